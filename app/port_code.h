@@ -1,0 +1,4 @@
+// The port code ('0'..'5') and the port it selects.
+#pragma once
+
+void apply_port_code(int code);

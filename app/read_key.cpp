@@ -1,0 +1,18 @@
+// Every key of every screen is read here; the notice and a message go at the next key.
+#include "app/main_loop.h"
+#include "app/program_state.h"
+#include "console/console_services.h"
+#include "console/screen_items.h"
+
+std::uint8_t read_key() {
+  std::uint8_t key = read_keystroke();
+  if (state.notice_shown == 1) {
+    state.notice_shown = 0;
+    clear_row(20, ' ');
+  }
+  if (state.message_row >= 0) {
+    clear_row(state.message_row, ' ');
+    state.message_row = -1;
+  }
+  return key;
+}

@@ -1,0 +1,164 @@
+// Console services over the machine's video memory, keyboard and speaker.
+#include "console/console_services.h"
+
+#include "app/program_state.h"
+#include "platform/machine.h"
+
+namespace {
+
+platform::VideoMemory& video() { return platform::machine().video; }
+
+bool on_screen(int row, int column) {
+  return row >= 0 && row < platform::SCREEN_ROWS && column >= 0 &&
+         column < platform::SCREEN_COLUMNS;
+}
+
+void set_cursor_shape(std::uint8_t start, std::uint8_t end) {
+  video().cursor_start = start;
+  video().cursor_end = end;
+}
+
+bool monochrome() { return state.video_mode == 7; }
+
+}  // namespace
+
+void ensure_text_mode() {
+  std::uint8_t mode = video().mode;
+  if (mode == 2 || mode == 3 || mode == 7) return;
+  video().mode = 2;
+  // Setting a mode blanks the screen.
+  for (auto& row : video().cells)
+    for (auto& cell : row) cell = {' ', NORMAL};
+  video().cursor_row = 0;
+  video().cursor_column = 0;
+}
+
+void read_video_state() {
+  state.video_mode = video().mode;
+  state.screen_columns = platform::SCREEN_COLUMNS;
+  state.video_page = 0;
+  state.text_attribute = NORMAL;
+}
+
+void set_cursor(int row, int column) {
+  video().cursor_row = static_cast<std::uint8_t>(row);
+  video().cursor_column = static_cast<std::uint8_t>(column);
+}
+
+void write_cell(std::uint8_t character) {
+  int row = video().cursor_row;
+  int column = video().cursor_column;
+  if (!on_screen(row, column)) return;
+  video().cells[row][column] = {character, state.text_attribute};
+}
+
+namespace {
+
+void teletype_line_feed() {
+  if (video().cursor_row < platform::SCREEN_ROWS - 1) {
+    ++video().cursor_row;
+    return;
+  }
+  // Past the last row the whole screen moves up; the new row takes the attribute of the
+  // cell under the cursor, as the adapter does it.
+  std::uint8_t attribute = NORMAL;
+  if (on_screen(video().cursor_row, video().cursor_column))
+    attribute = video().cells[video().cursor_row][video().cursor_column].attribute;
+  std::uint8_t kept = state.text_attribute;
+  state.text_attribute = attribute;
+  scroll_window_up(1, 0, 0, platform::SCREEN_ROWS - 1, platform::SCREEN_COLUMNS - 1);
+  state.text_attribute = kept;
+}
+
+}  // namespace
+
+void write_teletype(std::uint8_t character) {
+  switch (character) {
+    case 13:
+      video().cursor_column = 0;
+      return;
+    case 10:
+      teletype_line_feed();
+      return;
+    case 8:
+      if (video().cursor_column > 0) --video().cursor_column;
+      return;
+    case 7:
+      beep();
+      return;
+    default:
+      break;
+  }
+  int row = video().cursor_row;
+  int column = video().cursor_column;
+  if (on_screen(row, column)) video().cells[row][column].character = character;
+  if (column + 1 < platform::SCREEN_COLUMNS) {
+    video().cursor_column = static_cast<std::uint8_t>(column + 1);
+    return;
+  }
+  video().cursor_column = 0;
+  teletype_line_feed();
+}
+
+std::uint8_t read_char_at_cursor() {
+  int row = video().cursor_row;
+  int column = video().cursor_column;
+  if (!on_screen(row, column)) return ' ';
+  std::uint8_t character = video().cells[row][column].character;
+  return character == 0 ? ' ' : character;
+}
+
+void clear_screen() {
+  scroll_window_up(0, 0, 0, state.screen_rows - 1, state.screen_columns - 1);
+}
+
+void scroll_window_up(int lines, int top_row, int left_column, int bottom_row, int right_column) {
+  if (top_row < 0) top_row = 0;
+  if (left_column < 0) left_column = 0;
+  if (bottom_row > platform::SCREEN_ROWS - 1) bottom_row = platform::SCREEN_ROWS - 1;
+  if (right_column > platform::SCREEN_COLUMNS - 1) right_column = platform::SCREEN_COLUMNS - 1;
+  if (top_row > bottom_row || left_column > right_column) return;
+  int height = bottom_row - top_row + 1;
+  // A count of 0, or one as tall as the window, blanks it.
+  if (lines <= 0 || lines > height) lines = height;
+  for (int row = top_row; row <= bottom_row; ++row) {
+    int from = row + lines;
+    for (int column = left_column; column <= right_column; ++column) {
+      video().cells[row][column] = from <= bottom_row ? video().cells[from][column]
+                                                      : platform::Cell{' ', state.text_attribute};
+    }
+  }
+}
+
+void hide_cursor() { set_cursor_shape(15, 0); }
+
+void normal_cursor() {
+  if (monochrome())
+    set_cursor_shape(12, 13);
+  else
+    set_cursor_shape(6, 7);
+}
+
+void insert_cursor() {
+  if (monochrome())
+    set_cursor_shape(0, 13);
+  else
+    set_cursor_shape(0, 7);
+}
+
+std::uint8_t read_keystroke() {
+  state.last_scan_code = 0;
+  platform::Keystroke key = platform::machine().read_keystroke();
+  if (key.ascii == 0) state.last_scan_code = key.scan;
+  return key.ascii;
+}
+
+bool drain_keys_for(std::uint8_t character) {
+  bool found = false;
+  while (platform::machine().keystroke_waiting()) {
+    if (platform::machine().read_keystroke().ascii == character) found = true;
+  }
+  return found;
+}
+
+void beep() { platform::machine().tone(); }

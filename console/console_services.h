@@ -1,0 +1,22 @@
+// The only place where the program touches the screen, the keyboard and the speaker.
+#pragma once
+
+#include <cstdint>
+
+inline constexpr std::uint8_t NORMAL = 7;     // light grey on black
+inline constexpr std::uint8_t REVERSE = 112;  // black on light grey
+
+void ensure_text_mode();
+void read_video_state();
+void set_cursor(int row, int column);
+void write_cell(std::uint8_t character);
+void write_teletype(std::uint8_t character);
+std::uint8_t read_char_at_cursor();
+void clear_screen();
+void scroll_window_up(int lines, int top_row, int left_column, int bottom_row, int right_column);
+void hide_cursor();
+void normal_cursor();
+void insert_cursor();
+std::uint8_t read_keystroke();
+bool drain_keys_for(std::uint8_t character);
+void beep();

@@ -1,0 +1,36 @@
+// The message line: a centred text on a row, with a beep before it.
+#include "console/message_line.h"
+
+#include "app/program_state.h"
+#include "console/console_services.h"
+#include "platform/machine.h"
+
+const char* const message_texts[9] = {
+    "Insert Not Valid In Character Mode",
+    "Right Margin Must Be Greater Than Left Margin.  Please Reenter.",
+    "Right Margin Can Not Exceed 80 Characters.  Please Reenter.",
+    "Left Margin Must Be Greater Than Zero.  Please Reenter.",
+    "Right Margin Limit.  Press ENTER or Change Margin.",
+    "Couldn't make changes to file RIBBONET.EXE.  Press any key to continue: ",
+    "Left Margin Can Not Exceed 79 Characters.",
+    "Incorrect PRINT TO:.  Please Reenter.",
+    "Right Margin Limit.  Delete Characters, Change Margin or Press ENTER.",
+};
+
+void show_message(const char* text, bool blank_rest, int row) {
+  beep();
+  int length = 0;
+  while (length < 80 && text[length] != 0) ++length;
+  set_cursor(row, 0);
+  int written = 0;
+  for (int lead = (80 - length) / 2; lead > 0; --lead, ++written) write_teletype(' ');
+  for (int i = 0; i < length && written < 80; ++i, ++written)
+    write_teletype(static_cast<std::uint8_t>(text[i]));
+  if (blank_rest)
+    for (; written < 80; ++written) write_teletype(' ');
+  state.message_row = static_cast<int16>(row);
+}
+
+void show_message(MessageId id, bool blank_rest, int row) {
+  show_message(message_texts[static_cast<int>(id)], blank_rest, row);
+}

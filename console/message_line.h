@@ -1,0 +1,19 @@
+// Centred messages with a beep, removed by the next key.
+#pragma once
+
+enum class MessageId {
+  InsertNotValid = 0,
+  RightNotGreater = 1,
+  RightOver80 = 2,
+  LeftNotAboveZero = 3,
+  RightMarginLimit = 4,
+  CouldNotSave = 5,
+  LeftOver79 = 6,
+  IncorrectPrintTo = 7,
+  InsertMarginLimit = 8,
+};
+
+extern const char* const message_texts[9];
+
+void show_message(const char* text, bool blank_rest, int row);
+void show_message(MessageId id, bool blank_rest, int row);

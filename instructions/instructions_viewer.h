@@ -1,0 +1,4 @@
+// F2: the instructions, page by page.
+#pragma once
+
+void open_instructions();

@@ -1,0 +1,60 @@
+// The small PC the program runs on: video memory, keyboard, speaker, printer ports and the
+// process end. The terminal machine plays it for real use, the scripted machine for tests.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+inline constexpr int SCREEN_ROWS = 25;
+inline constexpr int SCREEN_COLUMNS = 80;
+
+// One character cell: a code page 437 byte and its attribute (7 normal, 112 reverse video).
+struct Cell {
+  std::uint8_t character;
+  std::uint8_t attribute;
+};
+
+// The text screen as the video adapter holds it.
+struct VideoMemory {
+  Cell cells[SCREEN_ROWS][SCREEN_COLUMNS];  // row by row, column 0 at the left
+  std::uint8_t cursor_row;                  // 0..24
+  std::uint8_t cursor_column;               // 0..79
+  std::uint8_t cursor_start;                // first scan line of the cursor within a cell
+  std::uint8_t cursor_end;                  // last scan line; start > end hides the cursor
+  std::uint8_t mode;                        // video mode: 2 or 3 (colour text), 7 (monochrome)
+};
+
+// One key as the PC keyboard gives it: an ASCII code, and for extended keys 0 with a scan code.
+struct Keystroke {
+  std::uint8_t ascii;
+  std::uint8_t scan;
+};
+
+enum class PortKind : std::uint8_t { Parallel, Serial };
+
+enum class PortAnswer : std::uint8_t { Accepted, Refused };
+
+class Machine {
+ public:
+  virtual ~Machine() = default;
+
+  // Waits for the next key. The screen is brought up to date before the wait.
+  virtual Keystroke read_keystroke() = 0;
+  // True when a key is waiting; never waits.
+  virtual bool keystroke_waiting() = 0;
+  // The short tone of the speaker (about 434 Hz, about a tenth of a second).
+  virtual void tone() = 0;
+  // Offers one byte to a port: parallel 0..2 (LPT1..LPT3) or serial 0..1 (COM1, COM2).
+  virtual PortAnswer offer_byte(PortKind kind, int number, std::uint8_t byte) = 0;
+  // Ends the process with the exit code; the screen is given back first.
+  [[noreturn]] virtual void end_process(int exit_code) = 0;
+
+  VideoMemory video{};  // what the screen shows
+};
+
+// The machine in use; one is installed before the program starts.
+Machine& machine();
+void use_machine(Machine& m);
+
+}  // namespace platform

@@ -1,0 +1,76 @@
+// The scripted machine.
+#include "platform/scripted_machine.h"
+
+namespace platform {
+
+Keystroke ScriptedMachine::read_keystroke() {
+  std::unique_lock lock(mutex_);
+  if (keys_.empty()) {
+    if (!threaded_) throw ScriptOver{};
+    waiting_ = true;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return !keys_.empty() || stopping_; });
+    waiting_ = false;
+    if (stopping_) throw ScriptOver{};
+  }
+  Keystroke key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+bool ScriptedMachine::keystroke_waiting() {
+  std::lock_guard lock(mutex_);
+  return !keys_.empty();
+}
+
+void ScriptedMachine::tone() { ++tones_; }
+
+ScriptedMachine::Port& ScriptedMachine::port_for(PortKind kind, int number) {
+  int index = kind == PortKind::Parallel ? number : 3 + number;
+  bool known = kind == PortKind::Parallel ? number >= 0 && number <= 2 : number >= 0 && number <= 1;
+  return known ? ports_[index] : nowhere_;
+}
+
+PortAnswer ScriptedMachine::offer_byte(PortKind kind, int number, std::uint8_t byte) {
+  Port& port = port_for(kind, number);
+  ++port.offers;
+  if (&port == &nowhere_ || !port.ready || port.accept_limit == 0) return PortAnswer::Refused;
+  if (refuse_hook && refuse_hook(kind, number, byte)) return PortAnswer::Refused;
+  if (port.accept_limit > 0) --port.accept_limit;
+  if (port.record) port.accepted.push_back(static_cast<char>(byte));
+  return PortAnswer::Accepted;
+}
+
+void ScriptedMachine::end_process(int exit_code) { throw ProcessEnded{exit_code}; }
+
+void ScriptedMachine::add_keys(const Keystroke* keys, std::size_t count) {
+  std::lock_guard lock(mutex_);
+  keys_.insert(keys_.end(), keys, keys + count);
+  changed_.notify_all();
+}
+
+void ScriptedMachine::settle() {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return ended_ || (waiting_ && keys_.empty()); });
+}
+
+void ScriptedMachine::stop() {
+  std::lock_guard lock(mutex_);
+  stopping_ = true;
+  changed_.notify_all();
+}
+
+void ScriptedMachine::mark_ended(int exit_code, bool by_process_end) {
+  std::lock_guard lock(mutex_);
+  ended_ = true;
+  by_process_end_ = by_process_end;
+  exit_code_ = exit_code;
+  changed_.notify_all();
+}
+
+std::size_t ScriptedMachine::keys_left() {
+  std::lock_guard lock(mutex_);
+  return keys_.size();
+}
+
+}  // namespace platform

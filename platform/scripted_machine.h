@@ -1,0 +1,82 @@
+// The scripted machine, for tests: keys come from a script, the screen is plain memory to read
+// back, tones are counted, and each port records the bytes it accepted or refuses when told.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+
+#include "platform/machine.h"
+
+namespace platform {
+
+enum class PortName : int { LPT1 = 0, LPT2 = 1, LPT3 = 2, COM1 = 3, COM2 = 4 };
+inline constexpr int PORT_COUNT = 5;
+
+class ScriptedMachine final : public Machine {
+ public:
+  // Thrown into the program when its script is over, to unwind it back to the test.
+  struct ScriptOver {};
+  // Thrown when the program ends its process.
+  struct ProcessEnded {
+    int exit_code;
+  };
+
+  struct Port {
+    std::string accepted;     // every byte the port took, in order
+    bool ready = true;        // a port that is not ready refuses every byte
+    long accept_limit = -1;   // bytes it takes before it refuses; -1 for no limit
+    bool record = true;       // keep the accepted bytes
+    long offers = 0;          // bytes offered, accepted or not
+  };
+
+  // In a threaded run the program waits for more keys when the script is empty; otherwise
+  // an empty script ends the run at once.
+  explicit ScriptedMachine(bool threaded = false) : threaded_(threaded) {}
+
+  Keystroke read_keystroke() override;
+  bool keystroke_waiting() override;
+  void tone() override;
+  PortAnswer offer_byte(PortKind kind, int number, std::uint8_t byte) override;
+  [[noreturn]] void end_process(int exit_code) override;
+
+  // Test side.
+  void add_keys(const Keystroke* keys, std::size_t count);
+  void add_key(Keystroke key) { add_keys(&key, 1); }
+  // Waits until the program has used every key and waits for the next, or has ended.
+  void settle();
+  // Ends a threaded run: the waiting program unwinds.
+  void stop();
+  void mark_ended(int exit_code, bool by_process_end);
+
+  Port& port(PortName name) { return ports_[static_cast<int>(name)]; }
+  int tones() const { return tones_; }
+  bool ended() const { return ended_; }
+  bool ended_by_process_end() const { return by_process_end_; }
+  int exit_code() const { return exit_code_; }
+  std::size_t keys_left();
+
+  // Called before each byte is offered; returns true to refuse it (for random refusals).
+  std::function<bool(PortKind, int, std::uint8_t)> refuse_hook;
+
+ private:
+  Port& port_for(PortKind kind, int number);
+
+  bool threaded_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<Keystroke> keys_;
+  bool waiting_ = false;
+  bool stopping_ = false;
+  bool ended_ = false;
+  bool by_process_end_ = false;
+  int exit_code_ = -1;
+  int tones_ = 0;
+  Port ports_[PORT_COUNT];
+  Port nowhere_;  // a port number the machine does not have
+};
+
+}  // namespace platform

@@ -1,0 +1,10 @@
+// The terminal machine: runs the program in the user's terminal with the real printer ports.
+#pragma once
+
+namespace platform {
+
+// Sets up the terminal and the ports, runs the program, and gives the terminal back whatever
+// way the program ends. Returns the process's exit code.
+int run_on_terminal(void (*program)());
+
+}  // namespace platform

@@ -1,0 +1,45 @@
+// One character at a time to the port, offered again after each F10 until it is taken.
+#include "printer/port_driver.h"
+
+#include "app/program_state.h"
+#include "console/console_services.h"
+#include "platform/machine.h"
+#include "platform/scan_codes.h"
+
+int parallel_out(int port, std::uint8_t character) {
+  platform::PortAnswer answer =
+      platform::machine().offer_byte(platform::PortKind::Parallel, port, character);
+  return answer == platform::PortAnswer::Accepted ? 0 : 1;
+}
+
+int serial_out(int port, std::uint8_t character) {
+  platform::PortAnswer answer =
+      platform::machine().offer_byte(platform::PortKind::Serial, port, character);
+  return answer == platform::PortAnswer::Accepted ? 0 : 1;
+}
+
+namespace {
+
+using PortOut = int (*)(int, std::uint8_t);
+
+int send_with_retry(PortOut out, int port, std::uint8_t character) {
+  bool refused;
+  do {
+    refused = out(port, character) != 0;
+    if (refused)
+      printer_not_ready(1);
+    else if (state.typing_output == 0 && drain_keys_for(ascii::ESC))
+      printer_not_ready(0);
+  } while (refused && state.abort_printing == 0);
+  return state.abort_printing == 1 ? 1 : 0;
+}
+
+}  // namespace
+
+int send_parallel(std::uint8_t character) {
+  return send_with_retry(parallel_out, state.parallel_port, character);
+}
+
+int send_serial(std::uint8_t character) {
+  return send_with_retry(serial_out, state.serial_port, character);
+}

@@ -1,0 +1,16 @@
+// Offering characters to the selected port, and the screens of printer trouble.
+#pragma once
+
+#include <cstdint>
+
+#include "console/screen_items.h"
+
+extern const ScreenItemTable not_ready_items;
+extern const ScreenItemTable print_screen_items;
+
+int parallel_out(int port, std::uint8_t character);
+int serial_out(int port, std::uint8_t character);
+int send_parallel(std::uint8_t character);
+int send_serial(std::uint8_t character);
+void draw_print_screen();
+void printer_not_ready(int printer_fault);

@@ -1,0 +1,67 @@
+// The PRINTER NOT READY screen, the interruption screen, and the screen shown while the
+// manual prints.
+#include "app/main_loop.h"
+#include "app/program_state.h"
+#include "console/console_services.h"
+#include "platform/scan_codes.h"
+#include "printer/port_driver.h"
+#include "typing/typing_screen.h"
+
+namespace {
+
+const ScreenItem not_ready_table[] = {
+    {8, 35, NORMAL, "PROBLEM"},
+    {9, 35, NORMAL, "-------"},
+    {11, 30, NORMAL, "PRINTER NOT READY"},
+    {14, 25, NORMAL, "Press F10 to Resume Printing"},
+    {16, 15, NORMAL, "or Press ESC to Return to the Instruction Screen"},
+};
+
+const ScreenItem print_screen_table[] = {
+    {8, 19, NORMAL, "Printing Instructions For THE RIBBONETTE"},
+    {10, 26, NORMAL, "Press ESC to Halt Printing"},
+};
+
+// The interruption screen shows only the last items, raised by two rows for each one left out.
+constexpr int INTERRUPTION_SKIPPED = 3;
+
+}  // namespace
+
+const ScreenItemTable not_ready_items = make_table(not_ready_table);
+const ScreenItemTable print_screen_items = make_table(print_screen_table);
+
+void draw_print_screen() {
+  state.text_attribute = NORMAL;
+  clear_screen();
+  draw_table(print_screen_items);
+}
+
+void printer_not_ready(int printer_fault) {
+  beep();
+  hide_cursor();
+  state.text_attribute = NORMAL;
+  clear_screen();
+  if (printer_fault == 1) {
+    draw_table(not_ready_items);
+  } else {
+    for (int i = INTERRUPTION_SKIPPED; i < not_ready_items.count; ++i) {
+      const ScreenItem& item = not_ready_items.items[i];
+      put_text(static_cast<std::uint8_t>(item.attribute), item.row - 2 * INTERRUPTION_SKIPPED,
+               item.column, item.text);
+    }
+  }
+  for (;;) {
+    std::uint8_t key = read_key();
+    if (state.last_scan_code == 0 && key == ascii::ESC) {
+      state.abort_printing = 1;
+      break;
+    }
+    if (state.last_scan_code == scan::F10) break;
+  }
+  if (state.typing_output == 1) {
+    redraw_typing_screen();
+    normal_cursor();
+  } else if (state.abort_printing == 0) {
+    draw_print_screen();
+  }
+}

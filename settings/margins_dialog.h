@@ -1,0 +1,4 @@
+// F4: the margins dialog.
+#pragma once
+
+void margins_dialog();

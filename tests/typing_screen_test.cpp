@@ -1,0 +1,96 @@
+// The typing screen as it appears at start, the ruler, the status line and the margin bell.
+#include <gtest/gtest.h>
+
+#include "app/program_state.h"
+#include "session.h"
+
+using namespace keys;
+
+TEST(TypingScreen, StartScreenCellForCell) {
+  Session s;
+  EXPECT_EQ(s.row(0), std::string(80, ' '));
+  EXPECT_EQ(s.text(1, 26, 28), "THE RIBBONETTE TYPING SCREEN");
+  EXPECT_EQ(s.row(2), std::string(80, '\xC4'));
+  EXPECT_EQ(s.row(15), std::string(80, ' '));
+  EXPECT_EQ(s.status(), "Column: 10");
+  EXPECT_EQ(s.text(18, 17, 15), "Mode: Line     ");
+  EXPECT_EQ(s.text(18, 40, 20), "Spaces Remaining: 61");
+  EXPECT_EQ(s.text(22, 0, 2), "F1");
+  EXPECT_EQ(s.attr(22, 0), 112);
+  EXPECT_EQ(s.attr(22, 3), 7);
+  EXPECT_EQ(s.text(24, 61, 14), "F9 Exit to DOS");
+  EXPECT_EQ(s.text(20, 15, 9), "New here?");
+  EXPECT_EQ(s.cursor_row(), 15);
+  EXPECT_EQ(s.cursor_column(), 9);
+  EXPECT_EQ(s.tones(), 0);
+}
+
+TEST(TypingScreen, RulerMarksBracketsAndTab) {
+  Session s;
+  std::string ruler = s.row(17);
+  EXPECT_EQ(ruler.substr(0, 4), "\xC1\xC1\xC1\xC1");
+  EXPECT_EQ(ruler[4], '\xC5');
+  EXPECT_EQ(ruler[9], '[');
+  EXPECT_EQ(ruler[14], 'T');
+  EXPECT_EQ(ruler[19], '2');
+  EXPECT_EQ(ruler[69], ']');
+  EXPECT_EQ(ruler[79], '8');
+  EXPECT_EQ(s.attr(17, 9), 112);  // the marker on the left bracket
+  EXPECT_EQ(s.attr(17, 10), 7);
+}
+
+TEST(TypingScreen, FirstKeyClearsTheNoticeAndStillActs) {
+  Session s;
+  s.type("a");
+  EXPECT_EQ(s.row(20), std::string(80, ' '));
+  EXPECT_EQ(s.text(15, 9, 1), "a");
+  EXPECT_EQ(s.status(), "Column: 11");
+}
+
+TEST(TypingScreen, UnboundKeysBeepAndChangeNothing) {
+  for (Keystroke k : {UP, DOWN, PGUP, PGDN, F10, extended(0x1E)}) {
+    Session s;
+    std::string before = s.screen();
+    s.type("x").key(k);
+    EXPECT_EQ(s.tones(), 1);
+    EXPECT_EQ(s.status(), "Column: 11");
+  }
+}
+
+TEST(TypingScreen, MarginBellRingsOnlyMovingRightOntoColumn61) {
+  Session s;
+  s.type(std::string(50, 'a'));  // column 60
+  EXPECT_EQ(s.tones(), 0);
+  s.type("b");  // onto 61
+  EXPECT_EQ(s.tones(), 1);
+  EXPECT_EQ(s.text(18, 58, 2), "10");
+  s.type("c").key(LEFT);  // 62 back to 61
+  EXPECT_EQ(s.tones(), 1);
+}
+
+TEST(TypingScreen, ExitQuestionAnswers) {
+  {
+    Session s;
+    s.type("ab").key(F9);
+    EXPECT_EQ(s.text(21, 29, 19), "EXIT TO DOS (Y/N)? ");
+    EXPECT_EQ(s.cursor_column(), 47);
+    s.type("n");
+    EXPECT_FALSE(s.ended());
+    EXPECT_EQ(s.text(22, 0, 2), "F1");
+    EXPECT_EQ(s.status(), "Column: 12");
+    EXPECT_EQ(s.text(15, 9, 2), "ab");
+  }
+  {
+    Session s;
+    s.key(F9).key(plain('Y'));
+    EXPECT_TRUE(s.ended());
+    EXPECT_EQ(s.exit_code(), 0);
+    EXPECT_EQ(s.printed(), "");
+  }
+  {
+    Session s;
+    s.type("hi").key(F9).type("y");
+    EXPECT_EQ(s.exit_code(), 0);
+    EXPECT_EQ(s.printed(), "         hi\r\n");
+  }
+}

@@ -1,0 +1,47 @@
+// The cursor column: the ruler marker, the status figures and the margin bell move with it.
+#include "app/program_state.h"
+#include "console/console_services.h"
+#include "typing/typing_screen.h"
+
+char ruler_mark(int index) {
+  int column = index + 1;
+  if (column % 10 == 0) return static_cast<char>('0' + column / 10);
+  if (column % 5 == 0) return static_cast<char>(197);
+  return static_cast<char>(193);
+}
+
+namespace {
+
+// The marker and the cursor stop on the right margin's cell.
+int marker_cell(int column) {
+  return column < state.right_margin ? column - 1 : state.right_margin - 1;
+}
+
+void write_two_digits(int row, int screen_column, int value) {
+  set_cursor(row, screen_column);
+  write_teletype(static_cast<std::uint8_t>('0' + value / 10));
+  write_teletype(static_cast<std::uint8_t>('0' + value % 10));
+}
+
+}  // namespace
+
+void move_to_column(int new_column) {
+  bool ring = new_column == state.right_margin - 9 && new_column > state.column;
+
+  set_cursor(RULER_ROW, marker_cell(state.column));
+  std::uint8_t old_mark = read_char_at_cursor();
+  state.text_attribute = NORMAL;
+  write_cell(old_mark);
+
+  int marker = marker_cell(new_column);
+  set_cursor(RULER_ROW, marker);
+  std::uint8_t new_mark = read_char_at_cursor();
+  state.text_attribute = REVERSE;
+  write_cell(new_mark);
+
+  state.column = static_cast<int16>(new_column);
+  write_two_digits(STATUS_ROW, 8, state.column);
+  write_two_digits(STATUS_ROW, 58, state.right_margin + 1 - state.column);
+  set_cursor(TYPING_ROW, marker);
+  if (ring) beep();
+}

@@ -1,0 +1,14 @@
+// The line being typed: its cells, its printing, the word wrap and ENTER.
+#pragma once
+
+#include <cstdint>
+
+int last_text_column();
+void redraw_line_from(int first, int last);
+void append_char(std::uint8_t character);
+void print_line(int end_line);
+void echo_to_printer(std::uint8_t character);
+void wrap_char(std::uint8_t character);
+void split_line(int start, int count);
+void carriage_return();
+void fill_line_buffer_with_blanks();

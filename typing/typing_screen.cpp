@@ -1,0 +1,106 @@
+// The typing screen: start-up, full redraw and the fixed labels.
+#include "typing/typing_screen.h"
+
+#include "app/program_state.h"
+#include "console/console_services.h"
+#include "app/port_code.h"
+
+namespace {
+
+const ScreenItem typing_screen_table[] = {
+    {1, 26, NORMAL, "THE RIBBONETTE TYPING SCREEN"},
+    {22, 0, REVERSE, "F1"},
+    {22, 3, NORMAL, "Help"},
+    {23, 0, REVERSE, "F2"},
+    {23, 3, NORMAL, "Instructions"},
+    {24, 0, REVERSE, "F3"},
+    {24, 3, NORMAL, "Change Mode"},
+    {22, 32, REVERSE, "F4"},
+    {22, 35, NORMAL, "Set Margins"},
+    {23, 32, REVERSE, "F5"},
+    {23, 35, NORMAL, "Set Tab"},
+    {24, 32, REVERSE, "F6"},
+    {24, 35, NORMAL, "Clear Tab"},
+    {22, 61, REVERSE, "F7"},
+    {22, 64, NORMAL, "Specify Printer"},
+    {23, 61, REVERSE, "F8"},
+    {23, 64, NORMAL, "Page Feed"},
+    {24, 61, REVERSE, "F9"},
+    {24, 64, NORMAL, "Exit to DOS"},
+    {18, 0, NORMAL, "Column:"},
+    {18, 17, NORMAL, "Mode:"},
+    {18, 40, NORMAL, "Spaces Remaining:"},
+};
+
+constexpr std::uint8_t SEPARATOR = 196;
+
+void empty_history() {
+  for (int slot = 0; slot < HISTORY_LINES; ++slot) {
+    for (int i = 0; i < LINE_CELLS; ++i) state.history_lines[slot][i] = ' ';
+    state.history_lines[slot][LINE_CELLS] = 0;
+    state.history_order[slot] = static_cast<int16>(slot);
+  }
+}
+
+void build_ruler() {
+  for (int i = 0; i < LINE_CELLS; ++i) state.ruler[i] = ruler_mark(i);
+  state.ruler[14] = 'T';
+  state.ruler[state.left_margin - 1] = '[';
+  state.ruler[state.right_margin - 1] = ']';
+  state.ruler[LINE_CELLS] = 0;
+  state.saved_under_left = ruler_mark(state.left_margin - 1);
+  state.saved_under_right = ruler_mark(state.right_margin - 1);
+}
+
+void empty_line_buffer() {
+  for (int k = 1; k <= LINE_CELLS; ++k) state.line_buffer[k] = ' ';
+  state.line_buffer[LINE_CELLS + 1] = 0;
+}
+
+}  // namespace
+
+const ScreenItemTable typing_screen_items = make_table(typing_screen_table);
+
+const char* const notice_line = "New here?  Press F1 for help, F2 for the instructions.";
+
+void init_typing_screen() {
+  ensure_text_mode();
+  state.printer_type = settings_block.stored_printer_type;
+  empty_history();
+  read_video_state();
+  normal_cursor();
+  build_ruler();
+  apply_port_code(settings_block.port_code - '0');
+  redraw_typing_screen();
+  move_to_column(state.left_margin);
+  empty_line_buffer();
+}
+
+void redraw_typing_screen() {
+  state.text_attribute = NORMAL;
+  clear_screen();
+  clear_row(2, SEPARATOR);
+  for (int i = 0; i < HISTORY_LINES; ++i) {
+    set_cursor(3 + i, 0);
+    const char* line = state.history_lines[state.history_order[i]];
+    int last = 79;
+    while (last > 0 && line[last] == ' ') --last;
+    for (int position = 0; position <= last; ++position)
+      write_teletype(static_cast<std::uint8_t>(line[position]));
+  }
+  put_text(NORMAL, TYPING_ROW, 0, &state.line_buffer[1]);
+  if (state.notice_shown) put_text(NORMAL, NOTICE_ROW, 15, notice_line);
+  draw_typing_labels();
+}
+
+void draw_mode_label() {
+  put_text(NORMAL, STATUS_ROW, 23,
+           state.typing_mode == TypingMode::Line ? "Line     " : "Character");
+}
+
+void draw_typing_labels() {
+  draw_table(typing_screen_items);
+  put_text(NORMAL, RULER_ROW, 0, state.ruler);
+  draw_mode_label();
+  move_to_column(state.column);
+}

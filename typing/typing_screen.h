@@ -1,0 +1,21 @@
+// The typing screen: its layout, the ruler, the status line and the cursor column.
+#pragma once
+
+#include <cstdint>
+
+#include "console/screen_items.h"
+
+inline constexpr int TYPING_ROW = 15;
+inline constexpr int RULER_ROW = 17;
+inline constexpr int STATUS_ROW = 18;
+inline constexpr int NOTICE_ROW = 20;
+
+extern const ScreenItemTable typing_screen_items;
+extern const char* const notice_line;
+
+void init_typing_screen();
+void redraw_typing_screen();
+void draw_typing_labels();
+void draw_mode_label();
+void move_to_column(int new_column);
+char ruler_mark(int index);
