@@ -1,0 +1,14 @@
+// Code page 437: the screen's and the printer's character set, and its Unicode characters.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// The Unicode character shown for each byte, control codes as their glyphs (27 is ←).
+extern const char32_t cp437_to_unicode[256];
+
+// The byte for a Unicode character, or -1 where the code page has none. Bytes 32..126 are ASCII.
+int unicode_to_cp437(char32_t character);
+
+}  // namespace platform
