@@ -49,6 +49,11 @@ void Session::release() {
   machine_.settle();
 }
 
+Session& Session::settle() {
+  release();
+  return *this;
+}
+
 platform::ScriptedMachine& Session::machine() {
   release();
   return machine_;

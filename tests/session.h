@@ -57,6 +57,7 @@ class Session {
   Session& keys(std::initializer_list<Keystroke> list);
 
   // Looking at the machine: each waits until the program has used every key given.
+  Session& settle();                       // before reading `state` directly
   std::string row(int r);                  // the 80 characters of a screen row
   std::string text(int r, int c, int len);  // part of a row
   std::uint8_t attr(int r, int c);

@@ -1,0 +1,97 @@
+// A printer that refuses: PRINTER NOT READY, F10 offers the same character again, ESC gives up.
+#include <gtest/gtest.h>
+
+#include "app/program_state.h"
+#include "session.h"
+
+using namespace keys;
+
+namespace {
+const std::string MARGIN(9, ' ');
+}
+
+TEST(PrinterNotReady, TheScreenAndItsSilentKeys) {
+  Session s;
+  s.machine().port(LPT1).ready = false;
+  s.type("hi").key(ENTER);
+  EXPECT_EQ(s.text(8, 35, 7), "PROBLEM");
+  EXPECT_EQ(s.text(9, 35, 7), "-------");
+  EXPECT_EQ(s.text(11, 30, 17), "PRINTER NOT READY");
+  EXPECT_EQ(s.text(14, 25, 28), "Press F10 to Resume Printing");
+  EXPECT_EQ(s.text(16, 15, 48), "or Press ESC to Return to the Instruction Screen");
+  EXPECT_TRUE(s.cursor_hidden());
+  EXPECT_EQ(s.tones(), 1);
+  s.type("x").key(ENTER).key(F1).key(UP);
+  EXPECT_EQ(s.tones(), 1);
+  EXPECT_EQ(s.text(11, 30, 17), "PRINTER NOT READY");
+}
+
+TEST(PrinterNotReady, F10OffersTheSameCharacterAgain) {
+  Session s;
+  s.machine().port(LPT1).accept_limit = 12;  // the margin and "hel"
+  s.type("hello").key(ENTER);
+  EXPECT_EQ(s.text(11, 30, 17), "PRINTER NOT READY");
+  s.key(F10);  // still refused: the typing screen flashes back and the screen returns
+  EXPECT_EQ(s.text(11, 30, 17), "PRINTER NOT READY");
+  EXPECT_EQ(s.tones(), 2);
+  s.machine().port(LPT1).accept_limit = -1;
+  s.key(F10);
+  EXPECT_EQ(s.printed(), MARGIN + "hello\r\n");
+  EXPECT_EQ(s.text(14, 9, 5), "hello");
+  EXPECT_EQ(s.text(1, 26, 28), "THE RIBBONETTE TYPING SCREEN");
+  EXPECT_FALSE(s.cursor_hidden());
+  EXPECT_EQ(state.head_column, 0);
+}
+
+TEST(PrinterNotReady, EscGivesUpTheRestOfTheLine) {
+  Session s;
+  s.machine().port(LPT1).accept_limit = 12;
+  s.type("hello").key(ENTER).key(ESC);
+  EXPECT_EQ(s.printed(), MARGIN + "hel");  // no more of the line and no line end
+  EXPECT_EQ(s.text(14, 9, 5), "hello");    // the line went into the history all the same
+  EXPECT_EQ(s.row(15), std::string(80, ' '));
+  EXPECT_EQ(state.head_column, 0);
+  EXPECT_EQ(state.abort_printing, 1);
+  EXPECT_FALSE(s.cursor_hidden());
+  s.machine().port(LPT1).accept_limit = -1;
+  s.type("next").key(ENTER);  // the next line clears the flag and prints
+  EXPECT_EQ(s.printed(), MARGIN + "hel" + MARGIN + "next\r\n");
+}
+
+TEST(PrinterNotReady, CharacterModeGivesUpOneCharacterOnly) {
+  Session s({.printer_type = 'L'});
+  s.key(F3).type("a");
+  s.machine().port(LPT1).ready = false;
+  s.type("b").key(ESC).settle();
+  EXPECT_EQ(state.abort_printing, 0);
+  EXPECT_EQ(state.head_column, 11);  // the given-up character still counts
+  s.machine().port(LPT1).ready = true;
+  s.type("c");
+  EXPECT_EQ(s.printed(), MARGIN + "ac");
+  EXPECT_EQ(s.text(15, 9, 3), "abc");
+}
+
+TEST(PrinterNotReady, SerialPortIsUsedForCom) {
+  Session s({.port_code = '3'});
+  s.type("x").key(ENTER);
+  EXPECT_EQ(s.printed(COM1), MARGIN + "x\r\n");
+  EXPECT_EQ(s.printed(LPT1), "");
+  EXPECT_EQ(state.parallel_port, -1);
+}
+
+TEST(PrinterNotReady, PrnPrintsToTheFirstParallelPort) {
+  Session s({.port_code = '5'});
+  s.type("x").key(ENTER);
+  EXPECT_EQ(s.printed(LPT1), MARGIN + "x\r\n");
+  EXPECT_EQ(settings_block.port_code, '5');
+}
+
+TEST(PrinterNotReady, ExitWithTextPrintsTheLineFirst) {
+  Session s;
+  s.type("bye").key(F9).type("Y");
+  EXPECT_EQ(s.printed(), MARGIN + "bye\r\n");
+  EXPECT_EQ(s.exit_code(), 0);
+  EXPECT_EQ(s.row(0), std::string(80, ' '));
+  EXPECT_EQ(s.cursor_row(), 0);
+  EXPECT_EQ(s.cursor_column(), 0);
+}
