@@ -60,7 +60,7 @@ void printer_not_ready(int printer_fault) {
   }
   if (state.typing_output == 1) {
     redraw_typing_screen();
-    normal_cursor();
+    typing_cursor();
   } else if (state.abort_printing == 0) {
     draw_print_screen();
   }

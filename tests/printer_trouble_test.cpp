@@ -95,3 +95,12 @@ TEST(PrinterNotReady, ExitWithTextPrintsTheLineFirst) {
   EXPECT_EQ(s.cursor_row(), 0);
   EXPECT_EQ(s.cursor_column(), 0);
 }
+
+TEST(PrinterNotReady, InsertModeSurvivesTheScreen) {
+  Session s;
+  s.machine().port(LPT1).ready = false;
+  s.type("ab").key(HOME).key(INS).key(ENTER).key(ESC);
+  EXPECT_EQ(s.text(18, 71, 9), "Inserting");
+  EXPECT_TRUE(s.cursor_block());
+  EXPECT_EQ(state.insert_on, 1);
+}

@@ -98,9 +98,22 @@ void draw_mode_label() {
            state.typing_mode == TypingMode::Line ? "Line     " : "Character");
 }
 
+// Typing goes on inserting after any other screen, so the indicator comes back with it.
+void draw_insert_indicator() {
+  if (state.insert_on == 1) put_text(REVERSE, STATUS_ROW, 71, "Inserting");
+}
+
+void typing_cursor() {
+  if (state.insert_on == 1)
+    insert_cursor();
+  else
+    normal_cursor();
+}
+
 void draw_typing_labels() {
   draw_table(typing_screen_items);
   put_text(NORMAL, RULER_ROW, 0, state.ruler);
   draw_mode_label();
+  draw_insert_indicator();
   move_to_column(state.column);
 }

@@ -17,5 +17,7 @@ void init_typing_screen();
 void redraw_typing_screen();
 void draw_typing_labels();
 void draw_mode_label();
+// The cursor shape typing needs: the block while inserting, else the underline.
+void typing_cursor();
 void move_to_column(int new_column);
 char ruler_mark(int index);

@@ -1,0 +1,52 @@
+// The typing screen's key table, and a few keys through the main loop.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "app/key_dispatch.h"
+#include "session.h"
+
+using namespace keys;
+
+TEST(KeyDispatch, EveryBoundKeyIsBoundOnceToItsOwnOperation) {
+  std::set<std::uint8_t> scans;
+  std::set<KeyOperation> operations;
+  for (const KeyBinding& binding : typing_keys) {
+    EXPECT_TRUE(scans.insert(binding.scan).second) << int(binding.scan);
+    EXPECT_TRUE(operations.insert(binding.operation).second) << int(binding.scan);
+    EXPECT_NE(binding.operation, nullptr);
+  }
+  for (std::uint8_t unbound : {scan::UP, scan::DOWN, scan::PGUP, scan::PGDN, scan::F10})
+    EXPECT_EQ(operation_for(unbound), nullptr);
+}
+
+TEST(KeyDispatch, ExitQuestionOtherAnswersGoBackToTyping) {
+  for (Keystroke answer : {plain('n'), ESC, UP, F9}) {
+    Session s;
+    s.type("abc").key(F3).key(F9).key(answer);
+    EXPECT_FALSE(s.ended());
+    EXPECT_EQ(s.row(21), std::string(80, ' '));
+    EXPECT_EQ(s.text(24, 61, 2), "F9");
+    EXPECT_EQ(s.text(18, 23, 9), "Character");
+    EXPECT_EQ(s.status(), "Column: 13");
+  }
+}
+
+TEST(KeyDispatch, MonochromeAdapterKeepsItsModeAndCursor) {
+  Session s({.video_mode = 7});
+  s.settle();
+  EXPECT_EQ(s.machine().video.mode, 7);
+  EXPECT_EQ(s.machine().video.cursor_start, 12);
+  s.key(INS);
+  EXPECT_EQ(s.machine().video.cursor_end, 13);
+  EXPECT_TRUE(s.cursor_block());
+}
+
+TEST(KeyDispatch, AMessageGoesAtTheNextKeyWhichStillActs) {
+  Session s;
+  s.key(F3).key(INS);
+  EXPECT_EQ(s.text(20, 23, 6), "Insert");
+  s.type("z");
+  EXPECT_EQ(s.row(20), std::string(80, ' '));
+  EXPECT_EQ(s.text(15, 9, 1), "z");
+}
