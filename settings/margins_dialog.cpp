@@ -1,6 +1,186 @@
-// F4: the margins dialog (not built yet: the key only beeps).
+// F4: the margins dialog on the lower rows of the typing screen.
 #include "settings/margins_dialog.h"
 
+#include "app/main_loop.h"
+#include "app/program_state.h"
 #include "console/console_services.h"
+#include "console/screen_items.h"
+#include "platform/scan_codes.h"
+#include "settings/margin_fields.h"
+#include "typing/line_buffer.h"
+#include "typing/typing_screen.h"
 
-void margins_dialog() { beep(); }
+namespace {
+
+// What a key means in the dialog, once F10, Tab and a leading space have been read for what
+// they stand for.
+enum class MarginKey { Digit, Space, Right, Back, Enter, Tab, ShiftTab, Escape, Other };
+
+enum class Field : int { Left = 0, Right = 1 };
+
+struct MarginsDialog {
+  Field field = Field::Left;
+  int position = 0;  // 0 first digit, 1 second digit
+  int16 entry_left = 0;
+  int16 entry_right = 0;
+  bool closed = false;
+};
+
+char* current_digits(const MarginsDialog& dialog) {
+  return dialog.field == Field::Left ? state.left_margin_digits : state.right_margin_digits;
+}
+
+MarginKey classify_key(std::uint8_t key, const MarginsDialog& dialog) {
+  if (state.last_scan_code != 0) {
+    switch (state.last_scan_code) {
+      case scan::RIGHT:
+        return MarginKey::Right;
+      case scan::LEFT:
+        return MarginKey::Back;
+      case scan::SHIFT_TAB:
+        return MarginKey::ShiftTab;
+      default:
+        return MarginKey::Other;
+    }
+  }
+  if (key >= '0' && key <= '9') return MarginKey::Digit;
+  switch (key) {
+    case ascii::SPACE:
+      return dialog.position == 0 ? MarginKey::Digit : MarginKey::Space;
+    case ascii::BACKSPACE:
+      return MarginKey::Back;
+    case ascii::ENTER:
+      return MarginKey::Enter;
+    case ascii::TAB:
+      return dialog.field == Field::Right ? MarginKey::ShiftTab : MarginKey::Tab;
+    case ascii::ESC:
+      return MarginKey::Escape;
+    default:
+      return MarginKey::Other;
+  }
+}
+
+void store_digit(MarginsDialog& dialog, std::uint8_t key) {
+  current_digits(dialog)[dialog.position] = key == ascii::SPACE ? '0' : static_cast<char>(key);
+  dialog.position = 1;
+  draw_margin_fields();
+}
+
+void digit_right(MarginsDialog& dialog) {
+  if (dialog.position == 0)
+    dialog.position = 1;
+  else
+    beep();
+}
+
+void digit_back(MarginsDialog& dialog) {
+  if (dialog.position == 1)
+    dialog.position = 0;
+  else
+    beep();
+}
+
+void confirm_field(MarginsDialog& dialog) {
+  dialog.position = 0;
+  switch (dialog.field) {
+    case Field::Left:
+      if (check_margins(MarginCheck::LeftField)) dialog.field = Field::Right;
+      break;
+    case Field::Right:
+      if (check_margins(MarginCheck::RightField)) dialog.closed = true;
+      break;
+  }
+}
+
+void back_to_left_field(MarginsDialog& dialog) {
+  if (dialog.field == Field::Left) {
+    beep();
+    return;
+  }
+  dialog.position = 0;
+  if (check_margins(MarginCheck::BackToLeft)) dialog.field = Field::Left;
+}
+
+void cancel_margins(MarginsDialog& dialog) {
+  state.left_margin = dialog.entry_left;
+  state.right_margin = dialog.entry_right;
+  write_margin_digits();
+  dialog.closed = true;
+}
+
+void handle_margin_key(MarginsDialog& dialog, std::uint8_t key) {
+  switch (classify_key(key, dialog)) {
+    case MarginKey::Digit:
+      store_digit(dialog, key);
+      break;
+    case MarginKey::Space:
+      beep();
+      break;
+    case MarginKey::Right:
+      digit_right(dialog);
+      break;
+    case MarginKey::Back:
+      digit_back(dialog);
+      break;
+    case MarginKey::Enter:
+    case MarginKey::Tab:
+      confirm_field(dialog);
+      break;
+    case MarginKey::ShiftTab:
+      back_to_left_field(dialog);
+      break;
+    case MarginKey::Escape:
+      cancel_margins(dialog);
+      break;
+    case MarginKey::Other:
+      beep();
+      break;
+  }
+}
+
+// The brackets leave the ruler while the margins are edited, so what they covered is whole.
+void lift_brackets() {
+  state.ruler[state.left_margin - 1] = state.saved_under_left;
+  state.ruler[state.right_margin - 1] = state.saved_under_right;
+}
+
+void place_brackets() {
+  state.saved_under_left = state.ruler[state.left_margin - 1];
+  state.ruler[state.left_margin - 1] = '[';
+  state.saved_under_right = state.ruler[state.right_margin - 1];
+  state.ruler[state.right_margin - 1] = ']';
+}
+
+void bring_column_inside_margins() {
+  if (state.left_margin > state.column)
+    state.column = state.left_margin;
+  else if (state.column > state.right_margin)
+    print_line(1);  // the head stands beyond the new margin: the line is finished
+}
+
+}  // namespace
+
+void margins_dialog() {
+  clear_rows(18, 24);
+  put_text(REVERSE, 22, 31, "LEFT  MARGIN:");
+  put_text(REVERSE, 23, 31, "RIGHT MARGIN:");
+  MarginsDialog dialog;
+  draw_margin_fields();
+  dialog.entry_left = state.left_margin;
+  dialog.entry_right = state.right_margin;
+  lift_brackets();
+  while (!dialog.closed) {
+    set_cursor(22 + static_cast<int>(dialog.field), 45 + dialog.position);
+    std::uint8_t key = read_key();
+    if (state.last_scan_code == scan::F10) {
+      state.last_scan_code = 0;
+      key = ascii::ENTER;
+    }
+    handle_margin_key(dialog, key);
+  }
+  clear_row(22, ' ');
+  clear_row(23, ' ');
+  place_brackets();
+  bring_column_inside_margins();
+  draw_typing_labels();
+}

@@ -1,0 +1,55 @@
+// The margin fields: drawing them, reading the margins out of them and checking the margins.
+#include "settings/margin_fields.h"
+
+#include "app/program_state.h"
+#include "console/console_services.h"
+#include "console/message_line.h"
+#include "console/screen_items.h"
+
+namespace {
+
+constexpr int FIELD_COLUMN = 45;
+
+int16 two_digit_value(const char* digits) {
+  return static_cast<int16>(10 * (digits[0] - '0') + (digits[1] - '0'));
+}
+
+void set_two_digits(char* digits, int value) {
+  digits[0] = static_cast<char>('0' + value / 10);
+  digits[1] = static_cast<char>('0' + value % 10);
+}
+
+bool refuse(MessageId message) {
+  show_message(message, true, 20);
+  return false;
+}
+
+}  // namespace
+
+void draw_margin_fields() {
+  put_text(NORMAL, 22, FIELD_COLUMN, state.left_margin_digits);
+  put_text(NORMAL, 23, FIELD_COLUMN, state.right_margin_digits);
+}
+
+void parse_margin_fields() {
+  state.left_margin = two_digit_value(state.left_margin_digits);
+  state.right_margin = two_digit_value(state.right_margin_digits);
+}
+
+void write_margin_digits() {
+  set_two_digits(state.left_margin_digits, state.left_margin);
+  set_two_digits(state.right_margin_digits, state.right_margin);
+}
+
+bool check_margins(MarginCheck kind) {
+  // The margins follow the fields at every check; ESC puts back the ones from before.
+  parse_margin_fields();
+  bool left = kind == MarginCheck::LeftField;
+  bool right = kind == MarginCheck::RightField;
+  bool back = kind == MarginCheck::BackToLeft;
+  if (left && state.left_margin > 79) return refuse(MessageId::LeftOver79);
+  if (right && state.left_margin >= state.right_margin) return refuse(MessageId::RightNotGreater);
+  if ((right || back) && state.right_margin > 80) return refuse(MessageId::RightOver80);
+  if (left && state.left_margin < 1) return refuse(MessageId::LeftNotAboveZero);
+  return true;
+}
