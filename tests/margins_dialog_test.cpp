@@ -138,7 +138,7 @@ TEST(MarginsDialog, DigitPositionKeys) {
 TEST(MarginsDialog, EscapeRestoresMarginsAndFields) {
   Session s;
   s.key(F4).type("25").key(ENTER).type("99").key(ENTER).key(ESC);
-  s.machine();  // let the program use the keys before looking at its state
+  s.settle();
   EXPECT_EQ(state.left_margin, 10);
   EXPECT_EQ(state.right_margin, 70);
   EXPECT_EQ(s.text(22, 0, 2), "F1");  // the typing screen's lower rows are back
@@ -152,7 +152,7 @@ TEST(MarginsDialog, EscapeRestoresMarginsAndFields) {
 TEST(MarginsDialog, AcceptedMarginsMoveTheBrackets) {
   Session s;
   set_margins(s, "20", "60");
-  s.machine();
+  s.settle();
   EXPECT_EQ(state.left_margin, 20);
   EXPECT_EQ(state.right_margin, 60);
   std::string ruler = s.row(17);
