@@ -1,0 +1,209 @@
+# Helpers for the end-to-end tests: run the real RIBBONET.EXE in a detached tmux session, type
+# into it, read its screen back and see how it ended. Every wait is bounded.
+#
+# Use from a script tests/e2e/NAME_e2e.sh (ctest runs it with the program's path as $1):
+#
+#   source "$(dirname "$0")/lib.sh"
+#   e2e_init "$1"                          # program path; temp dir in $E2E_DIR; cleanup on exit
+#   e2e_start s 80 25 RIBBONET_LPT1="$E2E_DIR/paper.prn"   # session s, 80x25, env for the program
+#   e2e_wait_for s "THE RIBBONETTE TYPING SCREEN" || e2e_fail "no typing screen"
+#   e2e_type s "hello"                     # literal text
+#   e2e_keys s Enter F9 y                  # tmux key names (F1..F12, Up, Escape, Enter, BSpace,
+#                                          # BTab, M-1, C-c ...), sent one by one
+#   e2e_row s 15                           # one screen row (0-based), as shown
+#   code=$(e2e_wait_exit s) || e2e_fail "still running"; [ "$code" = 0 ] || e2e_fail ...
+#   e2e_terminal_sane s || e2e_fail "terminal left in a bad state"
+#   e2e_finish                             # prints the result; exit status 1 if anything failed
+#
+# e2e_start NAME COLS ROWS [VAR=VALUE ...] [-- ARG ...]
+#   Starts a tmux server of its own (socket ribbonet-<pid>-NAME, so tests run in parallel) with
+#   one window of COLS x ROWS running the program under env VAR=VALUE ... with ARGs. The
+#   program's working directory is $E2E_CWD if set, else $E2E_DIR. TERM is tmux-256color (or
+#   screen where that is not installed) unless given as VAR=VALUE. When the program ends, the pane stays and shows
+#   "[program ended]"; its exit code and the terminal settings before and after are kept.
+# e2e_wait_for NAME TEXT [SECONDS]   waits (default 10 s) until TEXT is on the screen; on timeout
+#                                    prints the screen to stderr and returns 1.
+# e2e_wait_gone NAME TEXT [SECONDS]  the same, until TEXT is no longer on the screen.
+# e2e_screen NAME / e2e_row NAME N   the whole screen / one row, as text.
+# e2e_settle NAME                    waits until the screen stops changing (bounded, ~2 s).
+# e2e_resize NAME COLS ROWS          resizes the window (the program gets SIGWINCH).
+# e2e_signal NAME SIGNAL             sends SIGNAL (TERM, HUP, INT, ...) to the program.
+# e2e_wait_exit NAME [SECONDS]       waits for the program to end; prints its exit code.
+# e2e_terminal_sane NAME             after the end: the tty modes are as before the start, the
+#                                    cursor is visible, the alternate screen is off.
+# e2e_stop NAME                      kills the session (e2e_init's cleanup does it for all).
+# e2e_fail MESSAGE / e2e_check NAME CONDITION...   record a failure and go on.
+
+E2E_SESSIONS=()
+E2E_FAILURES=0
+
+e2e_init() {
+  E2E_EXE=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+  [ -x "$E2E_EXE" ] || { echo "e2e: no program at '$1'" >&2; exit 1; }
+  command -v tmux >/dev/null || { echo "e2e: tmux is needed" >&2; exit 1; }
+  E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/ribbonet-e2e.XXXXXX")
+  unset TMUX
+  trap e2e_cleanup EXIT
+}
+
+e2e_cleanup() {
+  local name
+  for name in "${E2E_SESSIONS[@]}"; do e2e_stop "$name"; done
+  rm -rf "$E2E_DIR"
+}
+
+e2e_socket() { echo "ribbonet-$$-$1"; }
+
+e2e_tmux() {
+  local name=$1
+  shift
+  tmux -L "$(e2e_socket "$name")" "$@"
+}
+
+e2e_start() {
+  local name=$1 cols=$2 rows=$3
+  shift 3
+  local env_args=() prog_args=()
+  while [ $# -gt 0 ]; do
+    if [ "$1" = -- ]; then
+      shift
+      prog_args=("$@")
+      break
+    fi
+    env_args+=("$1")
+    shift
+  done
+  local base="$E2E_DIR/$name"
+  rm -f "$base".exit "$base".pid "$base".stty_before "$base".stty_after
+  local runner="$base.run.sh"
+  {
+    echo 'stty -g >"$1.stty_before"'
+    echo 'base=$1; shift'
+    echo 'sh -c '\''echo $$ >"$0.pid"; exec "$@"'\'' "$base" "$@"'
+    echo 'code=$?'
+    echo 'stty -g >"$base.stty_after"'
+    echo 'echo "$code" >"$base.exit.tmp"; mv "$base.exit.tmp" "$base.exit"'
+    echo 'echo "[program ended]"'
+    echo 'exec sleep 3600'
+  } >"$runner"
+  local term=screen
+  infocmp tmux-256color >/dev/null 2>&1 && term=tmux-256color
+  E2E_SESSIONS+=("$name")
+  e2e_tmux "$name" -f /dev/null new-session -d -s "$name" -x "$cols" -y "$rows" \
+    -c "${E2E_CWD:-$E2E_DIR}" \
+    bash "$runner" "$base" env TERM="$term" "${env_args[@]}" "$E2E_EXE" "${prog_args[@]}"
+}
+
+e2e_screen() { e2e_tmux "$1" capture-pane -p -t "$1"; }
+
+e2e_row() { e2e_screen "$1" | sed -n "$(($2 + 1))p"; }
+
+e2e_wait_for() {
+  local name=$1 text=$2 seconds=${3:-10}
+  local tries=$((seconds * 20))
+  while [ "$tries" -gt 0 ]; do
+    e2e_screen "$name" | grep -qF -- "$text" && return 0
+    sleep 0.05
+    tries=$((tries - 1))
+  done
+  echo "e2e: '$text' did not appear in $seconds s; the screen:" >&2
+  e2e_screen "$name" >&2
+  return 1
+}
+
+e2e_wait_gone() {
+  local name=$1 text=$2 seconds=${3:-10}
+  local tries=$((seconds * 20))
+  while [ "$tries" -gt 0 ]; do
+    e2e_screen "$name" | grep -qF -- "$text" || return 0
+    sleep 0.05
+    tries=$((tries - 1))
+  done
+  echo "e2e: '$text' was still there after $seconds s; the screen:" >&2
+  e2e_screen "$name" >&2
+  return 1
+}
+
+e2e_settle() {
+  local name=$1 last now tries=40
+  last=$(e2e_screen "$name")
+  while [ "$tries" -gt 0 ]; do
+    sleep 0.1
+    now=$(e2e_screen "$name")
+    [ "$now" = "$last" ] && return 0
+    last=$now
+    tries=$((tries - 1))
+  done
+}
+
+# Keys go one by one with a pause, so that ESC and the key after it are not taken for Alt.
+e2e_keys() {
+  local name=$1 key
+  shift
+  for key in "$@"; do
+    e2e_tmux "$name" send-keys -t "$name" "$key"
+    sleep 0.1
+  done
+}
+
+e2e_type() { e2e_tmux "$1" send-keys -t "$1" -l -- "$2"; }
+
+e2e_resize() { e2e_tmux "$1" resize-window -t "$1" -x "$2" -y "$3"; }
+
+e2e_pid() {
+  local tries=100
+  while [ ! -s "$E2E_DIR/$1.pid" ] && [ "$tries" -gt 0 ]; do
+    sleep 0.05
+    tries=$((tries - 1))
+  done
+  cat "$E2E_DIR/$1.pid"
+}
+
+e2e_signal() { kill -s "$2" "$(e2e_pid "$1")"; }
+
+e2e_wait_exit() {
+  local name=$1 seconds=${2:-10}
+  local tries=$((seconds * 20))
+  while [ ! -e "$E2E_DIR/$name.exit" ] && [ "$tries" -gt 0 ]; do
+    sleep 0.05
+    tries=$((tries - 1))
+  done
+  [ -e "$E2E_DIR/$name.exit" ] || return 1
+  cat "$E2E_DIR/$name.exit"
+}
+
+e2e_terminal_sane() {
+  local name=$1 base="$E2E_DIR/$1" flags
+  [ -s "$base.stty_before" ] && [ -s "$base.stty_after" ] || return 1
+  if ! cmp -s "$base.stty_before" "$base.stty_after"; then
+    echo "e2e: tty modes changed: $(cat "$base.stty_before") -> $(cat "$base.stty_after")" >&2
+    return 1
+  fi
+  flags=$(e2e_tmux "$name" display-message -p -t "$name" '#{alternate_on} #{cursor_flag}')
+  if [ "$flags" != "0 1" ]; then
+    echo "e2e: alternate screen / cursor visible: '$flags' (want '0 1')" >&2
+    return 1
+  fi
+}
+
+e2e_stop() { e2e_tmux "$1" kill-server >/dev/null 2>&1 || true; }
+
+e2e_fail() {
+  echo "FAIL: $*" >&2
+  E2E_FAILURES=$((E2E_FAILURES + 1))
+}
+
+# e2e_check DESCRIPTION COMMAND...: runs the command; a non-zero status is a failure.
+e2e_check() {
+  local what=$1
+  shift
+  "$@" || e2e_fail "$what"
+}
+
+e2e_finish() {
+  if [ "$E2E_FAILURES" -gt 0 ]; then
+    echo "$E2E_FAILURES failure(s)" >&2
+    exit 1
+  fi
+  echo "all passed"
+}
