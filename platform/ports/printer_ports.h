@@ -4,20 +4,21 @@
 #include <cstdint>
 
 #include "platform/machine.h"
+#include "platform/ports/port_line.h"
+#include "platform/ports/port_target.h"
 
 namespace platform {
 
-// Where one port's bytes go, read once at start.
-struct PortTarget {
-  char path[4096];     // the device or file
-  bool from_environment;  // named by RIBBONET_LPTn / RIBBONET_COMn (created when missing)
-  bool status_trusted;    // the printer's status lines are believed (a setting turns it off)
-};
+// How long a busy printer is waited for before its byte is refused, as the PC's printer
+// service did.
+inline constexpr int DEFAULT_BUSY_WAIT_MS = 2000;
 
 class PrinterPorts {
  public:
   // Reads the targets from the environment (or the default devices) once.
   PrinterPorts();
+  // The same with a shorter or longer wait for a busy printer (tests wait briefly).
+  explicit PrinterPorts(int busy_wait_ms);
   ~PrinterPorts();
   PrinterPorts(const PrinterPorts&) = delete;
   PrinterPorts& operator=(const PrinterPorts&) = delete;
@@ -25,7 +26,13 @@ class PrinterPorts {
   // Offers one byte; never waits longer than about two seconds for a busy printer.
   PortAnswer offer(PortKind kind, int number, std::uint8_t byte);
   const PortTarget& target(PortKind kind, int number) const;
+  // Lets every open device or file go; the next byte opens it afresh.
   void close_all();
+
+ private:
+  PortTarget targets_[PORT_SLOTS];  // where each port's bytes go, LPT1..LPT3 then COM1, COM2
+  PortLine lines_[PORT_SLOTS];      // each port's open device or file
+  int busy_wait_ms_;                // the longest wait for a busy printer
 };
 
 }  // namespace platform

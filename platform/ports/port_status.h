@@ -1,0 +1,17 @@
+// What a printer's status lines say: ready to take a byte or not.
+#pragma once
+
+namespace platform {
+
+// A parallel printer takes a byte only when it is selected and shows no error. Linux gives the
+// lines as they are on the connector, so the error line reads 1 while there is no error.
+bool parallel_status_ready(int status);
+
+// A serial printer takes a byte only while it drives data set ready.
+bool serial_status_ready(int modem_lines);
+
+// A USB printer's status costs a request over the bus, so a good answer is believed for this
+// long while the bytes keep flowing.
+inline constexpr int STATUS_FRESH_MS = 200;
+
+}  // namespace platform

@@ -1,0 +1,46 @@
+// Writing one byte without ever blocking, waiting a bounded time for a busy printer.
+#include "platform/ports/port_write.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/ports/port_clock.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int RETRY_SLICE_MS = 10;
+
+void wait_a_little(int fd, int ms, BusyWait how) {
+  switch (how) {
+    case BusyWait::Poll: {
+      pollfd watch{fd, POLLOUT, 0};
+      poll(&watch, 1, ms);
+      return;
+    }
+    case BusyWait::Sleep:
+      pause_ms(ms);
+      return;
+  }
+}
+
+}  // namespace
+
+WriteResult write_byte(int fd, std::uint8_t byte, int wait_ms, BusyWait how) {
+  const long long deadline = monotonic_ms() + wait_ms;
+  for (;;) {
+    ssize_t written = write(fd, &byte, 1);
+    if (written == 1) return WriteResult::Written;
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return WriteResult::Failed;
+    long long left = deadline - monotonic_ms();
+    if (left <= 0) return WriteResult::Busy;
+    wait_a_little(fd, static_cast<int>(std::min<long long>(left, RETRY_SLICE_MS)), how);
+  }
+}
+
+}  // namespace platform
