@@ -1,4 +1,8 @@
 // F1: the help screen of the typing screen.
 #pragma once
 
+#include "console/screen_items.h"
+
+extern const ScreenItemTable help_items;
+
 void show_help_screen();

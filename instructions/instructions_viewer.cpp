@@ -1,6 +1,166 @@
-// F2: the instructions viewer (not built yet: the key only beeps).
+// F2: the instructions viewer. Its keys page through the manual, jump to a chapter or a page
+// number, show its help screen and print the manual; ESC and F10 lead back to typing.
 #include "instructions/instructions_viewer.h"
 
+#include "app/main_loop.h"
+#include "app/program_state.h"
 #include "console/console_services.h"
+#include "instructions/back_to_typing.h"
+#include "instructions/instruction_pages.h"
+#include "instructions/print_instructions.h"
+#include "platform/scan_codes.h"
 
-void open_instructions() { beep(); }
+const ChapterPage chapter_pages[6] = {
+    {'A', 1}, {'B', 1}, {'C', 3}, {'D', 4}, {'E', 11}, {'F', 11},
+};
+
+namespace {
+
+bool is_plain(std::uint8_t key, std::uint8_t character) {
+  return state.last_scan_code == 0 && key == character;
+}
+
+void show_page(int page) {
+  state.current_page = static_cast<std::int16_t>(page);
+  draw_instruction_page();
+}
+
+ViewerStep viewer_help() {
+  return show_instructions_help() ? ViewerStep::Leave : ViewerStep::Stay;
+}
+
+ViewerStep print_manual() {
+  print_instructions();
+  state.abort_printing = 0;
+  draw_instruction_page();
+  return ViewerStep::Stay;
+}
+
+ViewerStep leave_viewer() {
+  return ViewerStep::Leave;
+}
+
+ViewerStep contents_page() {
+  show_page(0);
+  return ViewerStep::Stay;
+}
+
+ViewerStep last_page() {
+  show_page(LAST_PAGE);
+  return ViewerStep::Stay;
+}
+
+ViewerStep previous_page() {
+  if (state.current_page > 0)
+    show_page(state.current_page - 1);
+  else
+    beep();
+  return ViewerStep::Stay;
+}
+
+ViewerStep next_page() {
+  if (state.current_page < LAST_PAGE)
+    show_page(state.current_page + 1);
+  else
+    beep();
+  return ViewerStep::Stay;
+}
+
+struct ViewerKey {
+  std::uint8_t scan;
+  ViewerStep (*operation)();
+};
+
+// The extended keys of the viewer; every other extended key beeps.
+constexpr ViewerKey viewer_keys[] = {
+    {scan::F1, viewer_help},     {scan::F3, print_manual}, {scan::F10, leave_viewer},
+    {scan::HOME, contents_page}, {scan::END, last_page},   {scan::PGUP, previous_page},
+    {scan::PGDN, next_page},
+};
+
+ViewerStep extended_key(std::uint8_t scan_code) {
+  for (const ViewerKey& binding : viewer_keys)
+    if (binding.scan == scan_code) return binding.operation();
+  beep();
+  return ViewerStep::Stay;
+}
+
+// The first digit has been typed. One digit and ENTER reach pages 1 to 9, two digits and
+// ENTER pages 10 to 12; whatever breaks the entry is used up by it.
+void page_number_entry(int first_digit) {
+  std::uint8_t key = read_key();
+  if (state.last_scan_code != 0) {
+    beep();
+  } else if (key >= '0' && key <= '9') {
+    int page = 10 * first_digit + (key - '0');
+    if (page > LAST_PAGE) {
+      beep();
+      return;
+    }
+    // Only ENTER completes a two-digit number; anything else drops it without a sound.
+    if (std::uint8_t confirm = read_key(); is_plain(confirm, ascii::ENTER)) show_page(page);
+  } else if (key == ascii::ENTER) {
+    show_page(first_digit);
+  } else {
+    beep();
+  }
+}
+
+void chapter_entry(int page) {
+  if (std::uint8_t key = read_key(); is_plain(key, ascii::ENTER))
+    show_page(page);
+  else
+    beep();
+}
+
+int chapter_page_of(std::uint8_t key) {
+  char letter = static_cast<char>(key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key);
+  for (const ChapterPage& chapter : chapter_pages)
+    if (chapter.letter == letter) return chapter.page;
+  return 0;
+}
+
+ViewerStep plain_key(std::uint8_t key) {
+  if (key == ascii::ESC) return ViewerStep::Leave;
+  if (key >= '1' && key <= '9')
+    page_number_entry(key - '0');
+  else if (int page = chapter_page_of(key); page != 0)
+    chapter_entry(page);
+  else
+    beep();
+  return ViewerStep::Stay;
+}
+
+}  // namespace
+
+void open_instructions() {
+  state.current_page = 0;
+  draw_instruction_page();
+  run_instructions_viewer();
+}
+
+void run_instructions_viewer() {
+  hide_cursor();
+  state.current_page = 0;
+  ViewerStep step = ViewerStep::Stay;
+  while (step == ViewerStep::Stay) {
+    std::uint8_t key = read_key();
+    step = state.last_scan_code != 0 ? extended_key(state.last_scan_code) : plain_key(key);
+  }
+  back_to_typing_screen();
+}
+
+bool show_instructions_help() {
+  state.text_attribute = NORMAL;
+  clear_screen();
+  draw_table(instructions_help_items);
+  for (;;) {
+    std::uint8_t key = read_key();
+    if (is_plain(key, ascii::ESC)) return true;
+    if (state.last_scan_code == scan::F10) {
+      draw_instruction_page();
+      return false;
+    }
+    beep();
+  }
+}

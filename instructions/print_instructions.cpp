@@ -1,0 +1,96 @@
+// Printing the manual: the print file goes to the printer byte for byte, and after every
+// sheet of 66 lines the program waits for the next sheet to be loaded.
+#include "instructions/print_instructions.h"
+
+#include "app/main_loop.h"
+#include "app/program_state.h"
+#include "console/console_services.h"
+#include "platform/files.h"
+#include "platform/scan_codes.h"
+#include "printer/port_driver.h"
+#include "printer/print_char.h"
+
+namespace {
+
+const ScreenItem next_sheet_table[] = {
+    {8, 18, NORMAL, "Press ENTER to continue printing next page"},
+    {10, 26, NORMAL, "Press ESC to Halt Printing"},
+};
+
+const ScreenItem print_file_missing_table[] = {
+    {8, 15, NORMAL, "File `RIBBONET.PRN' containing text for printing"},
+    {10, 27, NORMAL, "INSTRUCTIONS not found."},
+    {14, 16, NORMAL, "Press any key to return to Instruction display"},
+};
+
+}  // namespace
+
+const ScreenItemTable next_sheet_items = make_table(next_sheet_table);
+const ScreenItemTable print_file_missing_items = make_table(print_file_missing_table);
+
+namespace {
+
+void show_print_file_missing() {
+  state.text_attribute = NORMAL;
+  clear_screen();
+  draw_table(print_file_missing_items);
+  read_key();
+}
+
+// The sheet is full: wait until the next one is in (ENTER) or the user stops (ESC).
+void wait_for_next_sheet() {
+  state.text_attribute = NORMAL;
+  clear_screen();
+  beep();
+  draw_table(next_sheet_items);
+  for (;;) {
+    std::uint8_t key = read_key();
+    if (state.last_scan_code == 0 && key == ascii::ESC) {
+      state.abort_printing = 1;
+      return;
+    }
+    if (state.last_scan_code == 0 && key == ascii::ENTER) {
+      draw_print_screen();
+      return;
+    }
+    beep();
+  }
+}
+
+void print_file_contents(platform::ReadOnlyFile& file) {
+  int printed_lines = 0;
+  for (;;) {
+    int byte = platform::read_byte(file);
+    if (byte < 0 || byte == END_OF_TEXT) {
+      print_char(ascii::ENTER);
+      print_char(ascii::LINE_FEED);
+      return;
+    }
+    int given_up = print_char(static_cast<std::uint8_t>(byte));
+    // A line feed that never reached the paper fills no sheet, and once printing has been
+    // given up there is no next sheet to ask for.
+    if (given_up == 0 && byte == ascii::LINE_FEED && ++printed_lines == PRINT_PAGE_LINES) {
+      printed_lines = 0;
+      wait_for_next_sheet();
+    }
+    if (given_up != 0 || state.abort_printing == 1) return;
+  }
+}
+
+}  // namespace
+
+void print_instructions() {
+  state.typing_output = 0;
+  draw_print_screen();
+  platform::ReadOnlyFile file;
+  bool opened = platform::open_read_only(file, PRINT_FILE_NAME);
+  state.abort_printing = 0;
+  if (opened) {
+    print_file_contents(file);
+    platform::close_file(file);
+  } else {
+    show_print_file_missing();
+  }
+  state.head_column = 0;
+  state.typing_output = 1;
+}

@@ -1,0 +1,51 @@
+// Reading files through the system's raw file services.
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace platform {
+
+bool open_read_only(ReadOnlyFile& file, const char* name) {
+  file.filled = 0;
+  file.next = 0;
+  file.exhausted = false;
+  file.descriptor = ::open(name, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (file.descriptor < 0) return false;
+  // A directory opens, but its first read fails: it counts as a file that cannot be opened.
+  struct stat status;
+  if (::fstat(file.descriptor, &status) != 0 || S_ISDIR(status.st_mode)) {
+    close_file(file);
+    return false;
+  }
+  return true;
+}
+
+int read_byte(ReadOnlyFile& file) {
+  if (file.next == file.filled) {
+    if (file.exhausted || file.descriptor < 0) return -1;
+    ssize_t got;
+    do {
+      got = ::read(file.descriptor, file.buffer, sizeof file.buffer);
+    } while (got < 0 && errno == EINTR);
+    if (got <= 0) {
+      file.exhausted = true;
+      return -1;
+    }
+    file.filled = static_cast<int>(got);
+    file.next = 0;
+  }
+  return file.buffer[file.next++];
+}
+
+void close_file(ReadOnlyFile& file) {
+  if (file.descriptor >= 0) ::close(file.descriptor);
+  file.descriptor = -1;
+  file.filled = 0;
+  file.next = 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,101 @@
+// F1: the help screen of the typing screen and its ways out.
+#include "instructions/help_screen.h"
+
+#include <gtest/gtest.h>
+
+#include "app/program_state.h"
+#include "session.h"
+
+using namespace keys;
+
+namespace {
+
+// The screen holds exactly the table's items on blank rows, later items over earlier ones.
+void expect_screen_is_table(Session& s, const ScreenItemTable& table) {
+  std::string chars[25];
+  std::string attrs[25];
+  for (int r = 0; r < 25; ++r) {
+    chars[r] = std::string(80, ' ');
+    attrs[r] = std::string(80, '\x07');
+  }
+  for (int i = 0; i < table.count; ++i) {
+    const ScreenItem& item = table.items[i];
+    for (int k = 0; item.text[k] != 0; ++k) {
+      chars[item.row][item.column + k] = item.text[k];
+      attrs[item.row][item.column + k] = static_cast<char>(item.attribute);
+    }
+  }
+  for (int r = 0; r < 25; ++r) {
+    EXPECT_EQ(s.row(r), chars[r]) << "row " << r;
+    std::string shown;
+    for (int c = 0; c < 80; ++c) shown.push_back(static_cast<char>(s.attr(r, c)));
+    EXPECT_EQ(shown, attrs[r]) << "attributes of row " << r;
+  }
+}
+
+}  // namespace
+
+TEST(HelpScreen, ShowsItsTableWithTheCursorHidden) {
+  Session s;
+  s.key(F1);
+  expect_screen_is_table(s, help_items);
+  EXPECT_EQ(help_items.count, 39);
+  EXPECT_EQ(s.text(1, 30, 18), "TYPING SCREEN HELP");
+  EXPECT_EQ(s.text(12, 4, 14), "F9 Exit to DOS");
+  EXPECT_EQ(s.text(23, 53, 27), "F10 Return to Typing Screen");  // ends on the last column
+  EXPECT_EQ(s.attr(23, 53), 112);
+  EXPECT_TRUE(s.cursor_hidden());
+  EXPECT_EQ(s.tones(), 0);
+}
+
+TEST(HelpScreen, F10AndEscReturnToTypingAsItWas) {
+  for (Keystroke way_out : {F10, ESC}) {
+    Session s;
+    s.type("abc").key(F1).key(way_out);
+    EXPECT_EQ(s.text(1, 26, 28), "THE RIBBONETTE TYPING SCREEN");
+    EXPECT_EQ(s.text(15, 9, 3), "abc");
+    EXPECT_EQ(s.status(), "Column: 13");
+    EXPECT_EQ(s.text(18, 23, 9), "Line     ");
+    EXPECT_EQ(s.cursor_row(), 15);
+    EXPECT_EQ(s.cursor_column(), 12);
+    EXPECT_FALSE(s.cursor_hidden());
+    EXPECT_EQ(s.tones(), 0);
+    s.type("d");  // typing goes on where it stopped
+    EXPECT_EQ(s.text(15, 9, 4), "abcd");
+  }
+}
+
+TEST(HelpScreen, EveryOtherKeyBeepsAndTheScreenStays) {
+  Session s;
+  s.key(F1);
+  std::string help = s.screen();
+  s.keys({F1, F3, F4, F5, F6, F7, F8, F9, ENTER, plain('y'), UP, PGDN, HOME, TAB});
+  EXPECT_EQ(s.tones(), 14);
+  EXPECT_EQ(s.screen(), help);
+  EXPECT_TRUE(s.cursor_hidden());
+}
+
+TEST(HelpScreen, F2LeadsToTheInstructionsWhichReturnToTyping) {
+  Session s;
+  s.key(F1).key(F2);
+  EXPECT_EQ(s.text(0, 26, 27), "THE RIBBONETTE INSTRUCTIONS");
+  s.key(ESC);
+  EXPECT_EQ(s.text(1, 26, 28), "THE RIBBONETTE TYPING SCREEN");
+  EXPECT_EQ(s.tones(), 0);
+  s.key(F10);  // F10 beeps on the typing screen, where the help screen would have taken it
+  EXPECT_EQ(s.tones(), 1);
+  EXPECT_EQ(s.text(1, 26, 28), "THE RIBBONETTE TYPING SCREEN");
+}
+
+TEST(HelpScreen, InsertModeShowsAgainAfterTheFullScreens) {
+  for (std::initializer_list<Keystroke> visit :
+       {std::initializer_list<Keystroke>{F1, ESC}, {F1, F2, F10}, {F2, ESC}}) {
+    Session s;
+    s.type("ab").key(INS).keys(visit);
+    EXPECT_EQ(s.text(18, 71, 9), "Inserting");
+    EXPECT_EQ(s.attr(18, 71), 112);
+    EXPECT_TRUE(s.cursor_block());
+    EXPECT_EQ(s.cursor_row(), 15);
+    EXPECT_EQ(s.cursor_column(), 11);
+  }
+}
