@@ -1,4 +1,8 @@
 // F7: the printer kind and the port.
 #pragma once
 
+#include "console/screen_items.h"
+
+extern const ScreenItemTable printer_dialog_items;
+
 void printer_dialog();

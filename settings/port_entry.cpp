@@ -1,0 +1,128 @@
+// The PRINT TO: field: a port name typed, matched against the port table, and applied.
+#include "settings/port_entry.h"
+
+#include "app/main_loop.h"
+#include "app/port_code.h"
+#include "app/program_state.h"
+#include "console/console_services.h"
+#include "console/message_line.h"
+#include "console/screen_items.h"
+#include "platform/scan_codes.h"
+#include "settings/port_table.h"
+
+namespace {
+
+constexpr int ENTRY_ROW = 23;
+constexpr int ENTRY_COLUMN = 42;
+constexpr int ENTRY_CELLS = 6;  // five can be typed; the sixth stays blank
+
+struct PortEntryField {
+  char cells[ENTRY_CELLS + 1] = {' ', ' ', ' ', ' ', ' ', ' ', 0};
+  int count = 0;
+  // The current port's name still stands in the field: ENTER keeps that port.
+  bool keep_current = true;
+  bool rejected = false;  // an ENTER found no port: the rejected text stays on the screen
+  int result = -1;        // the port code once one is chosen
+};
+
+// The character as it goes into the field, or 0 when it is refused.
+char accepted_character(std::uint8_t key, int count) {
+  char c = static_cast<char>(key);
+  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  if (c == ' ') return count > 0 ? c : 0;  // the name cannot start with a blank
+  if ((c >= 'A' && c <= 'Z') || (c >= '1' && c <= '3') || c == ':') return c;
+  return 0;
+}
+
+void refuse_key(PortEntryField& field) {
+  beep();
+  if (field.count == 0) field.keep_current = true;
+}
+
+void erase_last(PortEntryField& field) {
+  if (field.count == 0) return;
+  --field.count;
+  field.cells[field.count] = ' ';
+}
+
+void empty_entry(PortEntryField& field) {
+  for (int i = 0; i < ENTRY_CELLS; ++i) field.cells[i] = ' ';
+  field.count = 0;
+}
+
+void match_entry(PortEntryField& field) {
+  int code = match_port_name(field.cells);
+  if (code >= 0) {
+    field.result = code;
+    return;
+  }
+  show_message(MessageId::IncorrectPrintTo, false, 24);
+  empty_entry(field);
+  field.rejected = true;
+}
+
+void type_character(PortEntryField& field, std::uint8_t key) {
+  if (field.count == PORT_NAME_LENGTH) {
+    beep();
+    return;
+  }
+  char c = accepted_character(key, field.count);
+  if (c == 0) {
+    refuse_key(field);
+    return;
+  }
+  field.cells[field.count] = c;
+  ++field.count;
+}
+
+// Returns an end result of the entry, or -1 to go on reading keys.
+int handle_entry_key(PortEntryField& field, std::uint8_t key) {
+  if (state.last_scan_code != 0) {
+    if (state.last_scan_code == scan::SHIFT_TAB) return PORT_ENTRY_BACK;
+    refuse_key(field);
+    return -1;
+  }
+  switch (key) {
+    case ascii::BACKSPACE:
+      erase_last(field);
+      break;
+    case ascii::ESC:
+      return PORT_ENTRY_ESCAPED;
+    case ascii::ENTER:
+      match_entry(field);
+      break;
+    default:
+      type_character(field, key);
+      break;
+  }
+  return -1;
+}
+
+}  // namespace
+
+int port_entry() {
+  PortEntryField field;
+  while (field.result < 0) {
+    set_cursor(ENTRY_ROW, ENTRY_COLUMN + field.count);
+    std::uint8_t key = read_key();
+    if (state.last_scan_code == scan::F10) {
+      state.last_scan_code = 0;
+      key = ascii::ENTER;
+    }
+    if (field.keep_current && state.last_scan_code == 0 && key == ascii::ENTER) {
+      field.result = settings_block.port_code - '0';
+      break;
+    }
+    field.keep_current = false;
+    field.rejected = false;
+    int ended = handle_entry_key(field, key);
+    if (ended >= 0) return ended;
+    if (!field.keep_current && !field.rejected && field.result < 0) {
+      put_text(NORMAL, ENTRY_ROW, ENTRY_COLUMN, field.cells);
+      set_cursor(ENTRY_ROW, ENTRY_COLUMN + field.count);
+    }
+  }
+  settings_block.port_code = static_cast<char>('0' + field.result);
+  apply_port_code(field.result);
+  return PORT_ACCEPTED;
+}

@@ -1,0 +1,50 @@
+// Writes the port code and the printer letter into the program's file, behind the marker.
+#include "settings/save_settings.h"
+
+#include "app/main_loop.h"
+#include "app/program_state.h"
+#include "console/message_line.h"
+#include "console/screen_items.h"
+#include "platform/own_executable.h"
+
+namespace {
+
+// Only a file that carries this build's marker at the block's place is written.
+bool marker_found(platform::RawFile& file, long offset) {
+  char found[2];
+  if (!platform::seek_file(file, offset)) return false;
+  if (platform::read_file_bytes(file, found, 2) != 2) return false;
+  return found[0] == settings_block.marker[0] && found[1] == settings_block.marker[1];
+}
+
+bool write_settings_bytes() {
+  long offset = settings_file_offset(0);
+  if (offset < 0) return false;
+  platform::RawFile file = platform::open_settings_file(SETTINGS_FILE_NAME);
+  bool saved = false;
+  const char bytes[2] = {settings_block.port_code, state.printer_type};
+  if (file.access != platform::FileAccess::None && marker_found(file, offset)) {
+    switch (file.access) {
+      case platform::FileAccess::Writable:
+        saved = platform::write_file_bytes(file, bytes, 2);
+        break;
+      case platform::FileAccess::Running:
+        // The running program's file takes no writer: a changed copy replaces it whole.
+        saved = platform::replace_file_bytes(file, SETTINGS_FILE_NAME, offset + 2, bytes, 2);
+        break;
+      case platform::FileAccess::None:
+        break;
+    }
+  }
+  platform::close_file(file);
+  return saved;
+}
+
+}  // namespace
+
+void save_settings() {
+  if (write_settings_bytes()) return;
+  clear_rows(18, 24);
+  show_message(MessageId::CouldNotSave, false, 20);
+  read_key();
+}
