@@ -33,6 +33,11 @@ class ProgramCopy {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
+  // True when a file could be made at `path`.
+  static bool write_probe(const std::filesystem::path& path) {
+    std::ofstream out(path, std::ios::binary);
+    return static_cast<bool>(out);
+  }
   static void write(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
