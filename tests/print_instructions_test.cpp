@@ -1,0 +1,235 @@
+// F3 in the viewer: printing the print file byte for byte, the pause after every sheet, the
+// ways to stop, printer trouble and a missing file. Each test runs in a directory of its own,
+// which holds the small print file it needs.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/program_state.h"
+#include "session.h"
+
+using namespace keys;
+namespace fs = std::filesystem;
+
+namespace {
+
+class PrintInstructions : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    before_ = fs::current_path();
+    dir_ = fs::temp_directory_path() /
+           ("ribbonet-print-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    fs::current_path(before_);
+    fs::remove_all(dir_);
+  }
+  static void write_print_file(const std::string& bytes) {
+    std::ofstream("RIBBONET.PRN", std::ios::binary) << bytes;
+  }
+  // Lines "line 1" .. "line n", each ending in CR LF.
+  static std::string lines(int first, int last) {
+    std::string out;
+    for (int n = first; n <= last; ++n) out += "line " + std::to_string(n) + "\r\n";
+    return out;
+  }
+  static void expect_run_ended_cleanly(Session& s) {
+    s.machine();
+    EXPECT_EQ(state.head_column, 0);
+    EXPECT_EQ(state.typing_output, 1);
+    EXPECT_EQ(state.abort_printing, 0);
+  }
+
+ private:
+  fs::path before_;
+  fs::path dir_;
+};
+
+bool at_sheet_pause(Session& s) {
+  return s.text(8, 18, 42) == "Press ENTER to continue printing next page" &&
+         s.text(10, 26, 26) == "Press ESC to Halt Printing";
+}
+
+// From the typing screen to page 5 of the manual, then F3.
+void print_from_page_5(Session& s) {
+  s.key(F2).type("5\r").key(F3);
+}
+
+bool on_page_5(Session& s) {
+  return s.text(0, 29, 21) == "Instructions - Page 5";
+}
+
+}  // namespace
+
+TEST_F(PrintInstructions, EndOfTextEndsThePrintWithCrLf) {
+  write_print_file(
+      "ab\r\n\tcd\f\r\n\x7F"
+      "after the end\r\n");
+  Session s;
+  print_from_page_5(s);
+  EXPECT_EQ(s.printed(), "ab\r\n\tcd\f\r\n\r\n");
+  EXPECT_TRUE(on_page_5(s));
+  EXPECT_TRUE(s.cursor_hidden());
+  EXPECT_EQ(s.tones(), 0);
+  expect_run_ended_cleanly(s);
+  s.key(F3);  // every run opens the file afresh
+  EXPECT_EQ(s.printed(),
+            "ab\r\n\tcd\f\r\n\r\n"
+            "ab\r\n\tcd\f\r\n\r\n");
+}
+
+TEST_F(PrintInstructions, FileEndWithoutEndOfText) {
+  for (std::string contents : {"xyz", ""}) {
+    write_print_file(contents);
+    Session s;
+    print_from_page_5(s);
+    EXPECT_EQ(s.printed(), contents + "\r\n");
+    EXPECT_TRUE(on_page_5(s));
+    expect_run_ended_cleanly(s);
+  }
+}
+
+TEST_F(PrintInstructions, PausesAfterEverySixtySixLineFeeds) {
+  // Long lines make the file larger than one read; carriage returns and form feeds on their
+  // own count for nothing.
+  std::string filler(60, '.');
+  std::string file;
+  for (int n = 1; n <= 140; ++n) file += filler + std::to_string(n) + (n == 30 ? "\r\f\r" : "\r\n");
+  file += "\x7F";
+  write_print_file(file);
+  auto up_to_line_feed = [&](int count) {
+    std::size_t at = 0;
+    for (int i = 0; i < count; ++i) at = file.find('\n', at) + 1;
+    return file.substr(0, at);
+  };
+  // Line 30 ends in a form feed, so the 66th line feed closes line 67.
+  Session s;
+  print_from_page_5(s);
+  EXPECT_TRUE(at_sheet_pause(s));
+  EXPECT_EQ(s.printed(), up_to_line_feed(66));
+  EXPECT_EQ(s.tones(), 1);
+  s.keys({plain('x'), F10, SPACE, DOWN});  // only ENTER and ESC leave the pause
+  EXPECT_EQ(s.tones(), 5);
+  EXPECT_TRUE(at_sheet_pause(s));
+  s.key(ENTER);
+  EXPECT_TRUE(at_sheet_pause(s));
+  EXPECT_EQ(s.printed(), up_to_line_feed(132));
+  EXPECT_EQ(s.tones(), 6);
+  s.key(ENTER);
+  EXPECT_EQ(s.printed(), file.substr(0, file.size() - 1) + "\r\n");
+  EXPECT_TRUE(on_page_5(s));
+  expect_run_ended_cleanly(s);
+}
+
+TEST_F(PrintInstructions, PauseComesEvenWhenTheLastLineFillsTheSheet) {
+  write_print_file(lines(1, 66) + "\x7F");
+  Session s;
+  print_from_page_5(s);
+  EXPECT_TRUE(at_sheet_pause(s));
+  EXPECT_EQ(s.printed(), lines(1, 66));
+  s.key(ENTER);
+  EXPECT_EQ(s.printed(), lines(1, 66) + "\r\n");
+  EXPECT_TRUE(on_page_5(s));
+}
+
+TEST_F(PrintInstructions, EscAtAPauseStopsPrinting) {
+  write_print_file(lines(1, 200) + "\x7F");
+  Session s;
+  print_from_page_5(s);
+  EXPECT_TRUE(at_sheet_pause(s));  // a key typed before the pause would halt the printing
+  s.key(ESC);
+  EXPECT_EQ(s.printed(), lines(1, 66));
+  EXPECT_TRUE(on_page_5(s));
+  expect_run_ended_cleanly(s);
+  s.key(PGDN);  // the viewer goes on
+  EXPECT_EQ(s.text(0, 29, 21), "Instructions - Page 6");
+}
+
+TEST_F(PrintInstructions, EscTypedWhilePrintingInterrupts) {
+  write_print_file(lines(1, 3) + "\x7F");
+  {
+    Session s;
+    s.key(F2).type("5\r").keys({F3, plain('q'), ESC, plain('z')});  // typed ahead
+    EXPECT_EQ(s.text(8, 25, 28), "Press F10 to Resume Printing");
+    EXPECT_EQ(s.text(10, 15, 48), "or Press ESC to Return to the Instruction Screen");
+    EXPECT_EQ(s.row(14), std::string(80, ' '));  // only the two lines, raised
+    EXPECT_EQ(s.printed(), "l");
+    EXPECT_EQ(s.tones(), 1);
+    s.key(F10);
+    EXPECT_EQ(s.printed(), lines(1, 3) + "\r\n");  // the keys typed ahead are gone
+    EXPECT_TRUE(on_page_5(s));
+    expect_run_ended_cleanly(s);
+  }
+  {
+    Session s;
+    s.key(F2).type("5\r").keys({F3, ESC});
+    EXPECT_EQ(s.printed(), "l");
+    s.key(ESC);
+    EXPECT_EQ(s.printed(), "l");  // nothing more, not even the line end
+    EXPECT_TRUE(on_page_5(s));
+    expect_run_ended_cleanly(s);
+  }
+}
+
+TEST_F(PrintInstructions, PrinterNotReady) {
+  write_print_file("ok\r\n\x7F");
+  {
+    Session s;
+    s.machine().port(LPT1).ready = false;
+    print_from_page_5(s);
+    EXPECT_EQ(s.text(11, 30, 17), "PRINTER NOT READY");
+    EXPECT_EQ(s.tones(), 1);
+    s.key(F10);  // still off line: the screen comes back with another beep
+    EXPECT_EQ(s.text(11, 30, 17), "PRINTER NOT READY");
+    EXPECT_EQ(s.tones(), 2);
+    s.machine().port(LPT1).ready = true;
+    s.key(F10);
+    EXPECT_EQ(s.printed(), "ok\r\n\r\n");
+    EXPECT_TRUE(on_page_5(s));
+    expect_run_ended_cleanly(s);
+  }
+  {
+    Session s;
+    s.machine().port(LPT1).ready = false;
+    print_from_page_5(s);
+    s.key(ESC);
+    EXPECT_TRUE(on_page_5(s));
+    EXPECT_EQ(s.machine().port(LPT1).offers, 1);  // given up: nothing else was offered
+    expect_run_ended_cleanly(s);
+  }
+}
+
+TEST_F(PrintInstructions, GivingUpOnTheSheetsLastLineFeedAsksForNoNextSheet) {
+  write_print_file(lines(1, 100) + "\x7F");
+  Session s;
+  s.machine().port(LPT1).accept_limit = static_cast<long>(lines(1, 66).size()) - 1;
+  print_from_page_5(s);
+  EXPECT_EQ(s.text(11, 30, 17), "PRINTER NOT READY");
+  s.key(ESC);
+  EXPECT_TRUE(on_page_5(s));
+  EXPECT_EQ(s.printed(), lines(1, 66).substr(0, lines(1, 66).size() - 1));
+  expect_run_ended_cleanly(s);
+}
+
+TEST_F(PrintInstructions, MissingPrintFile) {
+  for (bool as_directory : {false, true}) {
+    if (as_directory) fs::create_directory("RIBBONET.PRN");
+    Session s;
+    print_from_page_5(s);
+    EXPECT_EQ(s.text(8, 15, 48), "File `RIBBONET.PRN' containing text for printing");
+    EXPECT_EQ(s.text(10, 27, 23), "INSTRUCTIONS not found.");
+    EXPECT_EQ(s.text(14, 16, 46), "Press any key to return to Instruction display");
+    EXPECT_EQ(s.text(0, 0, 80), std::string(80, ' '));
+    s.key(F7);  // any key, extended ones too
+    EXPECT_TRUE(on_page_5(s));
+    EXPECT_EQ(s.printed(), "");
+    EXPECT_EQ(s.tones(), 0);
+    expect_run_ended_cleanly(s);
+  }
+}
