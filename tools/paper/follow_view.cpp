@@ -24,7 +24,9 @@ namespace {
 
 volatile sig_atomic_t stop_requested = 0;
 
-void request_stop(int) { stop_requested = 1; }
+void request_stop(int) {
+  stop_requested = 1;
+}
 void wake_up(int) {}
 
 // No SA_RESTART: a blocking open or read comes back with EINTR, so Ctrl-C and the
@@ -85,8 +87,8 @@ std::string frame_line(const PaperLine& line, int head_column, int width) {
 std::string frame(const PaperModel& model, const std::string& note, TerminalSize size) {
   HeadPosition head = model.head();
   std::string out = "\x1b[H\x1b[1msheet " + std::to_string(head.sheet + 1) + "  line " +
-                    std::to_string(head.line + 1) + "  column " +
-                    std::to_string(head.column + 1) + "\x1b[22m  " + note + "\x1b[K";
+                    std::to_string(head.line + 1) + "  column " + std::to_string(head.column + 1) +
+                    "\x1b[22m  " + note + "\x1b[K";
   int shown = size.rows - 1;
   int first = head.line < shown ? 0 : head.line - shown + 1;
   const Sheet& sheet = model.sheet(head.sheet);

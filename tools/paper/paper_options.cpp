@@ -44,7 +44,9 @@ cannot be written, 2 when the command line is wrong.
 )";
 }  // namespace
 
-const char* help_text() { return HELP; }
+const char* help_text() {
+  return HELP;
+}
 
 bool parse_options(int argc, char** argv, Options& options, std::string& error) {
   options = Options{};
