@@ -84,7 +84,9 @@ std::string frame_line(const PaperLine& line, int head_column, int width) {
   return out;
 }
 
-std::string frame(const PaperModel& model, const std::string& note, TerminalSize size) {
+// The last frame stops at the head's line or the last printed line below it, so the shell's
+// prompt comes right under the paper.
+std::string frame(const PaperModel& model, const std::string& note, TerminalSize size, bool last) {
   HeadPosition head = model.head();
   std::string out = "\x1b[H\x1b[1msheet " + std::to_string(head.sheet + 1) + "  line " +
                     std::to_string(head.line + 1) + "  column " + std::to_string(head.column + 1) +
@@ -92,6 +94,12 @@ std::string frame(const PaperModel& model, const std::string& note, TerminalSize
   int shown = size.rows - 1;
   int first = head.line < shown ? 0 : head.line - shown + 1;
   const Sheet& sheet = model.sheet(head.sheet);
+  if (last) {
+    int end = head.line;
+    for (int line = head.line + 1; line < first + shown && line < SHEET_LINES; ++line)
+      if (!sheet.lines[line].cells.empty()) end = line;
+    shown = end - first + 1;
+  }
   for (int i = 0; i < shown && first + i < SHEET_LINES; ++i) {
     int line = first + i;
     out += "\r\n";
@@ -107,11 +115,14 @@ class LiveView {
   explicit LiveView(const PaperModel& model) : model_(model) { write_all("\x1b[?25l"); }
   ~LiveView() { write_all("\x1b[?25h\r\n"); }
 
+  // The final frame, the cursor left below it.
+  void end(const std::string& note) { write_all(frame(model_, note, terminal_size(), true)); }
+
   // Redraws when something changed: new bytes, another note or another terminal size.
   void show(const std::string& note) {
     TerminalSize size = terminal_size();
     if (drawn_ && model_.bytes_fed() == bytes_drawn_ && note == note_ && size == size_) return;
-    write_all(frame(model_, note, size));
+    write_all(frame(model_, note, size, false));
     drawn_ = true;
     bytes_drawn_ = model_.bytes_fed();
     note_ = note;
@@ -156,7 +167,7 @@ int follow_file(const std::string& path, PaperModel& model) {
     view.show("(Ctrl-C ends)");
     poll(nullptr, 0, 100);
   }
-  view.show("(ended)");
+  view.end("(ended)");
   close(fd);
   return 0;
 }
@@ -173,7 +184,7 @@ int open_for_writer(const std::string& path, bool first) {
 
 int follow_fifo(const std::string& path, PaperModel& model) {
   LiveView view(model);
-  view.show("(waiting for the typewriter to open " + path + "; Ctrl-C ends)");
+  view.show("(waiting for a writer; Ctrl-C ends)");
   int fd = open_for_writer(path, true);
   char buffer[65536];
   while (fd >= 0 && !stop_requested) {
@@ -192,7 +203,7 @@ int follow_fifo(const std::string& path, PaperModel& model) {
     }
   }
   if (fd >= 0) close(fd);
-  view.show(stop_requested ? "(ended)" : "(the writer closed the FIFO; ended)");
+  view.end(stop_requested ? "(ended)" : "(writer gone; ended)");
   return 0;
 }
 
