@@ -4,6 +4,7 @@
 namespace platform {
 
 Keystroke ScriptedMachine::read_keystroke() {
+  if (keyboard_hook) keyboard_hook(true);
   std::unique_lock lock(mutex_);
   if (keys_.empty()) {
     if (!threaded_) throw ScriptOver{};
@@ -19,6 +20,7 @@ Keystroke ScriptedMachine::read_keystroke() {
 }
 
 bool ScriptedMachine::keystroke_waiting() {
+  if (keyboard_hook) keyboard_hook(false);
   std::lock_guard lock(mutex_);
   return !keys_.empty();
 }

@@ -61,6 +61,10 @@ class ScriptedMachine final : public Machine {
 
   // Called before each byte is offered; returns true to refuse it (for random refusals).
   std::function<bool(PortKind, int, std::uint8_t)> refuse_hook;
+  // Called whenever the program looks at the keyboard, before the script is consulted, so a
+  // test can hand keys over one by one as they are asked for; reading is false for the test
+  // for a waiting key.
+  std::function<void(bool reading)> keyboard_hook;
 
  private:
   Port& port_for(PortKind kind, int number);

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Runs the key-stream fuzzer for a number of seconds:
+#   bash tests/fuzz/fuzz.sh FUZZER [SECONDS] [CORPUS_DIR]
+# It starts from the seeds beside this script. Without CORPUS_DIR the inputs it finds are
+# thrown away at the end; with one they are kept there for the next run. RIBBONET_FUZZ_SEED
+# chooses the seed (1 unless set), RIBBONET_FUZZ_JOBS runs that many fuzzers side by side.
+# A finding is kept in a scratch folder, written down as keys, and the exit status is 1.
+set -euo pipefail
+fuzzer=$(realpath "$1")
+seconds=${2:-60}
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d "${TMPDIR:-/tmp}/ribbonet-fuzz.XXXXXX")
+corpus=${3:-$work/corpus}
+mkdir -p "$corpus"
+corpus=$(realpath "$corpus")
+# The program opens files by name in its working folder: let it find none of the build's.
+cd "$work"
+options=(-seed="${RIBBONET_FUZZ_SEED:-1}" -max_total_time="$seconds" -timeout=10 -max_len=2048
+  -rss_limit_mb=2048 -dict="$here/keys.dict" -artifact_prefix="$work/" -print_final_stats=1)
+jobs=${RIBBONET_FUZZ_JOBS:-1}
+[ "$jobs" -gt 1 ] && options+=(-fork="$jobs")
+status=0
+"$fuzzer" "${options[@]}" "$corpus" "$here/seeds" 2>"$work/log" || status=$?
+grep -E '^(#[0-9]+ *DONE|Done|stat::)' "$work/log" || tail -5 "$work/log"
+findings=$(find "$work" -maxdepth 1 -name 'crash-*' -o -maxdepth 1 -name 'timeout-*' \
+  -o -maxdepth 1 -name 'leak-*' -o -maxdepth 1 -name 'oom-*')
+if [ "$status" -ne 0 ] || [ -n "$findings" ]; then
+  echo "FUZZ FINDING (exit $status); kept in $work"
+  grep -E 'ERROR|broken:|session:|SUMMARY|runtime error' "$work/log" | head -20 || true
+  for f in $findings; do
+    echo "== $f"
+    RIBBONET_FUZZ_SHOW=1 "$fuzzer" -runs=1 "$f" 2>&1 | grep -E '^start ' | head -1 || true
+  done
+  exit 1
+fi
+rm -rf "$work"
+echo "no finding in $seconds seconds"

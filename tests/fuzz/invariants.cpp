@@ -1,0 +1,106 @@
+// The rules between keys: the margins, the cursor column, the mode and insert flags, the one
+// selected port, and the buffers the typing screen is drawn from.
+#include "invariants.h"
+
+#include "app/program_state.h"
+#include "platform/machine.h"
+
+namespace {
+
+std::string say(const char* rule, int value) {
+  return std::string(rule) + " (" + std::to_string(value) + ")";
+}
+
+std::string margins_and_column() {
+  if (state.left_margin < 1 || state.left_margin > 79)
+    return say("left margin outside 1..79", state.left_margin);
+  if (state.right_margin <= state.left_margin || state.right_margin > 80)
+    return say("right margin not above the left one or past 80", state.right_margin);
+  if (state.column < state.left_margin || state.column > state.right_margin + 1)
+    return say("column outside left margin .. right margin + 1", state.column);
+  // The dialog opens with the digits of the margins in force.
+  const char* l = state.left_margin_digits;
+  const char* r = state.right_margin_digits;
+  if (l[2] != 0 || r[2] != 0 || l[0] < '0' || l[0] > '9' || l[1] < '0' || l[1] > '9' ||
+      r[0] < '0' || r[0] > '9' || r[1] < '0' || r[1] > '9')
+    return "margin digits are not two digits";
+  if ((l[0] - '0') * 10 + (l[1] - '0') != state.left_margin ||
+      (r[0] - '0') * 10 + (r[1] - '0') != state.right_margin)
+    return std::string("margin digits ") + l + "/" + r + " differ from the margins";
+  return {};
+}
+
+std::string mode_and_flags() {
+  if (state.typing_mode != TypingMode::Line && state.typing_mode != TypingMode::Character)
+    return say("typing mode neither Line nor Character", static_cast<int>(state.typing_mode));
+  if (state.insert_on != 0 && state.insert_on != 1)
+    return say("insert flag not 0 or 1", state.insert_on);
+  if (state.insert_on == 1 && state.typing_mode == TypingMode::Character)
+    return "insert on in Character mode";
+  if (state.notice_shown != 0 && state.notice_shown != 1)
+    return say("notice flag not 0 or 1", state.notice_shown);
+  if (state.abort_printing != 0 && state.abort_printing != 1)
+    return say("abort flag not 0 or 1", state.abort_printing);
+  // Only the printing of the manual turns it to 0, and it gives it back at its end.
+  if (state.typing_output != 1)
+    return say("typing output not 1 on the typing screen", state.typing_output);
+  if (state.message_row < -1 || state.message_row > 24)
+    return say("message row off the screen", state.message_row);
+  if (state.text_attribute != 7 && state.text_attribute != 112)
+    return say("text attribute neither 7 nor 112", state.text_attribute);
+  if (state.printer_type != 'L' && state.printer_type != 'D')
+    return say("printer kind neither L nor D", state.printer_type);
+  return {};
+}
+
+std::string one_port() {
+  bool parallel = state.parallel_port >= 0 && state.parallel_port <= 2 && state.serial_port == -1;
+  bool serial = state.serial_port >= 0 && state.serial_port <= 1 && state.parallel_port == -1;
+  if (!parallel && !serial)
+    return "not exactly one port selected (parallel " + std::to_string(state.parallel_port) +
+           ", serial " + std::to_string(state.serial_port) + ")";
+  return {};
+}
+
+std::string buffers() {
+  if (state.ruler[LINE_CELLS] != 0) return "ruler lost its NUL";
+  if (state.line_buffer[LINE_CELLS + 1] != 0) return "line buffer lost its NUL";
+  if (state.ruler[state.left_margin - 1] != '[')
+    return say("no '[' on the ruler at the left margin", state.left_margin);
+  if (state.ruler[state.right_margin - 1] != ']')
+    return say("no ']' on the ruler at the right margin", state.right_margin);
+  for (int i = 0; i < LINE_CELLS; ++i) {
+    bool bracket = i == state.left_margin - 1 || i == state.right_margin - 1;
+    if (!bracket && (state.ruler[i] == '[' || state.ruler[i] == ']'))
+      return say("a bracket left on the ruler away from the margins", i + 1);
+  }
+  bool seen[HISTORY_LINES] = {};
+  for (int i = 0; i < HISTORY_LINES; ++i) {
+    int slot = state.history_order[i];
+    if (slot < 0 || slot >= HISTORY_LINES || seen[slot])
+      return "history order is not one of each slot";
+    seen[slot] = true;
+    if (state.history_lines[slot][LINE_CELLS] != 0) return say("history line lost its NUL", slot);
+  }
+  return {};
+}
+
+std::string screen() {
+  const platform::VideoMemory& video = platform::machine().video;
+  if (video.cursor_row >= platform::SCREEN_ROWS || video.cursor_column >= platform::SCREEN_COLUMNS)
+    return "cursor off the screen";
+  if (video.mode != 2 && video.mode != 3 && video.mode != 7)
+    return say("not a text mode", video.mode);
+  if (state.video_mode != video.mode) return "the state's video mode differs from the adapter's";
+  return {};
+}
+
+}  // namespace
+
+std::string broken_invariant() {
+  for (std::string (*rule)() : {margins_and_column, mode_and_flags, one_port, buffers, screen}) {
+    std::string broken = rule();
+    if (!broken.empty()) return broken;
+  }
+  return {};
+}

@@ -1,0 +1,81 @@
+// Hostile key streams: the harness the fuzzer runs on, and every session it ever found at fault,
+// kept as a small case of its own.
+#include <gtest/gtest.h>
+
+#include "app/program_state.h"
+#include "fuzz/invariants.h"
+#include "fuzz/key_stream.h"
+#include "session.h"
+
+using namespace keys;
+
+namespace {
+
+KeyStream stream_of(std::initializer_list<std::uint8_t> bytes) {
+  std::vector<std::uint8_t> data(bytes);
+  return decode_key_stream(data.data(), data.size());
+}
+
+}  // namespace
+
+TEST(KeyStreamHarness, BytesReadAsStartKeysAndRefusals) {
+  KeyStream s = stream_of({13, 'a', 0x00, 0x3E, 0xFF, 0xFF, 0xFF, 0x0F, 0x1B, 0x00, 0x00, 0xFF});
+  EXPECT_EQ(s.port_code, '1');
+  EXPECT_EQ(s.printer_type, 'D');
+  EXPECT_EQ(s.video_mode, 2);
+  EXPECT_EQ(describe(s), "start 1 D mode 2 | a F4 0xff refuse:0x0f ESC 0x00");
+  ASSERT_EQ(s.refusals.size(), 1u);
+  EXPECT_EQ(s.refusals[0].key_index, 3u);
+}
+
+TEST(KeyStreamHarness, RulesNoticeABrokenState) {
+  struct Breakage {
+    const char* what;
+    void (*apply)();
+  } breakages[] = {
+      {"left margin 0", [] { state.left_margin = 0; }},
+      {"margins crossed", [] { state.right_margin = state.left_margin; }},
+      {"column past the margin", [] { state.column = static_cast<int16>(state.right_margin + 2); }},
+      {"insert in Character mode",
+       [] {
+         state.typing_mode = TypingMode::Character;
+         state.insert_on = 1;
+       }},
+      {"switching between keys", [] { state.typing_mode = TypingMode::Switching; }},
+      {"two ports", [] { state.serial_port = 0; }},
+      {"no port", [] { state.parallel_port = -1; }},
+      {"bracket lost", [] { state.ruler[state.left_margin - 1] = 'T'; }},
+      {"digits stale", [] { state.left_margin_digits[1] = '5'; }},
+      {"history slot twice", [] { state.history_order[3] = state.history_order[4]; }},
+  };
+  for (const Breakage& b : breakages) {
+    Session s;
+    s.type("ab");
+    s.machine();  // the program waits for a key: its state is between keys
+    EXPECT_EQ(broken_invariant(), "") << b.what;
+    b.apply();
+    EXPECT_NE(broken_invariant(), "") << b.what;
+  }
+}
+
+TEST(KeyStreamHarness, RefusalsReachThePrinterNotReadyScreen) {
+  // Offers 1 and 9 of the line are refused; F10 offers each again and the line goes on.
+  KeyStream once = stream_of({0, 'h', 'i', 0xFF, 0x02, 13, 0x00, 0x44, 0x00, 0x44, 'x'});
+  SessionOutcome outcome = run_key_stream(once);
+  EXPECT_EQ(outcome.broken, "");
+  EXPECT_EQ(outcome.keys_used, once.keys.size());
+  EXPECT_EQ(outcome.bytes_offered, 9 + 2 + 2 + 2);  // blanks, "hi", CR LF, two offered again
+
+  // Refused for good: every F10 offers the same byte again, and nothing else is typed.
+  KeyStream always = stream_of({0, 'h', 0xFF, 0xFE, 13, 0x00, 0x44, 0x00, 0x44, 'x'});
+  outcome = run_key_stream(always);
+  EXPECT_EQ(outcome.broken, "");
+  EXPECT_EQ(outcome.bytes_offered, 1 + 3);  // the first blank, then the second three times
+}
+
+TEST(KeyStreamHarness, ExitEndsTheSessionWithCodeZero) {
+  SessionOutcome outcome = run_key_stream(stream_of({0, 'a', 0x00, 0x43, 'y', 'b'}));
+  EXPECT_TRUE(outcome.ended);
+  EXPECT_EQ(outcome.exit_code, 0);
+  EXPECT_EQ(outcome.keys_used, 3u);
+}
