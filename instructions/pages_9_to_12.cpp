@@ -62,7 +62,7 @@ const InstructionPage page_11 = {
         "    PRN means LPT1. On Linux LPT1 to LPT3 are the printer devices /dev/lp0",
         "    to /dev/lp2 (or /dev/usb/lp0 to /dev/usb/lp2), COM1 and COM2 the serial",
         "    lines /dev/ttyS0 and /dev/ttyS1, unless RIBBONET_LPT1 and the like name",
-        "    others. The Ribbonette starts on LPT1; ENTER on the name shown keeps it.",
+        "    others. A fresh copy prints to LPT1; ENTER on the name shown keeps it.",
         "    Your printer kind and port are saved in the program file RIBBONET.EXE,",
         "    so the next start uses them. SHIFT-TAB goes back to the first question.",
         " ",
