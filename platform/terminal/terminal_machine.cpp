@@ -1,13 +1,123 @@
-// Placeholder until the terminal machine is built.
+// The machine for real use: video memory shown in the terminal, keys from it, the tone, the
+// printer ports, and the way out that always gives the terminal back.
 #include "platform/terminal/terminal_machine.h"
 
+#include <clocale>
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+#include "platform/ports/printer_ports.h"
+#include "platform/terminal/key_reader.h"
+#include "platform/terminal/screen_output.h"
+#include "platform/terminal/terminal_beep.h"
+#include "platform/terminal/terminal_keys.h"
+#include "platform/terminal/terminal_setup.h"
+#include "platform/terminal/terminal_signals.h"
 
 namespace platform {
 
-int run_on_terminal(void (*)()) {
-  std::fputs("RIBBONET.EXE: the terminal is not supported yet\n", stderr);
-  return 1;
+namespace {
+
+class TerminalMachine final : public Machine {
+ public:
+  explicit TerminalMachine(bool unicode) : reader_(keys_, unicode), screen_(unicode) {
+    // Mode 3: 80x25 colour text, with the underline cursor of a colour adapter.
+    video.mode = 3;
+    video.cursor_start = 6;
+    video.cursor_end = 7;
+  }
+
+  void start() { load_key_table(keys_); }
+
+  Keystroke read_keystroke() override {
+    for (;;) {
+      decode_waiting_bytes();
+      Keystroke key;
+      if (reader_.take(key)) return key;
+      screen_.present(video);
+      wait(reader_.ms_until_timeout(now_ms()));
+    }
+  }
+
+  bool keystroke_waiting() override {
+    screen_.present(video);
+    wait(0);
+    decode_waiting_bytes();
+    return reader_.has_key();
+  }
+
+  void tone() override { sound_beep(); }
+
+  PortAnswer offer_byte(PortKind kind, int number, std::uint8_t byte) override {
+    return ports_.offer(kind, number, byte);
+  }
+
+  [[noreturn]] void end_process(int exit_code) override {
+    if (terminal_is_up() && screen_.fits()) screen_.present(video);
+    leave(exit_code);
+  }
+
+ private:
+  [[noreturn]] void leave(int exit_code) {
+    restore_terminal();
+    ports_.close_all();
+    std::exit(exit_code);
+  }
+
+  // Keys typed while the screen cannot be seen are not acted on: each is answered by a beep.
+  void decode_waiting_bytes() {
+    for (int refused = reader_.decode(now_ms()); refused > 0; --refused) sound_beep();
+    if (screen_.fits() || !reader_.has_key()) return;
+    reader_.drop_keys();
+    sound_beep();
+  }
+
+  void wait(int timeout_ms) {
+    switch (wait_for_input(reader_, timeout_ms)) {
+      case InputEvent::Bytes:
+        return;
+      case InputEvent::Signal:
+        if (int number = pending_end_signal()) leave(128 + number);
+        if (take_resize()) screen_.resized();
+        return;
+      case InputEvent::Gone:
+        restore_terminal();
+        std::fputs("RIBBONET.EXE: the terminal went away\n", stderr);
+        ports_.close_all();
+        std::exit(EXIT_FATAL);
+    }
+  }
+
+  KeyTable keys_;
+  KeyReader reader_;
+  ScreenOutput screen_;
+  PrinterPorts ports_;
+};
+
+void on_terminate() {
+  restore_terminal();
+  std::fputs("RIBBONET.EXE: fatal error: the program stopped unexpectedly\n", stderr);
+  std::abort();
+}
+
+}  // namespace
+
+int run_on_terminal(void (*program)()) {
+  std::setlocale(LC_ALL, "");
+  if (!check_terminal()) return EXIT_NO_TERMINAL;
+  if (!install_signal_handlers()) {
+    std::fputs("RIBBONET.EXE: cannot set up the signal pipe\n", stderr);
+    return EXIT_FATAL;
+  }
+  std::set_terminate(on_terminate);
+  static TerminalMachine terminal(locale_is_utf8());
+  if (!start_terminal()) return EXIT_NO_TERMINAL;
+  terminal.start();
+  start_beep();
+  use_machine(terminal);
+  program();
+  terminal.end_process(0);
 }
 
 }  // namespace platform

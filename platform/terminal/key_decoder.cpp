@@ -1,0 +1,354 @@
+// Key sequences to PC keystrokes.
+#include "platform/terminal/key_decoder.h"
+
+#include <cstring>
+
+#include "platform/cp437.h"
+#include "platform/scan_codes.h"
+
+namespace platform {
+
+namespace {
+
+constexpr Keystroke plain(std::uint8_t ascii) { return {ascii, 0}; }
+constexpr Keystroke extended(std::uint8_t scan) { return {0, scan}; }
+
+constexpr Keystroke UNLISTED = extended(UNLISTED_SCAN);
+
+// The PC's codes of one key alone and with Shift, Ctrl and Alt (enhanced keyboard, as the
+// BIOS reports them to a program that reads keys the old way).
+struct ModifiedKey {
+  std::uint8_t alone, shift, ctrl, alt;
+};
+
+enum class Base : std::uint8_t {
+  Up, Down, Right, Left, Home, End, PgUp, PgDn, Ins, Del, ShiftTab,
+  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+};
+
+constexpr ModifiedKey modified_keys[] = {
+    {scan::UP, scan::UP, 0x8D, 0x98},        {scan::DOWN, scan::DOWN, 0x91, 0xA0},
+    {scan::RIGHT, scan::RIGHT, 0x74, 0x9D},  {scan::LEFT, scan::LEFT, 0x73, 0x9B},
+    {scan::HOME, scan::HOME, 0x77, 0x97},    {scan::END, scan::END, 0x75, 0x9F},
+    {scan::PGUP, scan::PGUP, 0x84, 0x99},    {scan::PGDN, scan::PGDN, 0x76, 0xA1},
+    {scan::INS, scan::INS, 0x92, 0xA2},      {scan::DEL, scan::DEL, 0x93, 0xA3},
+    {scan::SHIFT_TAB, scan::SHIFT_TAB, 0x94, 0xA5},
+    {scan::F1, 0x54, 0x5E, 0x68},            {scan::F2, 0x55, 0x5F, 0x69},
+    {scan::F3, 0x56, 0x60, 0x6A},            {scan::F4, 0x57, 0x61, 0x6B},
+    {scan::F5, 0x58, 0x62, 0x6C},            {scan::F6, 0x59, 0x63, 0x6D},
+    {scan::F7, 0x5A, 0x64, 0x6E},            {scan::F8, 0x5B, 0x65, 0x6F},
+    {scan::F9, 0x5C, 0x66, 0x70},            {scan::F10, 0x5D, 0x67, 0x71},
+    {0x85, 0x87, 0x89, 0x8B},                {0x86, 0x88, 0x8A, 0x8C},
+};
+
+// `modifier` is the xterm parameter: 1 + (1 Shift, 2 Alt, 4 Ctrl).
+Keystroke with_modifier(Base base, int modifier) {
+  const ModifiedKey& codes = modified_keys[static_cast<int>(base)];
+  int bits = modifier > 1 ? modifier - 1 : 0;
+  if (bits & 2) return extended(codes.alt);
+  if (bits & 4) return extended(codes.ctrl);
+  if (bits & 1) return extended(codes.shift);
+  return extended(codes.alone);
+}
+
+Keystroke function_key(int n, int modifier) {
+  return with_modifier(static_cast<Base>(static_cast<int>(Base::F1) + n - 1), modifier);
+}
+
+// The PC scan code of each letter key, for Alt with a letter.
+constexpr std::uint8_t letter_scan[26] = {
+    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
+    0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,
+};
+
+// ESC and then one ASCII byte: the key typed with Alt held.
+Keystroke alt_key(std::uint8_t c) {
+  // Alt-1 .. Alt-9 and Alt-0 stand in for F1 .. F10 where the terminal keeps those for itself.
+  if (c >= '1' && c <= '9') return extended(static_cast<std::uint8_t>(scan::F1 + (c - '1')));
+  if (c == '0') return extended(scan::F10);
+  if (c >= 'a' && c <= 'z') return extended(letter_scan[c - 'a']);
+  if (c >= 'A' && c <= 'Z') return extended(letter_scan[c - 'A']);
+  switch (c) {
+    case ' ':
+      return plain(' ');  // Alt with the space bar gives the space
+    case '-':
+      return extended(0x82);
+    case '=':
+      return extended(0x83);
+    case '[':
+      return extended(0x1A);
+    case ']':
+      return extended(0x1B);
+    case ';':
+      return extended(0x27);
+    case '\'':
+      return extended(0x28);
+    case '`':
+      return extended(0x29);
+    case '\\':
+      return extended(0x2B);
+    case ',':
+      return extended(0x33);
+    case '.':
+      return extended(0x34);
+    case '/':
+      return extended(0x35);
+    case 8:
+    case 127:
+      return extended(0x0E);
+    case 9:
+      return extended(0xA5);
+    case 13:
+      return extended(0x1C);
+    default:
+      return UNLISTED;
+  }
+}
+
+// A single byte typed without ESC before it.
+Keystroke byte_key(std::uint8_t b) {
+  if (b == 127) return plain(ascii::BACKSPACE);
+  // Ctrl-Space (and Ctrl-2) give NUL, which the PC reports as an extended key.
+  if (b == 0) return extended(0x03);
+  return plain(b);
+}
+
+bool is_utf8_continuation(std::uint8_t b) { return (b & 0xC0) == 0x80; }
+
+// The length of the UTF-8 character starting with `lead`, or 0 for a byte that cannot start one.
+std::size_t utf8_length(std::uint8_t lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+// A character above ASCII typed as text, starting at bytes[0].
+Decoded decode_text(const std::uint8_t* bytes, std::size_t count, bool timed_out, bool utf8,
+                    std::size_t offset) {
+  char32_t character = bytes[0];
+  std::size_t length = 1;
+  if (utf8) {
+    length = utf8_length(bytes[0]);
+    if (length == 0) return {DecodeStatus::Refused, {}, offset + 1};
+    for (std::size_t i = 1; i < length; ++i) {
+      if (i >= count) {
+        if (timed_out) return {DecodeStatus::Refused, {}, offset + count};
+        return {DecodeStatus::NeedMore, {}, 0};
+      }
+      if (!is_utf8_continuation(bytes[i])) return {DecodeStatus::Refused, {}, offset + i};
+    }
+    character = bytes[0] & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) character = (character << 6) | (bytes[i] & 0x3F);
+  }
+  int code = unicode_to_cp437(character);
+  if (offset > 0) return {DecodeStatus::Key, UNLISTED, offset + length};  // Alt with it
+  if (code < 0) return {DecodeStatus::Refused, {}, length};
+  return {DecodeStatus::Key, plain(static_cast<std::uint8_t>(code)), length};
+}
+
+// The final byte of ESC [ ... or ESC O ... with its first two numeric parameters.
+Keystroke csi_key(std::uint8_t final, int first, int modifier) {
+  switch (final) {
+    case 'A':
+      return with_modifier(Base::Up, modifier);
+    case 'B':
+      return with_modifier(Base::Down, modifier);
+    case 'C':
+      return with_modifier(Base::Right, modifier);
+    case 'D':
+      return with_modifier(Base::Left, modifier);
+    case 'H':
+      return with_modifier(Base::Home, modifier);
+    case 'F':
+      return with_modifier(Base::End, modifier);
+    case 'Z':
+      return with_modifier(Base::ShiftTab, modifier);
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S':
+      return function_key(final - 'P' + 1, modifier);
+    case '~':
+      break;
+    default:
+      return UNLISTED;
+  }
+  switch (first) {
+    case 1:
+    case 7:
+      return with_modifier(Base::Home, modifier);
+    case 2:
+      return with_modifier(Base::Ins, modifier);
+    case 3:
+      return with_modifier(Base::Del, modifier);
+    case 4:
+    case 8:
+      return with_modifier(Base::End, modifier);
+    case 5:
+      return with_modifier(Base::PgUp, modifier);
+    case 6:
+      return with_modifier(Base::PgDn, modifier);
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+      return function_key(first - 10, modifier);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+      return function_key(first - 11, modifier);
+    case 23:
+    case 24:
+      return function_key(first - 12, modifier);
+    default:
+      return UNLISTED;
+  }
+}
+
+// ESC O with a final byte: cursor and function keys, and the keypad in application mode.
+Keystroke ss3_key(std::uint8_t final, int modifier) {
+  if (final == 'M') return plain(ascii::ENTER);
+  if (final >= 'p' && final <= 'y') return plain(static_cast<std::uint8_t>('0' + final - 'p'));
+  switch (final) {
+    case 'j':
+      return plain('*');
+    case 'k':
+      return plain('+');
+    case 'l':
+      return plain(',');
+    case 'm':
+      return plain('-');
+    case 'n':
+      return plain('.');
+    case 'o':
+      return plain('/');
+    case 'X':
+      return plain('=');
+    default:
+      return csi_key(final, 1, modifier);
+  }
+}
+
+// ESC [ or ESC O and what follows: parameters, intermediates, one final byte.
+Decoded decode_control_sequence(const std::uint8_t* bytes, std::size_t count, bool timed_out) {
+  bool ss3 = bytes[1] == 'O';
+  std::size_t i = 2;
+  // The console's own F1..F5: ESC [ [ A .. ESC [ [ E.
+  if (!ss3 && count > 2 && bytes[2] == '[') {
+    if (count == 3) {
+      if (timed_out) return {DecodeStatus::Key, alt_key('['), 2};
+      return {DecodeStatus::NeedMore, {}, 0};
+    }
+    std::uint8_t f = bytes[3];
+    if (f >= 'A' && f <= 'E') return {DecodeStatus::Key, function_key(f - 'A' + 1, 1), 4};
+    return {DecodeStatus::Key, UNLISTED, 4};
+  }
+  int params[2] = {0, 0};
+  int index = 0;
+  bool given[2] = {false, false};
+  while (i < count && bytes[i] >= 0x20 && bytes[i] <= 0x3F) {
+    std::uint8_t b = bytes[i];
+    if (b >= '0' && b <= '9' && index < 2) {
+      if (params[index] < 1000) params[index] = params[index] * 10 + (b - '0');
+      given[index] = true;
+    } else if (b == ';') {
+      ++index;
+    }
+    ++i;
+  }
+  if (i == count) {
+    if (!timed_out) return {DecodeStatus::NeedMore, {}, 0};
+    return {DecodeStatus::Key, alt_key(bytes[1]), 2};
+  }
+  std::uint8_t final = bytes[i];
+  if (final < 0x40 || final > 0x7E) return {DecodeStatus::Key, alt_key(bytes[1]), 2};
+  int first = given[0] ? params[0] : 1;
+  int modifier = given[1] ? params[1] : 1;
+  // Some terminals put the modifier first in the short ESC O forms (ESC O 5 D).
+  if (ss3 && given[0] && !given[1]) modifier = params[0];
+  Keystroke key = ss3 ? ss3_key(final, modifier) : csi_key(final, first, modifier);
+  return {DecodeStatus::Key, key, i + 1};
+}
+
+Decoded decode_escape(const std::uint8_t* bytes, std::size_t count, bool timed_out, bool utf8) {
+  if (count == 1) {
+    if (timed_out) return {DecodeStatus::Key, plain(ascii::ESC), 1};
+    return {DecodeStatus::NeedMore, {}, 0};
+  }
+  std::uint8_t next = bytes[1];
+  if (next == '[' || next == 'O') return decode_control_sequence(bytes, count, timed_out);
+  // Two ESCs pressed quickly are two ESCs.
+  if (next == ascii::ESC) return {DecodeStatus::Key, plain(ascii::ESC), 1};
+  if (next < 0x80) return {DecodeStatus::Key, alt_key(next), 2};
+  Decoded text = decode_text(bytes + 1, count - 1, timed_out, utf8, 1);
+  if (text.status == DecodeStatus::Refused) text = {DecodeStatus::Key, UNLISTED, text.used};
+  return text;
+}
+
+bool starts_with(const std::uint8_t* bytes, std::size_t count, const char* prefix,
+                 std::size_t length) {
+  return length <= count && std::memcmp(bytes, prefix, length) == 0;
+}
+
+}  // namespace
+
+void add_key_sequence(KeyTable& table, const char* bytes, Keystroke key) {
+  std::size_t length = std::strlen(bytes);
+  if (length == 0 || length >= sizeof table.entries[0].bytes) return;
+  if (table.count >= static_cast<int>(sizeof table.entries / sizeof table.entries[0])) return;
+  KeySequence& entry = table.entries[table.count++];
+  std::memcpy(entry.bytes, bytes, length + 1);
+  entry.key = key;
+}
+
+const TerminfoKey terminfo_keys[] = {
+    {"kcuu1", extended(scan::UP)},     {"kcud1", extended(scan::DOWN)},
+    {"kcub1", extended(scan::LEFT)},   {"kcuf1", extended(scan::RIGHT)},
+    {"khome", extended(scan::HOME)},   {"kend", extended(scan::END)},
+    {"kpp", extended(scan::PGUP)},     {"knp", extended(scan::PGDN)},
+    {"kich1", extended(scan::INS)},    {"kdch1", extended(scan::DEL)},
+    {"kcbt", extended(scan::SHIFT_TAB)}, {"kbs", plain(ascii::BACKSPACE)},
+    {"kent", plain(ascii::ENTER)},
+};
+const int terminfo_key_count = sizeof terminfo_keys / sizeof terminfo_keys[0];
+
+Keystroke function_key_keystroke(int n) {
+  if (n >= 1 && n <= 12) return function_key(n, 1);
+  if (n >= 13 && n <= 24) return function_key(n - 12, 2);
+  if (n >= 25 && n <= 36) return function_key(n - 24, 5);
+  if (n >= 49 && n <= 60) return function_key(n - 48, 3);
+  return UNLISTED;
+}
+
+Decoded decode_key(const KeyTable& table, const std::uint8_t* bytes, std::size_t count,
+                   bool timed_out, bool utf8) {
+  if (count == 0) return {DecodeStatus::NeedMore, {}, 0};
+  // The terminal's own sequences win: the longest that the bytes begin with.
+  const KeySequence* best = nullptr;
+  std::size_t best_length = 0;
+  bool longer_possible = false;
+  for (int i = 0; i < table.count; ++i) {
+    const KeySequence& entry = table.entries[i];
+    std::size_t length = std::strlen(entry.bytes);
+    if (starts_with(bytes, count, entry.bytes, length)) {
+      if (length > best_length) {
+        best = &entry;
+        best_length = length;
+      }
+    } else if (length > count && std::memcmp(entry.bytes, bytes, count) == 0) {
+      longer_possible = true;
+    }
+  }
+  if (longer_possible && !timed_out) return {DecodeStatus::NeedMore, {}, 0};
+  if (best) return {DecodeStatus::Key, best->key, best_length};
+  if (bytes[0] == ascii::ESC) return decode_escape(bytes, count, timed_out, utf8);
+  if (bytes[0] < 0x80) return {DecodeStatus::Key, byte_key(bytes[0]), 1};
+  return decode_text(bytes, count, timed_out, utf8, 0);
+}
+
+}  // namespace platform

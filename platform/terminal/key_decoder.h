@@ -1,0 +1,66 @@
+// Turns the bytes a terminal sends for a key into the PC keystroke the program expects: the
+// terminal's own sequences (from its terminfo entry) first, then the common ESC [ and ESC O
+// forms, ESC followed by a key as Alt, and typed text as code page 437 bytes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/machine.h"
+
+namespace platform {
+
+// The scan code given to extended keys the PC keyboard has no code for here (Alt with a
+// non-ASCII character, CSI sequences we do not know); no screen acts on it.
+inline constexpr std::uint8_t UNLISTED_SCAN = 0xFF;
+
+// A bare ESC, and the bytes of a sequence, are told apart by this pause after the last byte.
+inline constexpr int ESCAPE_DELAY_MS = 25;
+
+// One key sequence of the terminal and the keystroke it stands for.
+struct KeySequence {
+  char bytes[16];  // NUL-terminated
+  Keystroke key;
+};
+
+// The terminal's own key sequences, read from terminfo once at start.
+struct KeyTable {
+  KeySequence entries[128];
+  int count = 0;
+};
+
+// Adds a sequence; empty or overlong sequences and a full table are skipped.
+void add_key_sequence(KeyTable& table, const char* bytes, Keystroke key);
+
+// The terminfo key capabilities and the keystroke each means (function keys come from
+// function_key_keystroke instead).
+struct TerminfoKey {
+  const char* capability;
+  Keystroke key;
+};
+extern const TerminfoKey terminfo_keys[];
+extern const int terminfo_key_count;
+
+// The keystroke for terminfo's function key kf<n> (1..63), by the common numbering: 1-12 plain,
+// 13-24 with Shift, 25-36 with Ctrl, 49-60 with Alt.
+Keystroke function_key_keystroke(int n);
+
+enum class DecodeStatus : std::uint8_t {
+  Key,       // `key` was decoded from the first `used` bytes
+  Refused,   // the first `used` bytes are a character the code page does not have: beep
+  NeedMore,  // the bytes may be the start of a longer sequence: wait for more or the delay
+};
+
+struct Decoded {
+  DecodeStatus status;
+  Keystroke key;
+  std::size_t used;
+};
+
+// Decodes the first key of `bytes`. `timed_out` says no further byte came within the escape
+// delay, so an incomplete sequence must be taken for what it is. `utf8` tells how text is
+// encoded; otherwise a byte above 127 is a Latin-1 character.
+Decoded decode_key(const KeyTable& table, const std::uint8_t* bytes, std::size_t count,
+                   bool timed_out, bool utf8);
+
+}  // namespace platform

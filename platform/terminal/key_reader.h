@@ -1,0 +1,42 @@
+// The bytes read from the terminal waiting to become keys, and the keys decoded from them.
+// Time is given by the caller in milliseconds, so the escape delay can be tested without a clock.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/machine.h"
+#include "platform/terminal/key_decoder.h"
+
+namespace platform {
+
+class KeyReader {
+ public:
+  KeyReader(const KeyTable& table, bool utf8) : table_(table), utf8_(utf8) {}
+
+  // Room for more bytes; the caller reads no more than this.
+  std::size_t room() const { return sizeof bytes_ - count_; }
+  void add_bytes(const std::uint8_t* bytes, std::size_t count, long now_ms);
+
+  // Decodes what it can; a sequence still incomplete when the escape delay has passed since
+  // its last byte is taken as it stands. Returns how many typed characters the code page does
+  // not have (each wants a beep).
+  int decode(long now_ms);
+  bool take(Keystroke& key);
+  bool has_key() const { return key_count_ > 0; }
+  // Milliseconds until an incomplete sequence times out, or -1 when none waits.
+  int ms_until_timeout(long now_ms) const;
+  void drop_keys() { key_count_ = 0; }
+
+ private:
+  const KeyTable& table_;
+  bool utf8_;
+  std::uint8_t bytes_[256]{};  // undecoded bytes, oldest first
+  std::size_t count_ = 0;
+  long last_byte_ms_ = 0;  // when the newest byte came
+  Keystroke keys_[64]{};   // decoded keys, a ring
+  std::size_t first_key_ = 0;
+  std::size_t key_count_ = 0;
+};
+
+}  // namespace platform

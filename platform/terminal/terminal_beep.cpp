@@ -1,0 +1,47 @@
+// The tone: the console's tone ioctl where the terminal is a Linux console, its bell pitch and
+// length sequences when the ioctl is refused (put back to the defaults after the bell), and
+// the terminal's bell everywhere else.
+#include "platform/terminal/terminal_beep.h"
+
+#include <curses.h>
+#include <linux/kd.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+constexpr int TONE_HZ = 434;
+constexpr int TONE_MS = 107;
+constexpr long TIMER_HZ = 1193182;
+
+bool linux_console = false;
+
+void send(const char* text) {
+  [[maybe_unused]] ssize_t written = write(STDOUT_FILENO, text, std::strlen(text));
+}
+
+}  // namespace
+
+void start_beep() {
+  const char* term = std::getenv("TERM");
+  linux_console = term && std::strncmp(term, "linux", 5) == 0;
+}
+
+void sound_beep() {
+  if (!linux_console) {
+    beep();
+    return;
+  }
+  unsigned long tone = (static_cast<unsigned long>(TONE_MS) << 16) | (TIMER_HZ / TONE_HZ);
+  if (ioctl(STDOUT_FILENO, KDMKTONE, tone) == 0) return;
+  // The pitch and length sequences set what the next bell sounds like; the bell sounds at
+  // once, and the console's defaults come back after it.
+  send("\033[10;434]\033[11;107]\a\033[10]\033[11]");
+}
+
+}  // namespace platform

@@ -1,0 +1,16 @@
+// The terminal's cursor: shown or hidden, an underline or a block, through curs_set and the
+// terminal's cursor-style capability where terminfo has one.
+#pragma once
+
+#include "platform/terminal/screen_rules.h"
+
+namespace platform {
+
+// Learns what the terminal can do; after the screen library started.
+void start_cursor();
+// Gives the terminal the shape, when it differs from the one it has.
+void show_cursor_shape(CursorShape shape);
+// Puts the terminal's own cursor style back; before the terminal is handed back.
+void reset_cursor();
+
+}  // namespace platform

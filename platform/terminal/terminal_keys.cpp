@@ -1,0 +1,70 @@
+// Reading the terminal's bytes without blocking anything else: poll on the terminal and the
+// signal pipe together.
+#include "platform/terminal/terminal_keys.h"
+
+#include <curses.h>
+#include <poll.h>
+#include <term.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+
+#include "platform/terminal/terminal_signals.h"
+
+namespace platform {
+
+namespace {
+
+const char* capability(const char* name) {
+  char* value = tigetstr(const_cast<char*>(name));
+  if (!value || value == reinterpret_cast<char*>(-1)) return nullptr;
+  return value;
+}
+
+}  // namespace
+
+void load_key_table(KeyTable& table) {
+  table.count = 0;
+  for (int i = 0; i < terminfo_key_count; ++i)
+    if (const char* bytes = capability(terminfo_keys[i].capability))
+      add_key_sequence(table, bytes, terminfo_keys[i].key);
+  for (int n = 1; n <= 63; ++n) {
+    char name[8];
+    std::snprintf(name, sizeof name, "kf%d", n);
+    if (const char* bytes = capability(name)) add_key_sequence(table, bytes, function_key_keystroke(n));
+  }
+}
+
+long now_ms() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+InputEvent wait_for_input(KeyReader& reader, int timeout_ms) {
+  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signal_wakeup_fd(), POLLIN, 0}};
+  // With no room for bytes the terminal is left alone until keys have been taken.
+  nfds_t first = reader.room() > 0 ? 0 : 1;
+  int ready = poll(fds + first, 2 - first, timeout_ms);
+  if (ready < 0) return errno == EINTR ? InputEvent::Signal : InputEvent::Gone;
+  if (fds[1].revents & POLLIN) {
+    drain_signal_wakeups();
+    return InputEvent::Signal;
+  }
+  if (first == 0 && fds[0].revents) {
+    std::uint8_t bytes[256];
+    std::size_t room = reader.room() < sizeof bytes ? reader.room() : sizeof bytes;
+    ssize_t count = read(STDIN_FILENO, bytes, room);
+    if (count > 0) {
+      reader.add_bytes(bytes, static_cast<std::size_t>(count), now_ms());
+      return InputEvent::Bytes;
+    }
+    if (count < 0 && (errno == EINTR || errno == EAGAIN)) return InputEvent::Bytes;
+    return InputEvent::Gone;
+  }
+  return InputEvent::Bytes;
+}
+
+}  // namespace platform

@@ -1,0 +1,59 @@
+// Signal handlers that note the signal and write one byte to the wake-up pipe.
+#include "platform/terminal/terminal_signals.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <initializer_list>
+
+namespace platform {
+
+namespace {
+
+int wakeup_pipe[2] = {-1, -1};
+volatile std::sig_atomic_t end_signal = 0;
+volatile std::sig_atomic_t resized = 0;
+
+void note_signal(int number) {
+  int saved_errno = errno;
+  if (number == SIGWINCH)
+    resized = 1;
+  else if (end_signal == 0)
+    end_signal = number;
+  char byte = 0;
+  [[maybe_unused]] ssize_t written = write(wakeup_pipe[1], &byte, 1);
+  errno = saved_errno;
+}
+
+}  // namespace
+
+bool install_signal_handlers() {
+  if (pipe2(wakeup_pipe, O_NONBLOCK | O_CLOEXEC) != 0) return false;
+  struct sigaction action {};
+  action.sa_handler = note_signal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (int number : {SIGTERM, SIGHUP, SIGINT, SIGWINCH}) sigaction(number, &action, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);
+  return true;
+}
+
+int signal_wakeup_fd() { return wakeup_pipe[0]; }
+
+void drain_signal_wakeups() {
+  char bytes[64];
+  while (read(wakeup_pipe[0], bytes, sizeof bytes) > 0) {
+  }
+}
+
+int pending_end_signal() { return end_signal; }
+
+bool take_resize() {
+  if (!resized) return false;
+  resized = 0;
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,21 @@
+// Signals while the screen is up: SIGTERM, SIGHUP and SIGINT from outside end the program and
+// SIGWINCH tells of a new size. The handlers only note the signal and wake the key wait
+// through a pipe; the restore and the redraw happen outside them.
+#pragma once
+
+namespace platform {
+
+// Installs the handlers (before the screen starts, so the screen library keeps its hands off)
+// and ignores SIGPIPE, which a port on a FIFO without a reader would raise. False if the pipe
+// cannot be made.
+bool install_signal_handlers();
+// The end of the pipe to wait on beside the terminal.
+int signal_wakeup_fd();
+// Empties the pipe after a wake-up.
+void drain_signal_wakeups();
+// The signal that asks the program to end, or 0.
+int pending_end_signal();
+// True once for each change of size since the last call.
+bool take_resize();
+
+}  // namespace platform
