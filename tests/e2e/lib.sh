@@ -15,12 +15,15 @@
 #   e2e_terminal_sane s || e2e_fail "terminal left in a bad state"
 #   e2e_finish                             # prints the result; exit status 1 if anything failed
 #
+# Or put each case in a function and run them side by side: e2e_run_cases case_a case_b || exit 1
+#
 # e2e_start NAME COLS ROWS [VAR=VALUE ...] [-- ARG ...]
 #   Starts a tmux server of its own (socket ribbonet-<pid>-NAME, so tests run in parallel) with
 #   one window of COLS x ROWS running the program under env VAR=VALUE ... with ARGs. The
 #   program's working directory is $E2E_CWD if set, else $E2E_DIR. TERM is tmux-256color (or
-#   screen where that is not installed) unless given as VAR=VALUE. When the program ends, the pane stays and shows
-#   "[program ended]"; its exit code and the terminal settings before and after are kept.
+#   screen where that is not installed) and LC_ALL is C.UTF-8 unless given as VAR=VALUE. When
+#   the program ends, the pane stays and shows "[program ended]"; its exit code and the
+#   terminal settings before and after are kept.
 # e2e_wait_for NAME TEXT [SECONDS]   waits (default 10 s) until TEXT is on the screen; on timeout
 #                                    prints the screen to stderr and returns 1.
 # e2e_wait_gone NAME TEXT [SECONDS]  the same, until TEXT is no longer on the screen.
@@ -47,8 +50,13 @@ e2e_init() {
 }
 
 e2e_cleanup() {
-  local name
-  for name in "${E2E_SESSIONS[@]}"; do e2e_stop "$name"; done
+  local socket
+  # Sessions started in e2e_run_cases' subshells are found by their socket names.
+  for socket in "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/ribbonet-$$-"*; do
+    [ -S "$socket" ] || continue
+    tmux -S "$socket" kill-server >/dev/null 2>&1
+    rm -f "$socket"
+  done
   rm -rf "$E2E_DIR"
 }
 
@@ -89,9 +97,9 @@ e2e_start() {
   local term=screen
   infocmp tmux-256color >/dev/null 2>&1 && term=tmux-256color
   E2E_SESSIONS+=("$name")
-  e2e_tmux "$name" -f /dev/null new-session -d -s "$name" -x "$cols" -y "$rows" \
+  LC_ALL=C.UTF-8 e2e_tmux "$name" -f /dev/null new-session -d -s "$name" -x "$cols" -y "$rows" \
     -c "${E2E_CWD:-$E2E_DIR}" \
-    bash "$runner" "$base" env TERM="$term" "${env_args[@]}" "$E2E_EXE" "${prog_args[@]}"
+    bash "$runner" "$base" env TERM="$term" LC_ALL=C.UTF-8 "${env_args[@]}" "$E2E_EXE" "${prog_args[@]}"
 }
 
 e2e_screen() { e2e_tmux "$1" capture-pane -p -t "$1"; }
@@ -186,7 +194,12 @@ e2e_terminal_sane() {
   fi
 }
 
-e2e_stop() { e2e_tmux "$1" kill-server >/dev/null 2>&1 || true; }
+e2e_socket_path() { echo "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$(e2e_socket "$1")"; }
+
+e2e_stop() {
+  e2e_tmux "$1" kill-server >/dev/null 2>&1 || true
+  rm -f "$(e2e_socket_path "$1")"
+}
 
 e2e_fail() {
   echo "FAIL: $*" >&2
@@ -198,6 +211,32 @@ e2e_check() {
   local what=$1
   shift
   "$@" || e2e_fail "$what"
+}
+
+# e2e_run_cases FUNCTION...: runs each test case function at the same time, each in a subshell
+# (give each its own session names); prints PASS or FAIL for each; status 1 if any failed.
+e2e_run_cases() {
+  local fn pids=() names=() i status=0
+  for fn in "$@"; do
+    (
+      E2E_FAILURES=0
+      E2E_SESSIONS=()
+      "$fn"
+      for name in "${E2E_SESSIONS[@]}"; do e2e_stop "$name"; done
+      [ "$E2E_FAILURES" -eq 0 ]
+    ) &
+    pids+=($!)
+    names+=("$fn")
+  done
+  for i in "${!pids[@]}"; do
+    if wait "${pids[$i]}"; then
+      echo "PASS ${names[$i]}"
+    else
+      echo "FAIL ${names[$i]}"
+      status=1
+    fi
+  done
+  return $status
 }
 
 e2e_finish() {

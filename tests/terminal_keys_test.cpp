@@ -1,0 +1,207 @@
+// The terminal's key sequences as PC keystrokes, and the escape delay that tells ESC from the
+// start of a sequence.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/scan_codes.h"
+#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/key_reader.h"
+
+using platform::DecodeStatus;
+using platform::Keystroke;
+
+namespace {
+
+constexpr Keystroke plain(std::uint8_t ascii) { return {ascii, 0}; }
+constexpr Keystroke ext(std::uint8_t scan) { return {0, scan}; }
+
+struct KeyCase {
+  const char* what;
+  std::string bytes;
+  Keystroke key;
+  std::size_t used;  // 0: the whole of `bytes`
+};
+
+platform::Decoded decode(const platform::KeyTable& table, const std::string& bytes,
+                         bool timed_out = true, bool utf8 = true) {
+  return platform::decode_key(table, reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                              bytes.size(), timed_out, utf8);
+}
+
+void expect_keys(const platform::KeyTable& table, const KeyCase* cases, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const KeyCase& c = cases[i];
+    platform::Decoded d = decode(table, c.bytes);
+    EXPECT_EQ(d.status, DecodeStatus::Key) << c.what;
+    EXPECT_EQ(d.key.ascii, c.key.ascii) << c.what;
+    EXPECT_EQ(d.key.scan, c.key.scan) << c.what;
+    EXPECT_EQ(d.used, c.used ? c.used : c.bytes.size()) << c.what;
+  }
+}
+
+}  // namespace
+
+TEST(TerminalKeys, CommonSequencesWithoutTerminfo) {
+  const KeyCase cases[] = {
+      {"F1 (SS3)", "\x1bOP", ext(scan::F1), 0},
+      {"F4 (SS3)", "\x1bOS", ext(scan::F4), 0},
+      {"F1 (vt220)", "\x1b[11~", ext(scan::F1), 0},
+      {"F5", "\x1b[15~", ext(scan::F5), 0},
+      {"F6", "\x1b[17~", ext(scan::F6), 0},
+      {"F10", "\x1b[21~", ext(scan::F10), 0},
+      {"F1 (console)", "\x1b[[A", ext(scan::F1), 0},
+      {"F5 (console)", "\x1b[[E", ext(scan::F5), 0},
+      {"Up", "\x1b[A", ext(scan::UP), 0},
+      {"Down (application)", "\x1bOB", ext(scan::DOWN), 0},
+      {"Right", "\x1b[C", ext(scan::RIGHT), 0},
+      {"Left (application)", "\x1bOD", ext(scan::LEFT), 0},
+      {"Home", "\x1b[H", ext(scan::HOME), 0},
+      {"End", "\x1bOF", ext(scan::END), 0},
+      {"Home (vt220)", "\x1b[1~", ext(scan::HOME), 0},
+      {"End (rxvt)", "\x1b[8~", ext(scan::END), 0},
+      {"Ins", "\x1b[2~", ext(scan::INS), 0},
+      {"Del", "\x1b[3~", ext(scan::DEL), 0},
+      {"PgUp", "\x1b[5~", ext(scan::PGUP), 0},
+      {"PgDn", "\x1b[6~", ext(scan::PGDN), 0},
+      {"Shift-Tab", "\x1b[Z", ext(scan::SHIFT_TAB), 0},
+      // Modified keys keep clear of the codes the program acts on.
+      {"Shift-F1 is not F1", "\x1b[1;2P", ext(0x54), 0},
+      {"Ctrl-Left", "\x1b[1;5D", ext(0x73), 0},
+      {"Alt-Left", "\x1b[1;3D", ext(0x9B), 0},
+      {"Ctrl-Del", "\x1b[3;5~", ext(0x93), 0},
+      {"Alt-F5", "\x1b[15;3~", ext(0x6C), 0},
+      {"Shift-Up acts as Up", "\x1b[1;2A", ext(scan::UP), 0},
+      {"an unknown sequence is swallowed whole", "\x1b[99;7X", ext(platform::UNLISTED_SCAN), 0},
+      {"keypad digit in application mode", "\x1bOr", plain('2'), 0},
+      {"keypad ENTER", "\x1bOM", plain(ascii::ENTER), 0},
+  };
+  expect_keys(platform::KeyTable{}, cases, std::size(cases));
+}
+
+TEST(TerminalKeys, PlainKeysAltAndText) {
+  const KeyCase cases[] = {
+      {"letter", "a", plain('a'), 0},
+      {"Backspace as DEL", "\x7f", plain(ascii::BACKSPACE), 0},
+      {"Backspace as ^H", "\x08", plain(ascii::BACKSPACE), 0},
+      {"ENTER", "\r", plain(ascii::ENTER), 0},
+      {"Tab", "\t", plain(ascii::TAB), 0},
+      {"Ctrl-C is a character", "\x03", plain(3), 0},
+      {"ESC after the delay", "\x1b", plain(ascii::ESC), 0},
+      {"two ESCs are two keys", "\x1b\x1b", plain(ascii::ESC), 1},
+      {"Ctrl-Space", std::string(1, '\0'), ext(0x03), 0},
+      {"Alt-1 is F1", "\x1b" "1", ext(scan::F1), 0},
+      {"Alt-9 is F9", "\x1b" "9", ext(scan::F9), 0},
+      {"Alt-0 is F10", "\x1b" "0", ext(scan::F10), 0},
+      {"Alt-a", "\x1b" "a", ext(0x1E), 0},
+      {"Alt-X", "\x1bX", ext(0x2D), 0},
+      {"Alt-[ alone", "\x1b[", ext(0x1A), 0},
+      {"Alt-Backspace", "\x1b\x7f", ext(0x0E), 0},
+      {"Alt-Tab", "\x1b\t", ext(0xA5), 0},
+      {"Alt with a non-ASCII letter", "\x1b\xc3\xa9", ext(platform::UNLISTED_SCAN), 0},
+      {"e acute", "\xc3\xa9", plain(0x82), 0},
+      {"pound sign", "\xc2\xa3", plain(0x9C), 0},
+      {"box drawing", "\xe2\x94\x80", plain(0xC4), 0},
+      {"only the first character", "\xc3\xa9x", plain(0x82), 2},
+  };
+  expect_keys(platform::KeyTable{}, cases, std::size(cases));
+}
+
+TEST(TerminalKeys, TerminfoSequencesComeFirst) {
+  platform::KeyTable table;
+  platform::add_key_sequence(table, "\x1bOt", ext(scan::LEFT));        // keypad 4 as Left
+  platform::add_key_sequence(table, "\x1b\t", ext(scan::SHIFT_TAB));   // the console's Shift-Tab
+  platform::add_key_sequence(table, "\x1b[M", platform::function_key_keystroke(7));
+  const KeyCase cases[] = {
+      {"terminfo over the keypad digit", "\x1bOt", ext(scan::LEFT), 0},
+      {"terminfo Shift-Tab over Alt-Tab", "\x1b\t", ext(scan::SHIFT_TAB), 0},
+      {"terminfo F7", "\x1b[M", ext(scan::F7), 0},
+      {"the rest still decoded", "\x1b[A", ext(scan::UP), 0},
+  };
+  expect_keys(table, cases, std::size(cases));
+}
+
+TEST(TerminalKeys, TerminfoFunctionKeyNumbering) {
+  EXPECT_EQ(platform::function_key_keystroke(1).scan, scan::F1);
+  EXPECT_EQ(platform::function_key_keystroke(10).scan, scan::F10);
+  EXPECT_EQ(platform::function_key_keystroke(11).scan, 0x85);  // F11
+  EXPECT_EQ(platform::function_key_keystroke(13).scan, 0x54);  // Shift-F1
+  EXPECT_EQ(platform::function_key_keystroke(25).scan, 0x5E);  // Ctrl-F1
+  EXPECT_EQ(platform::function_key_keystroke(49).scan, 0x68);  // Alt-F1
+  EXPECT_EQ(platform::function_key_keystroke(40).scan, platform::UNLISTED_SCAN);
+  for (int n = 1; n <= 63; ++n) EXPECT_EQ(platform::function_key_keystroke(n).ascii, 0) << n;
+}
+
+TEST(TerminalKeys, IncompleteSequencesWaitUntilTheDelay) {
+  platform::KeyTable table;
+  platform::add_key_sequence(table, "\x1b[[A", ext(scan::F1));
+  for (std::string bytes : {"\x1b", "\x1b[", "\x1b[1;5", "\x1bO", "\x1b[[", "\xc3", "\xe2\x94"})
+    EXPECT_EQ(decode(table, bytes, false).status, DecodeStatus::NeedMore) << bytes.size();
+}
+
+TEST(TerminalKeys, CharactersTheCodePageLacksAreRefused) {
+  platform::KeyTable table;
+  for (std::string bytes : {"\xe2\x82\xac", "\xc3", "\xff", "\xe4\xb8\xad"}) {
+    platform::Decoded d = decode(table, bytes);
+    EXPECT_EQ(d.status, DecodeStatus::Refused) << bytes.size();
+    EXPECT_GT(d.used, 0u);
+  }
+}
+
+TEST(TerminalKeys, LatinOneTextOutsideUtf8) {
+  platform::Decoded d = decode(platform::KeyTable{}, "\xe9", true, false);
+  EXPECT_EQ(d.status, DecodeStatus::Key);
+  EXPECT_EQ(d.key.ascii, 0x82);
+}
+
+namespace {
+
+void add(platform::KeyReader& reader, const std::string& bytes, long now) {
+  reader.add_bytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), now);
+}
+
+}  // namespace
+
+TEST(TerminalKeyReader, BareEscAfterTheDelayOnly) {
+  platform::KeyTable table;
+  platform::KeyReader reader(table, true);
+  add(reader, "\x1b", 1000);
+  reader.decode(1010);
+  EXPECT_FALSE(reader.has_key());
+  EXPECT_EQ(reader.ms_until_timeout(1010), platform::ESCAPE_DELAY_MS - 10);
+  reader.decode(1000 + platform::ESCAPE_DELAY_MS);
+  Keystroke key{};
+  ASSERT_TRUE(reader.take(key));
+  EXPECT_EQ(key.ascii, ascii::ESC);
+  EXPECT_EQ(reader.ms_until_timeout(1100), -1);
+}
+
+TEST(TerminalKeyReader, EscAndALetterTogetherAreAlt) {
+  platform::KeyTable table;
+  platform::KeyReader reader(table, true);
+  add(reader, "\x1b", 1000);
+  reader.decode(1005);
+  add(reader, "2", 1005);
+  reader.decode(1005);
+  Keystroke key{};
+  ASSERT_TRUE(reader.take(key));
+  EXPECT_EQ(key.scan, scan::F2);
+  EXPECT_FALSE(reader.take(key));
+}
+
+TEST(TerminalKeyReader, ManyKeysInOneReadKeepTheirOrder) {
+  platform::KeyTable table;
+  platform::KeyReader reader(table, true);
+  add(reader, "a\x1b[A\xe2\x82\xac\x1b[1", 0);
+  EXPECT_EQ(reader.decode(0), 1);  // the euro sign: a beep
+  Keystroke key{};
+  ASSERT_TRUE(reader.take(key));
+  EXPECT_EQ(key.ascii, 'a');
+  ASSERT_TRUE(reader.take(key));
+  EXPECT_EQ(key.scan, scan::UP);
+  EXPECT_FALSE(reader.take(key));  // ESC [ 1 waits for the rest
+  add(reader, "5~", 3);
+  reader.decode(3);
+  ASSERT_TRUE(reader.take(key));
+  EXPECT_EQ(key.scan, scan::F5);
+}
