@@ -1,0 +1,78 @@
+// How the paper moves under the head, and what each byte leaves on it.
+#include "tools/paper/paper_model.h"
+
+namespace paper {
+
+namespace {
+constexpr std::uint8_t BACKSPACE = 8, LINE_FEED = 10, FORM_FEED = 12, CARRIAGE_RETURN = 13,
+                       BLANK = 32;
+const Sheet blank_sheet{};
+}  // namespace
+
+Sheet& PaperModel::head_sheet() {
+  while (static_cast<int>(sheets_.size()) <= head_.sheet) sheets_.emplace_back();
+  return sheets_[head_.sheet];
+}
+
+void PaperModel::line_feed() {
+  if (++head_.line < SHEET_LINES) return;
+  // A continuous form: the line after the last one is the first of the next sheet.
+  head_sheet().fed_past = true;
+  ++head_.sheet;
+  head_.line = 0;
+}
+
+void PaperModel::strike(std::uint8_t byte) {
+  Sheet& sheet = head_sheet();
+  std::vector<Strikes>& cells = sheet.lines[head_.line].cells;
+  if (static_cast<int>(cells.size()) <= head_.column) cells.resize(head_.column + 1);
+  cells[head_.column].push_back(byte);
+  sheet.inked = true;
+}
+
+void PaperModel::feed(std::uint8_t byte) {
+  switch (byte) {
+    case CARRIAGE_RETURN:
+      head_.column = 0;
+      break;
+    case LINE_FEED:
+      line_feed();
+      break;
+    case BACKSPACE:
+      if (head_.column > 0) --head_.column;
+      break;
+    case FORM_FEED:
+      head_sheet().fed_past = true;
+      ++head_.sheet;
+      head_.line = 0;
+      head_.column = 0;
+      break;
+    default:
+      if (byte < BLANK) {
+        stray_.push_back({offset_, byte});
+        break;
+      }
+      if (byte != BLANK) strike(byte);
+      ++head_.column;
+      break;
+  }
+  ++offset_;
+}
+
+void PaperModel::feed(std::string_view bytes) {
+  for (char c : bytes) feed(static_cast<std::uint8_t>(c));
+}
+
+int PaperModel::sheet_count() const {
+  int count = 0;
+  for (int i = 0; i < static_cast<int>(sheets_.size()); ++i)
+    if (sheets_[i].inked || sheets_[i].fed_past) count = i + 1;
+  return count;
+}
+
+const Sheet& PaperModel::sheet(int index) const {
+  if (index < 0 || index >= static_cast<int>(sheets_.size())) return blank_sheet;
+  return sheets_[index];
+}
+
+}  // namespace paper

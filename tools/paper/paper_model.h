@@ -1,0 +1,66 @@
+// The printer model: the sheets an impact printer makes of a byte stream, with every strike kept.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace paper {
+
+inline constexpr int SHEET_LINES = 66;   // a sheet of continuous form
+inline constexpr int PAGE_COLUMNS = 80;  // the width of the page as drawn; a line may run past it
+
+// Every byte struck at one column of a line, the first strike first.
+using Strikes = std::vector<std::uint8_t>;
+
+// One printed line: cell c holds the strikes at column c (0-based); it is only as long as the
+// rightmost strike needs.
+struct PaperLine {
+  std::vector<Strikes> cells;
+};
+
+struct Sheet {
+  PaperLine lines[SHEET_LINES];
+  bool inked = false;     // something was struck on it
+  bool fed_past = false;  // the paper moved on to the next sheet
+};
+
+// A control byte the printer does not act on, kept out of the sheet.
+struct StrayControl {
+  std::size_t offset;  // its place in the stream, 0 for the first byte
+  std::uint8_t byte;
+};
+
+struct HeadPosition {
+  int sheet;   // 0-based
+  int line;    // 0..SHEET_LINES-1
+  int column;  // 0-based, never below 0
+};
+
+class PaperModel {
+ public:
+  void feed(std::uint8_t byte);
+  void feed(std::string_view bytes);
+
+  // Sheets that carry ink or that the paper was fed past: blank paper the head merely stands
+  // on at the end of the stream is not a sheet yet.
+  int sheet_count() const;
+  // Any sheet up to the one the head stands on; a sheet not reached yet reads as blank.
+  const Sheet& sheet(int index) const;
+  HeadPosition head() const { return head_; }
+  std::size_t bytes_fed() const { return offset_; }
+  const std::vector<StrayControl>& stray_controls() const { return stray_; }
+
+ private:
+  Sheet& head_sheet();
+  void line_feed();
+  void strike(std::uint8_t byte);
+
+  std::vector<Sheet> sheets_;
+  HeadPosition head_{0, 0, 0};
+  std::size_t offset_ = 0;
+  std::vector<StrayControl> stray_;
+};
+
+}  // namespace paper

@@ -1,0 +1,90 @@
+// Reading the paper preview's command line.
+#include "tools/paper/paper_options.h"
+
+#include <string_view>
+
+namespace paper {
+
+namespace {
+constexpr const char* HELP = R"(Usage: ribbonet-paper [--verbose] FILE
+       ribbonet-paper [--verbose] --svg DIR FILE
+       ribbonet-paper [--verbose] --follow FILE
+       ribbonet-paper --help
+
+Plays an impact printer fed by the byte stream the typewriter sends (for instance the paper
+file that run.sh points LPT1 at) and shows the sheets it makes.
+
+  FILE              print the sheets as text in the terminal's character set, each under a
+                    header line "sheet N", 66 lines to a sheet
+  --svg DIR FILE    write each sheet as DIR/sheet-N.svg (DIR is created when missing): a page
+                    of 66 lines by 80 columns, widened for a longer line, every strike at its
+                    line and column and characters struck over each other drawn on top of
+                    each other; it needs no fonts or other files and opens in any browser
+  --follow FILE     keep reading as the stream grows and redraw the sheet being printed, the
+                    head's position shown in reverse video.  A regular file is watched until
+                    Ctrl-C.  When FILE does not exist a FIFO is made there (and removed at the
+                    end) for the typewriter to print into; an existing FIFO is used as it is.
+                    Following a FIFO ends on Ctrl-C, or when its writer closes it and no new
+                    writer opens it within a second.
+  --verbose         list the control bytes left out of the sheets, with their offsets
+  --help            show this help
+
+The paper: carriage return takes the head to column 0; line feed moves the paper up one line
+and keeps the head's column; backspace moves the head one column left, never past column 0;
+form feed goes to the top of the next sheet, column 0. Every other byte from 32 up is struck
+at the head's column, bytes 128-255 as code page 437, and moves the head one column right; a
+blank strikes nothing. A character struck over another keeps both: the text shows the last
+one, the SVG draws both. Line 67 is the first line of the next sheet, as on continuous form.
+Other control bytes are left out and counted.
+
+A stream that makes no sheet (empty, or nothing struck and no sheet fed out) says so.
+
+Exit status: 0 when the sheets were shown or written, 1 when FILE cannot be read or a sheet
+cannot be written, 2 when the command line is wrong.
+)";
+}  // namespace
+
+const char* help_text() {
+  return HELP;
+}
+
+bool parse_options(int argc, char** argv, Options& options, std::string& error) {
+  options = Options{};
+  bool have_file = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      options.action = Action::ShowHelp;
+      return true;
+    }
+    if (arg == "--verbose" || arg == "-v") {
+      options.verbose = true;
+    } else if (arg == "--svg") {
+      if (i + 1 >= argc) {
+        error = "--svg needs a directory";
+        return false;
+      }
+      options.action = Action::WriteSvg;
+      options.svg_directory = argv[++i];
+    } else if (arg == "--follow") {
+      options.action = Action::Follow;
+    } else if (arg.size() > 1 && arg[0] == '-' && arg != "--") {
+      error = "unknown option " + std::string(arg);
+      return false;
+    } else if (have_file) {
+      error = "only one FILE, please";
+      return false;
+    } else {
+      if (arg == "--" && i + 1 < argc) arg = argv[++i];
+      options.file = arg;
+      have_file = true;
+    }
+  }
+  if (!have_file) {
+    error = "no FILE given";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace paper

@@ -1,0 +1,21 @@
+// The command line of the paper preview, and the help that explains it.
+#pragma once
+
+#include <string>
+
+namespace paper {
+
+enum class Action { ShowText, WriteSvg, Follow, ShowHelp };
+
+struct Options {
+  Action action = Action::ShowText;
+  std::string svg_directory;  // where --svg writes its sheets
+  std::string file;           // the printer stream
+  bool verbose = false;       // list the control bytes left out of the sheets
+};
+
+// False with `error` set when the command line makes no sense.
+bool parse_options(int argc, char** argv, Options& options, std::string& error);
+const char* help_text();
+
+}  // namespace paper

@@ -1,0 +1,13 @@
+// A sheet as an SVG page: every strike drawn at its line and column, overstrikes on each other.
+#pragma once
+
+#include <string>
+
+#include "tools/paper/paper_model.h"
+
+namespace paper {
+
+// A self-contained SVG document for sheet number `number` (1-based, shown in its title).
+std::string sheet_svg(const Sheet& sheet, int number);
+
+}  // namespace paper

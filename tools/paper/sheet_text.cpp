@@ -1,0 +1,57 @@
+// The paper read as text: code page 437 decoded, the top strike of each column shown.
+#include "tools/paper/sheet_text.h"
+
+#include "platform/cp437.h"
+
+namespace paper {
+
+namespace {
+void append_utf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+}  // namespace
+
+void append_cp437(std::string& out, std::uint8_t byte) {
+  append_utf8(out, platform::cp437_to_unicode[byte]);
+}
+
+std::string line_text(const PaperLine& line) {
+  std::string out;
+  // Cells exist only up to the rightmost strike, so the line needs no trimming.
+  for (const Strikes& cell : line.cells) {
+    if (cell.empty())
+      out.push_back(' ');
+    else
+      append_cp437(out, cell.back());
+  }
+  return out;
+}
+
+std::string sheet_text(const Sheet& sheet) {
+  std::string out;
+  for (const PaperLine& line : sheet.lines) {
+    out += line_text(line);
+    out.push_back('\n');
+  }
+  return out;
+}
+
+std::string paper_text(const PaperModel& model) {
+  std::string out;
+  for (int i = 0; i < model.sheet_count(); ++i) {
+    out += "sheet " + std::to_string(i + 1) + "\n";
+    out += sheet_text(model.sheet(i));
+  }
+  return out;
+}
+
+}  // namespace paper

@@ -1,0 +1,33 @@
+// The sheets of the paper as SVG files in one directory.
+#include "tools/paper/svg_files.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "tools/paper/sheet_svg.h"
+
+namespace paper {
+
+bool write_svg_sheets(const PaperModel& model, const std::string& directory, std::string& error) {
+  std::error_code code;
+  std::filesystem::create_directories(directory, code);
+  if (code) {
+    error = "cannot make directory " + directory + ": " + code.message();
+    return false;
+  }
+  for (int i = 0; i < model.sheet_count(); ++i) {
+    std::string path = directory + "/sheet-" + std::to_string(i + 1) + ".svg";
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << sheet_svg(model.sheet(i), i + 1);
+    out.close();
+    if (!out) {
+      error = "cannot write " + path;
+      return false;
+    }
+    std::printf("%s\n", path.c_str());
+  }
+  return true;
+}
+
+}  // namespace paper
