@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# The manual in the real program: the help screen, the instructions, a page by its number,
+# and F3 printing the delivered RIBBONET.PRN to a paper file, with ENTER at every sheet.
+set -uo pipefail
+source "$(dirname "$0")/lib.sh"
+e2e_init "$1"
+
+build_dir=${RIBBONET_BUILD_DIR:-$(dirname "$E2E_EXE")}
+print_file="$build_dir/RIBBONET.PRN"
+[ -f "$print_file" ] || { echo "e2e: no $print_file" >&2; exit 1; }
+paper="$E2E_DIR/paper.prn"
+
+line_feeds() { [ -e "$paper" ] && tr -cd '\n' <"$paper" | wc -c || echo 0; }
+
+# Waits (bounded) until the paper holds at least the given number of line feeds.
+wait_for_line_feeds() {
+  local want=$1 tries=200
+  while [ "$(line_feeds)" -lt "$want" ] && [ "$tries" -gt 0 ]; do
+    sleep 0.05
+    tries=$((tries - 1))
+  done
+  [ "$(line_feeds)" -ge "$want" ]
+}
+
+# The program looks for RIBBONET.PRN in its current directory: start it in the build folder.
+E2E_CWD=$build_dir e2e_start s 80 25 RIBBONET_LPT1="$paper"
+e2e_wait_for s "THE RIBBONETTE TYPING SCREEN" || e2e_fail "no typing screen"
+
+e2e_keys s F1
+e2e_wait_for s "TYPING SCREEN HELP" || e2e_fail "F1: no help screen"
+e2e_check "help screen key bar" e2e_wait_for s "F2 Instructions" 2
+
+e2e_keys s F2
+e2e_wait_for s "Table Of Contents" || e2e_fail "F2 on the help screen: no contents page"
+
+e2e_type s "8"
+e2e_keys s Enter
+e2e_wait_for s "Instructions - Page 8" || e2e_fail "8 ENTER: not on page 8"
+e2e_check "page 8 shows the margin example" e2e_wait_for s "LEFT  MARGIN:  10" 2
+
+e2e_keys s F3
+sheets=$(( $(tr -cd '\n' <"$print_file" | wc -c) / 66 ))
+[ "$sheets" = 7 ] || e2e_fail "the print file has $sheets sheets, not 7"
+for sheet in $(seq 1 "$sheets"); do
+  wait_for_line_feeds $((sheet * 66)) || { e2e_fail "sheet $sheet did not print"; break; }
+  e2e_wait_for s "Press ENTER to continue printing next page" || { e2e_fail "no pause $sheet"; break; }
+  e2e_keys s Enter
+done
+e2e_wait_for s "Instructions - Page 8" || e2e_fail "after printing: not back on page 8"
+
+# The paper holds the manual's bytes up to the end of text, and CR LF in its place.
+expected="$E2E_DIR/expected.prn"
+head -c "$(( $(wc -c <"$print_file") - 1 ))" "$print_file" >"$expected"
+printf '\r\n' >>"$expected"
+cmp -s "$expected" "$paper" || e2e_fail "the paper differs from RIBBONET.PRN ($(wc -c <"$paper") bytes)"
+
+e2e_keys s Escape
+e2e_wait_for s "THE RIBBONETTE TYPING SCREEN" || e2e_fail "ESC: not back to typing"
+e2e_keys s F9 y
+code=$(e2e_wait_exit s) || e2e_fail "still running after F9 y"
+[ "${code:-}" = 0 ] || e2e_fail "exit code '${code:-}'"
+e2e_finish
