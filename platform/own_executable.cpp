@@ -148,13 +148,13 @@ bool replace_file_bytes(RawFile& file, const char* name, long offset, const char
   if (offset < 0 || offset + count > status.st_size) return false;
   char temporary[4096];
   std::size_t length = directory_length(name);
-  int made = std::snprintf(temporary, sizeof temporary, "%.*s.%s.XXXXXX",
-                           static_cast<int>(length), name, name + length);
+  int made = std::snprintf(temporary, sizeof temporary, "%.*s.%s.XXXXXX", static_cast<int>(length),
+                           name, name + length);
   if (made < 0 || static_cast<std::size_t>(made) >= sizeof temporary) return false;
   int copy = ::mkostemp(temporary, O_CLOEXEC);
   if (copy < 0) return false;
-  // Only the superuser can hand the copy to the original's owner; a user's copy is theirs, as
-  // the original was, so a refusal here changes nothing that matters.
+  // Only the superuser can hand the copy to the original's owner; anyone else's copy is their
+  // own, which the kernel does not let them change.
   if (::fchown(copy, status.st_uid, status.st_gid) != 0) {
   }
   bool done = copy_with_change(file.handle, copy, status.st_size, offset, bytes, count) &&

@@ -30,8 +30,7 @@ bool write_file_bytes(RawFile& file, const char* bytes, int count);
 // Writes a complete copy of the open file, with `count` bytes at `offset` changed, beside it
 // under a temporary name, flushes it to disk and renames it over `name`. On failure nothing is
 // left behind and `name` is unchanged.
-bool replace_file_bytes(RawFile& file, const char* name, long offset, const char* bytes,
-                        int count);
+bool replace_file_bytes(RawFile& file, const char* name, long offset, const char* bytes, int count);
 void close_file(RawFile& file);
 
 }  // namespace platform

@@ -6,8 +6,8 @@
 inline constexpr int PORT_NAME_LENGTH = 5;
 
 struct PortEntry {
-  std::int16_t port_code;                  // 0..5: LPT1, LPT2, LPT3, COM1, COM2, PRN
-  char name[PORT_NAME_LENGTH + 1];         // exactly five characters, blank-filled
+  std::int16_t port_code;           // 0..5: LPT1, LPT2, LPT3, COM1, COM2, PRN
+  char name[PORT_NAME_LENGTH + 1];  // exactly five characters, blank-filled
 };
 
 inline constexpr int PORT_TABLE_ROWS = 11;

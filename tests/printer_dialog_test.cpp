@@ -67,11 +67,11 @@ TEST_F(PrinterDialog, LetterKeys) {
 }
 
 struct EntryCase {
-  const char* typed;    // into PRINT TO:, then ENTER
-  const char* shown;    // the field's six cells before the ENTER
-  int beeps;            // refused characters
-  char port_code;       // 0 when the table has no such name
-  int parallel, serial; // the port in force afterwards
+  const char* typed;     // into PRINT TO:, then ENTER
+  const char* shown;     // the field's six cells before the ENTER
+  int beeps;             // refused characters
+  char port_code;        // 0 when the table has no such name
+  int parallel, serial;  // the port in force afterwards
 };
 
 TEST_F(PrinterDialog, PortEntryMatchesTheTable) {
@@ -83,11 +83,11 @@ TEST_F(PrinterDialog, PortEntryMatchesTheTable) {
       {"COM2", "COM2  ", 0, '4', -1, 1},
       {"PRN", "PRN   ", 0, '5', 0, -1},
       {"LPT1 ", "LPT1  ", 0, '0', 0, -1},
-      {" lpt3", "LPT3  ", 1, '2', 2, -1},     // no blank first
-      {"LPT1:X", "LPT1: ", 1, '0', 0, -1},    // no sixth character
-      {"LPT0", "LPT   ", 1, 0, 0, -1},        // 0 and 4..9 are refused
+      {" lpt3", "LPT3  ", 1, '2', 2, -1},   // no blank first
+      {"LPT1:X", "LPT1: ", 1, '0', 0, -1},  // no sixth character
+      {"LPT0", "LPT   ", 1, 0, 0, -1},      // 0 and 4..9 are refused
       {"COM4", "COM   ", 1, 0, 0, -1},
-      {"COM3", "COM3  ", 0, 0, 0, -1},        // typed, but no such port
+      {"COM3", "COM3  ", 0, 0, 0, -1},  // typed, but no such port
       {"PRN:", "PRN:  ", 0, 0, 0, -1},
       {"LP-T1", "LPT1  ", 1, '0', 0, -1},
   };
@@ -194,7 +194,8 @@ TEST_F(PrinterDialog, EscapeRestoresTheLetter) {
       {"L, Shift-Tab, ESC", {plain('L'), SHIFT_TAB, ESC}, 'L'},
       {"L at the letter, ESC", {plain('L'), SHIFT_TAB, plain('d'), ESC}, 'L'},
       {"ESC at the letter", {ESC}, 'D'},
-      {"other port then ESC", {plain('l'), plain('C'), plain('O'), plain('M'), plain('1'), ESC},
+      {"other port then ESC",
+       {plain('l'), plain('C'), plain('O'), plain('M'), plain('1'), ESC},
        'D'},
   };
   for (const Case& c : cases) {

@@ -28,12 +28,14 @@ std::string differences(const std::string& a, const std::string& b) {
 }
 
 std::string expected_change(long offset, char port, char letter) {
-  return std::to_string(offset + 2) + ":" + port + " " + std::to_string(offset + 3) + ":" +
-         letter + " ";
+  return std::to_string(offset + 2) + ":" + port + " " + std::to_string(offset + 3) + ":" + letter +
+         " ";
 }
 
 // Accepts the dialog with COM2 and the letter-quality printer.
-void choose_com2_letter_quality(Session& s) { s.key(F7).type("L").type("COM2").key(ENTER); }
+void choose_com2_letter_quality(Session& s) {
+  s.key(F7).type("L").type("COM2").key(ENTER);
+}
 
 fs::path only_entry(const fs::path& directory) {
   fs::path found;
@@ -103,8 +105,10 @@ struct RefusedFile {
 TEST(SettingsStore, FilesThatAreNotThisBuildAreLeftAlone) {
   const RefusedFile cases[] = {
       {"no such file", [](ProgramCopy& c) { fs::remove(c.file()); }},
-      {"another program", [](ProgramCopy& c) { fs::copy_file("/bin/sh", c.file(),
-                                                             fs::copy_options::overwrite_existing); }},
+      {"another program",
+       [](ProgramCopy& c) {
+         fs::copy_file("/bin/sh", c.file(), fs::copy_options::overwrite_existing);
+       }},
       {"too short",
        [](ProgramCopy& c) {
          std::string bytes = ProgramCopy::read(c.file());
@@ -117,7 +121,9 @@ TEST(SettingsStore, FilesThatAreNotThisBuildAreLeftAlone) {
          ProgramCopy::write(c.file(), bytes);
        }},
       {"read-only file",
-       [](ProgramCopy& c) { fs::permissions(c.file(), fs::perms::owner_read | fs::perms::group_read); }},
+       [](ProgramCopy& c) {
+         fs::permissions(c.file(), fs::perms::owner_read | fs::perms::group_read);
+       }},
       {"a directory of that name",
        [](ProgramCopy& c) {
          fs::remove(c.file());
@@ -130,8 +136,8 @@ TEST(SettingsStore, FilesThatAreNotThisBuildAreLeftAlone) {
     c.prepare(copy);
     bool is_file = fs::is_regular_file(copy.file());
     std::string before = is_file ? ProgramCopy::read(copy.file()) : "";
-    auto permissions = fs::exists(copy.file()) ? fs::status(copy.file()).permissions()
-                                               : fs::perms::none;
+    auto permissions =
+        fs::exists(copy.file()) ? fs::status(copy.file()).permissions() : fs::perms::none;
     Session s;
     choose_com2_letter_quality(s);
     EXPECT_EQ(s.text(20, 4, 72), COULD_NOT_SAVE);
@@ -183,8 +189,8 @@ TEST(SettingsStore, ReplacingThroughACopyKeepsTheRestOfTheFile) {
 
   // Past the end of the file there is nothing to change, and nothing is left behind.
   file = platform::open_settings_file("RIBBONET.EXE");
-  EXPECT_FALSE(platform::replace_file_bytes(file, "RIBBONET.EXE", static_cast<long>(after.size()) - 1,
-                                            "3L", 2));
+  EXPECT_FALSE(platform::replace_file_bytes(file, "RIBBONET.EXE",
+                                            static_cast<long>(after.size()) - 1, "3L", 2));
   platform::close_file(file);
   EXPECT_EQ(ProgramCopy::read(copy.file()), after);
   EXPECT_EQ(only_entry(copy.directory()), copy.file());
@@ -202,7 +208,8 @@ TEST(SettingsStore, ReplacingFailsInADirectoryThatTakesNoFiles) {
     fs::remove(copy.directory() / "probe");
     GTEST_SKIP() << "running with the right to write into read-only directories";
   }
-  EXPECT_FALSE(platform::replace_file_bytes(file, "RIBBONET.EXE", settings_file_offset(2), "3L", 2));
+  EXPECT_FALSE(
+      platform::replace_file_bytes(file, "RIBBONET.EXE", settings_file_offset(2), "3L", 2));
   platform::close_file(file);
   EXPECT_EQ(ProgramCopy::read(copy.file()), before);
   EXPECT_EQ(only_entry(copy.directory()), copy.file());
