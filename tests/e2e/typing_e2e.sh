@@ -13,9 +13,9 @@ e2e_start file 80 25 RIBBONET_LPT1="$paper"
 e2e_wait_for file "THE RIBBONETTE TYPING SCREEN" || e2e_fail "no typing screen"
 e2e_type file "Dear Sir,"
 e2e_keys file Enter
-long="The quick brown fox jumps over the lazy dog and keeps on running far"
+long="The quick brown fox jumps over the lazy dog and the cat sat on its mat"
 e2e_type file "$long"
-e2e_wait_for file "Column: 15" || e2e_fail "the wrapped word did not move"
+e2e_wait_for file "Column: 20" || e2e_fail "the wrapped word did not move"
 e2e_keys file Enter F3
 e2e_wait_for file "Character" || e2e_fail "no Character mode"
 e2e_type file "ok"
@@ -25,8 +25,8 @@ code=$(e2e_wait_exit file) || e2e_fail "the program did not end"
 
 expected=$(
   printf '%sDear Sir,\r\n' "$margin"
-  printf '%sThe quick brown fox jumps over the lazy dog and keeps on running\r\n' "$margin"
-  printf '%sfar\r\n' "$margin"
+  printf '%sThe quick brown fox jumps over the lazy dog and the cat sat\r\n' "$margin"
+  printf '%son its mat\r\n' "$margin"
   # Character mode on a dot-matrix printer: after each character a carriage return and the
   # blanks that bring the head back to the next column.
   for head in 0 1 2 3 4 5 6 7 8; do printf ' \r%*s' $((head + 1)) ''; done
