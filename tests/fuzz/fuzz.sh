@@ -3,7 +3,8 @@
 #   bash tests/fuzz/fuzz.sh FUZZER [SECONDS] [CORPUS_DIR]
 # It starts from the seeds beside this script. Without CORPUS_DIR the inputs it finds are
 # thrown away at the end; with one they are kept there for the next run. RIBBONET_FUZZ_SEED
-# chooses the seed (1 unless set), RIBBONET_FUZZ_JOBS runs that many fuzzers side by side.
+# chooses the seed (1 unless set), RIBBONET_FUZZ_JOBS runs that many fuzzers side by side,
+# RIBBONET_FUZZ_PRINT_FILE names the printed manual (build/RIBBONET.PRN) the program may print.
 # A finding is kept in a scratch folder, written down as keys, and the exit status is 1.
 set -euo pipefail
 fuzzer=$(realpath "$1")
@@ -13,8 +14,11 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/ribbonet-fuzz.XXXXXX")
 corpus=${3:-$work/corpus}
 mkdir -p "$corpus"
 corpus=$(realpath "$corpus")
-# The program opens files by name in its working folder: let it find none of the build's.
+# The program opens files by name in its working folder: give it copies of its own, never the
+# build's. It saves its settings into its own file, and the fuzzer carries the same marker.
 cd "$work"
+cp "$fuzzer" RIBBONET.EXE
+if [ -n "${RIBBONET_FUZZ_PRINT_FILE:-}" ]; then cp "$RIBBONET_FUZZ_PRINT_FILE" RIBBONET.PRN; fi
 options=(-seed="${RIBBONET_FUZZ_SEED:-1}" -max_total_time="$seconds" -timeout=10 -max_len=2048
   -rss_limit_mb=2048 -dict="$here/keys.dict" -artifact_prefix="$work/" -print_final_stats=1)
 jobs=${RIBBONET_FUZZ_JOBS:-1}

@@ -92,6 +92,19 @@ std::string key_name(platform::Keystroke key) {
   return text;
 }
 
+// The way out blanks the screen in attribute 7 and leaves the normal cursor at the top left.
+std::string screen_left_behind(const platform::VideoMemory& video) {
+  for (const auto& row : video.cells)
+    for (const platform::Cell& cell : row)
+      if ((cell.character != ' ' && cell.character != 0) || cell.attribute != 7)
+        return "the screen was not cleared at the end";
+  if (video.cursor_row != 0 || video.cursor_column != 0)
+    return "the cursor not at the top left at the end";
+  if (video.cursor_start > video.cursor_end || video.cursor_start == 0)
+    return "the cursor not the normal one at the end";
+  return {};
+}
+
 }  // namespace
 
 KeyStream decode_key_stream(const std::uint8_t* data, std::size_t size) {
@@ -193,6 +206,8 @@ SessionOutcome run_key_stream(const KeyStream& stream) {
   } catch (const platform::ScriptedMachine::ProcessEnded& end) {
     outcome.ended = true;
     outcome.exit_code = end.exit_code;
+    outcome.broken = end.exit_code != 0 ? "ended with code " + std::to_string(end.exit_code)
+                                        : screen_left_behind(machine.video);
   }
   return outcome;
 }

@@ -34,7 +34,8 @@ KeyStream decode_key_stream(const std::uint8_t* data, std::size_t size);
 std::string describe(const KeyStream& stream);
 
 struct SessionOutcome {
-  std::string broken;  // the first rule broken, with the key after which it was seen
+  std::string broken;  // the first rule broken (with the key after which it was seen), or a
+                       // way out other than code 0 with a blank screen
   bool ended = false;  // the program ended its process
   int exit_code = -1;
   std::size_t keys_used = 0;  // keys handed to the program

@@ -12,10 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const bool show = std::getenv("RIBBONET_FUZZ_SHOW") != nullptr;
   if (show) std::fprintf(stderr, "%s\n", describe(stream).c_str());
   SessionOutcome outcome = run_key_stream(stream);
-  bool failed = !outcome.broken.empty() || (outcome.ended && outcome.exit_code != 0);
-  if (failed) {
-    std::fprintf(stderr, "broken: %s%s\nsession: %s\n", outcome.broken.c_str(),
-                 outcome.ended ? " (ended with a code other than 0)" : "",
+  if (!outcome.broken.empty()) {
+    std::fprintf(stderr, "broken: %s\nsession: %s\n", outcome.broken.c_str(),
                  describe(stream).c_str());
     std::abort();
   }
