@@ -1,0 +1,105 @@
+# The terminal under the real program, in every screen: SIGTERM, SIGHUP and SIGINT from outside
+# end it with 128 + the signal and the terminal as it was; a terminal made too small and then
+# large again gets back exactly the screen it had; a terminal closed under it ends it without
+# leaving it spinning.
+set -uo pipefail
+source "$(dirname "$0")/lib.sh"
+e2e_init "$1"
+
+# The printed manual lies beside the program; the sheet pause needs it in the working folder.
+cp "$(dirname "$E2E_EXE")/RIBBONET.PRN" "$E2E_DIR/" || { echo "no RIBBONET.PRN beside the program" >&2; exit 1; }
+
+# The program's screens: the key that opens each (from the typing screen) and a text it shows.
+SCREENS=(typing help instructions margins printer exit not_ready next_sheet)
+
+# open_screen SESSION SCREEN: starts the program and brings it to the screen.
+open_screen() {
+  local name=$1 screen=$2 lpt1="$E2E_DIR/$1.prn"
+  [ "$screen" = not_ready ] && lpt1="$E2E_DIR"  # a directory takes no byte
+  e2e_start "$name" 80 25 RIBBONET_LPT1="$lpt1" || return 1
+  e2e_wait_for "$name" "THE RIBBONETTE TYPING SCREEN" 5 || return 1
+  e2e_type "$name" "abc"
+  case $screen in
+    typing) e2e_wait_for "$name" "Column: 13" 3 ;;
+    help) e2e_keys "$name" F1 && e2e_wait_for "$name" "TYPING SCREEN HELP" 3 ;;
+    instructions) e2e_keys "$name" F2 && e2e_wait_for "$name" "Table Of Contents" 3 ;;
+    margins) e2e_keys "$name" F4 && e2e_wait_for "$name" "RIGHT MARGIN:" 3 ;;
+    printer) e2e_keys "$name" F7 && e2e_wait_for "$name" "PRINT TO:" 3 ;;
+    exit) e2e_keys "$name" F9 && e2e_wait_for "$name" "EXIT TO DOS (Y/N)?" 3 ;;
+    not_ready) e2e_keys "$name" Enter && e2e_wait_for "$name" "PRINTER NOT READY" 5 ;;
+    next_sheet)
+      e2e_keys "$name" F2 && e2e_wait_for "$name" "Table Of Contents" 3 && e2e_keys "$name" F3 &&
+        e2e_wait_for "$name" "Press ENTER to continue printing next page" 5
+      ;;
+  esac
+}
+
+signals_in() {
+  local screen=$1 signal code want name
+  for signal in TERM HUP INT; do
+    name="sig_${screen}_$signal"
+    open_screen "$name" "$screen" || { e2e_fail "$name: screen not reached"; continue; }
+    e2e_settle "$name"
+    e2e_signal "$name" "$signal"
+    want=$((128 + $(kill -l "$signal")))
+    code=$(e2e_wait_exit "$name" 5) || { e2e_fail "$name: still running"; continue; }
+    [ "$code" = "$want" ] || e2e_fail "$name: exit code $code, want $want"
+    e2e_check "$name: terminal restored" e2e_terminal_sane "$name"
+    e2e_check "$name: the shell's screen back" e2e_wait_for "$name" "[program ended]" 2
+    e2e_stop "$name"
+  done
+}
+
+# Too small in width, then in height, then in both: each time the same screen comes back.
+resize_in() {
+  local screen=$1 name="size_$1" before after size cursor_before cursor_after
+  open_screen "$name" "$screen" || { e2e_fail "$name: screen not reached"; return; }
+  e2e_settle "$name"
+  before=$(e2e_screen "$name")
+  cursor_before=$(e2e_tmux "$name" display-message -p -t "$name" '#{cursor_y} #{cursor_x}')
+  for size in "79 25" "80 24" "40 10"; do
+    # shellcheck disable=SC2086
+    e2e_resize "$name" $size
+    e2e_wait_for "$name" "needs at least 80x25" 5 || { e2e_fail "$name: no size message at $size"; continue; }
+    e2e_resize "$name" 80 25
+    e2e_wait_gone "$name" "needs at least 80x25" 5 || { e2e_fail "$name: size message stays"; continue; }
+    e2e_settle "$name"
+    after=$(e2e_screen "$name")
+    cursor_after=$(e2e_tmux "$name" display-message -p -t "$name" '#{cursor_y} #{cursor_x}')
+    if [ "$before" != "$after" ]; then
+      e2e_fail "$name: screen differs after $size"
+      diff <(echo "$before") <(echo "$after") >&2
+    fi
+    [ "$cursor_before" = "$cursor_after" ] ||
+      e2e_fail "$name: cursor at $cursor_after after $size, was $cursor_before"
+  done
+  e2e_stop "$name"
+}
+
+# The terminal closed under the program: it must end, and not stay behind eating the CPU.
+closed_in() {
+  local screen=$1 name="closed_$1" pid tries=60 ticks_before ticks_after
+  open_screen "$name" "$screen" || { e2e_fail "$name: screen not reached"; return; }
+  pid=$(e2e_pid "$name")
+  e2e_stop "$name"
+  while kill -0 "$pid" 2>/dev/null && [ "$tries" -gt 0 ]; do
+    sleep 0.05
+    tries=$((tries - 1))
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    ticks_before=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+    sleep 1
+    ticks_after=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+    e2e_fail "$name: still running 3 s after its terminal closed" \
+      "($((ticks_after - ticks_before)) CPU ticks in the last second)"
+    kill -KILL "$pid"
+  fi
+}
+
+cases=()
+for screen in "${SCREENS[@]}"; do
+  eval "signals_$screen() { signals_in $screen; }; resize_$screen() { resize_in $screen; }"
+  eval "closed_$screen() { closed_in $screen; }"
+  cases+=("signals_$screen" "resize_$screen" "closed_$screen")
+done
+e2e_run_cases "${cases[@]}"
