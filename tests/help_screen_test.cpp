@@ -9,10 +9,6 @@
 
 using namespace keys;
 
-namespace {
-
-}  // namespace
-
 TEST(HelpScreen, ShowsItsTableWithTheCursorHidden) {
   Session s;
   s.key(F1);
