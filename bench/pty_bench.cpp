@@ -317,9 +317,12 @@ int main(int argc, char** argv) {
   // What an ideal program would send for the same keys, from the program's own screen.
   std::vector<bench::ScreenChange> changes = bench::screen_changes_for(text);
   long ideal_cells = 0, ideal_bytes = 0;
+  std::vector<double> ideal_letter_bytes;
   for (std::size_t k = 1; k < changes.size(); ++k) {
     ideal_cells += changes[k].cells;
     ideal_bytes += changes[k].bytes;
+    if (std::isalpha(text[k - 1].ascii))
+      ideal_letter_bytes.push_back(static_cast<double>(changes[k].bytes));
   }
   double keys = static_cast<double>(text.size());
 
@@ -339,6 +342,7 @@ int main(int argc, char** argv) {
                      ",\n  \"rounds\": " + std::to_string(options.rounds) + ",\n";
   json += "  \"ideal_cells_per_key\": " + std::to_string(double(ideal_cells) / keys) + ",\n";
   json += "  \"ideal_bytes_per_key\": " + std::to_string(double(ideal_bytes) / keys) + ",\n";
+  json += "  \"ideal_median_letter_bytes\": " + std::to_string(median(ideal_letter_bytes)) + ",\n";
   json += "  \"subjects\": {\n";
   for (std::size_t s = 0; s < subjects.size(); ++s) {
     const std::vector<Round>& all = rounds[subjects[s].name];

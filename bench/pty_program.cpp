@@ -109,15 +109,26 @@ void PtyProgram::drain(std::string& into) {
 }
 
 Answer PtyProgram::await_quiet(std::chrono::milliseconds limit) {
-  return await_quiet_from(Clock::now(), limit);
+  return await_quiet_from(Clock::now(), limit, -1);
 }
 
-Answer PtyProgram::await_quiet_from(Clock::time_point from, std::chrono::milliseconds limit) {
+long PtyProgram::times_scheduled() const {
+  std::string text = read_proc(pid_, "schedstat");
+  std::size_t last = text.rfind(' ');
+  return last == std::string::npos ? -1 : std::strtol(text.c_str() + last + 1, nullptr, 10);
+}
+
+Answer PtyProgram::await_quiet_from(Clock::time_point from, std::chrono::milliseconds limit,
+                                    long scheduled_before) {
   Answer answer;
   Clock::time_point deadline = from + limit;
+  // A key written to the terminal reaches the program's input a moment later, so until the
+  // program has been woken, its sleep is still the one from before the key.
+  bool woken = scheduled_before < 0;
   for (;;) {
     drain(answer.output);
-    if (waits_for_input()) {
+    if (!woken) woken = times_scheduled() > scheduled_before;
+    if (woken && waits_for_input()) {
       Clock::time_point seen = Clock::now();
       drain(answer.output);
       // Still asleep with nothing left to read: the whole answer is in.
@@ -144,9 +155,10 @@ void PtyProgram::write_input(const std::string& bytes) {
 }
 
 Answer PtyProgram::press(const std::string& key, std::chrono::milliseconds limit) {
+  long scheduled = times_scheduled();
   Clock::time_point from = Clock::now();
   write_input(key);
-  return await_quiet_from(from, limit);
+  return await_quiet_from(from, limit, scheduled);
 }
 
 long PtyProgram::cpu_nanoseconds() const {

@@ -31,7 +31,9 @@ class PtyProgram {
   // Reads what the program writes until it has read all input given and waits for more.
   Answer await_quiet(std::chrono::milliseconds limit);
   // The first screen: from the fork until the program first waits for input.
-  Answer first_screen(std::chrono::milliseconds limit) { return await_quiet_from(started, limit); }
+  Answer first_screen(std::chrono::milliseconds limit) {
+    return await_quiet_from(started, limit, -1);
+  }
   // Writes one key's bytes and reads the answer.
   Answer press(const std::string& key, std::chrono::milliseconds limit);
   void write_input(const std::string& bytes);
@@ -46,7 +48,9 @@ class PtyProgram {
   Clock::time_point started;
 
  private:
-  Answer await_quiet_from(Clock::time_point from, std::chrono::milliseconds limit);
+  Answer await_quiet_from(Clock::time_point from, std::chrono::milliseconds limit,
+                          long scheduled_before);
+  long times_scheduled() const;  // how often the kernel has put the program on a CPU
   bool waits_for_input() const;
   void drain(std::string& into);
 

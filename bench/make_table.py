@@ -1,0 +1,155 @@
+#!/usr/bin/env python3
+"""Builds the one results table from the two benchmark outputs (JSON) and the machine's facts."""
+import json
+import os
+import platform
+import subprocess
+import sys
+from datetime import date
+
+
+def machine():
+    model = "unknown CPU"
+    try:
+        for line in open("/proc/cpuinfo"):
+            if line.startswith("model name"):
+                model = line.split(":", 1)[1].strip()
+                break
+    except OSError:
+        pass
+    memory = ""
+    try:
+        for line in open("/proc/meminfo"):
+            if line.startswith("MemTotal"):
+                memory = f", {int(line.split()[1]) // 1024 // 1024} GiB"
+    except OSError:
+        pass
+    vim = "not installed"
+    try:
+        out = subprocess.run(["vim", "--version"], capture_output=True, text=True).stdout
+        vim = out.splitlines()[0].split("(")[0].strip()
+    except (OSError, IndexError):
+        pass
+    return (f"{model}, {os.cpu_count()} CPUs{memory}, Linux {platform.release()}; "
+            f"{vim}; {date.today().isoformat()}")
+
+
+def key_figures(path):
+    data = json.load(open(path))
+    figures = {}
+    for b in data["benchmarks"]:
+        if b.get("run_type") == "aggregate" and b.get("aggregate_name") == "median":
+            figures[b["run_name"]] = b
+    return figures
+
+
+def fmt(value, digits=1):
+    if value is None:
+        return "—"
+    if isinstance(value, str):
+        return value
+    if abs(value) >= 100:
+        return f"{value:,.0f}"
+    return f"{value:,.{digits}f}"
+
+
+def verdict(ok):
+    return "yes" if ok else "**no**"
+
+
+def main():
+    keys = key_figures(sys.argv[1])
+    pty = json.load(open(sys.argv[2]))
+    subjects = pty["subjects"]
+    r = subjects.get("ribbonette", {})
+    v = subjects.get("vim")
+    c = subjects.get("cat", {})
+
+    def of(s, name):
+        return None if s is None else s.get(name)
+
+    rows = []
+    # Figures of a program that did not answer every key in time mean nothing.
+    answered = r.get("incomplete_answers", 1) == 0
+
+    def pty_verdict(ok):
+        return verdict(ok) if answered else "**no**: not every key answered"
+    names = {
+        "line_mode_prose": "Keys per second, prose in Line mode with word wrap and printing",
+        "character_mode_dot_matrix": "Keys per second, prose in Character mode, dot-matrix repositioning",
+        "editing_keys": "Keys per second, mixed editing keys in Line mode",
+    }
+    allocations = 0.0
+    for name, label in names.items():
+        b = keys.get(name)
+        if b is None:
+            continue
+        rows.append((label, fmt(b["items_per_second"] / 1e6, 2) + " M", "—", "—", "—", ""))
+        allocations += b.get("allocations", 0)
+    rows.append(("Heap allocations while keys are handled (all three streams)",
+                 fmt(allocations, 0), "—", "—", "0", verdict(allocations == 0)))
+
+    letter = of(r, "median_letter_bytes")
+    rows.append(("Bytes to the terminal per typed letter (median)", fmt(letter),
+                 fmt(of(v, "median_letter_bytes")), fmt(of(c, "median_letter_bytes")), "≤ 64",
+                 pty_verdict(letter is not None and letter <= 64)))
+    rows.append(("Bytes needed for the cells a typed letter changed (median)",
+                 fmt(pty["ideal_median_letter_bytes"]), "—", "—", "—", ""))
+    rows.append(("Bytes to the terminal per key (mean, wraps and line ends included)",
+                 fmt(of(r, "bytes_per_key")), fmt(of(v, "bytes_per_key")),
+                 fmt(of(c, "bytes_per_key")), "—", ""))
+    rows.append(("Cells changed per key (mean)", fmt(pty["ideal_cells_per_key"]), "—", "—", "—", ""))
+    ideal = pty["ideal_bytes_per_key"]
+    ratio = r["bytes_per_key"] / ideal if ideal else None
+    rows.append(("Bytes needed for the changed cells per key (mean)", fmt(ideal), "—", "—", "—", ""))
+    rows.append(("Bytes written ÷ bytes needed", fmt(ratio, 2), "—", "—", "≤ 2",
+                 pty_verdict(ratio is not None and ratio <= 2)))
+
+    def half_of_vim(name, unit_digits=0):
+        mine, theirs = of(r, name), of(v, name)
+        ok = theirs is not None and mine is not None and mine <= theirs / 2
+        return (fmt(mine, unit_digits), fmt(theirs, unit_digits), fmt(of(c, name), unit_digits),
+                "≤ ½ vim", pty_verdict(ok) if theirs is not None else "")
+
+    rows.append(("Key-to-screen latency, median (µs)",) + half_of_vim("latency_median_us"))
+    rows.append(("Key-to-screen latency, 99th percentile (µs)",) + half_of_vim("latency_p99_us"))
+    rows.append(("CPU time per key (µs)",) + half_of_vim("cpu_per_key_us", 1))
+    start, vim_start = of(r, "startup_ms"), of(v, "startup_ms")
+    rows.append(("Start-up to the first full screen (ms)", fmt(start, 2), fmt(vim_start, 2),
+                 fmt(of(c, "startup_ms"), 2), "≤ vim",
+                 pty_verdict(vim_start is not None and start <= vim_start) if v else ""))
+    rows.append(("Peak resident memory (KiB)", fmt(of(r, "peak_rss_kib"), 0),
+                 fmt(of(v, "peak_rss_kib"), 0), fmt(of(c, "peak_rss_kib"), 0), "—", ""))
+
+    p = pty["printing"]
+    if p["ran"] and p["bytes"] > 0:
+        seconds = p["busy_ms"] / 1000
+        rows.append((f"Printing the manual (F3) to a file: {p['bytes']:,} bytes, {p['pauses']} "
+                     "sheet pauses (ms)", fmt(p["busy_ms"], 2), "—", "—", "< 50",
+                     verdict(p["busy_ms"] < 50)))
+        rows.append(("Printing: bytes per second", fmt(p["bytes"] / seconds if seconds else None),
+                     "—", "—", "—", ""))
+        calls = p["all_calls"]
+        if calls >= 0:
+            per = calls / p["bytes"]
+            rows.append(("Printing: system calls per printed byte (strace -c)", fmt(per, 2),
+                         "—", "—", "≤ 2", verdict(per <= 2)))
+        rows.append(("Printing: read and write calls per printed byte (/proc/PID/io)",
+                     fmt(p["read_write_calls"] / p["bytes"], 2), "—", "—", "—", ""))
+    else:
+        rows.append(("Printing the manual (F3) to a file", "did not run", "—", "—", "< 50", "**no**"))
+
+    failures = sum(s.get("incomplete_answers", 0) for s in subjects.values())
+    print(f"Machine: {machine()}.  ")
+    print(f"Pseudo-terminal: 80×25, TERM=xterm-256color, {pty['keys']} keys typed one at a time, "
+          f"median of {pty['rounds']} rounds; scripted machine: median of the Google Benchmark "
+          f"repetitions. Answers that did not end within the limit: {failures}.")
+    print()
+    print("| Figure | Ribbonette | vim | cat | Target | Met |")
+    print("|---|---:|---:|---:|---|---|")
+    for row in rows:
+        print("| " + " | ".join(row) + " |")
+
+
+if __name__ == "__main__":
+    main()

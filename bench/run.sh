@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Runs every benchmark in one go, prints one table and writes it to build/bench-results.md.
+# Keys through the program on the scripted machine (Google Benchmark), then the real program in a
+# pseudo-terminal next to vim and cat, then the printing of the manual.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="$root/build"
+rounds=${RIBBONET_BENCH_ROUNDS:-7}
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j"$(nproc)" --target ribbonet key_bench pty_bench >/dev/null
+
+"$build/bench/key_bench" --benchmark_repetitions="$rounds" --benchmark_min_time=0.2 \
+  --benchmark_report_aggregates_only=true --benchmark_out="$build/key-bench.json" \
+  --benchmark_out_format=json >/dev/null 2>&1
+
+manual=""
+for candidate in "$root/RIBBONET.PRN" "$root/instructions/RIBBONET.PRN" "$build/RIBBONET.PRN"; do
+  if [ -f "$candidate" ]; then manual=$candidate; break; fi
+done
+# A program that did not answer every key still gets its table; the count is in the table.
+status=0
+"$build/bench/pty_bench" --program "$build/RIBBONET.EXE" --manual "$manual" --rounds "$rounds" \
+  --keys 1000 --out "$build/pty-bench.json" || status=$?
+
+python3 "$root/bench/make_table.py" "$build/key-bench.json" "$build/pty-bench.json" \
+  | tee "$build/bench-results.md"
+echo
+echo "Written to $build/bench-results.md"
+exit "$status"
