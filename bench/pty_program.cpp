@@ -92,6 +92,11 @@ PtyProgram::~PtyProgram() {
 
 bool PtyProgram::waits_for_input() const {
   if (pending_bytes(slave_) != 0) return false;
+  // Asleep, not stopped: a traced program stands still in its calls without waiting in them.
+  std::string stat = read_proc(pid_, "stat");
+  std::size_t name_end = stat.rfind(')');
+  if (name_end == std::string::npos || name_end + 2 >= stat.size() || stat[name_end + 2] != 'S')
+    return false;
   std::string call = read_proc(pid_, "syscall");
   if (call.empty() || call.compare(0, 7, "running") == 0) return false;
   char* end = nullptr;
