@@ -40,13 +40,13 @@ e2e_check "empty stream exits 0" [ $? = 0 ]
 e2e_check "empty stream says no sheet" [ "$out" = "no sheet: $D/empty.prn is empty" ]
 
 # Text: two sheets, an overstrike, a code page 437 character and a stray tab.
-printf 'Hello\r\nwor\bld\t\f\xb3 next\r\n' >"$D/stream.prn"
+printf 'Hello\r\nwor\bld\t\f\xb3 next <&>\r\n' >"$D/stream.prn"
 "$PAPER" "$D/stream.prn" >"$D/text" 2>"$D/err"
 e2e_check "text exits 0" [ $? = 0 ]
 {
   printf 'sheet 1\nHello\nwold\n'
   for _ in $(seq 64); do echo; done
-  printf 'sheet 2\n│ next\n'
+  printf 'sheet 2\n│ next <&>\n'
   for _ in $(seq 65); do echo; done
 } >"$D/expected"
 cmp -s "$D/text" "$D/expected" || {
@@ -63,12 +63,16 @@ command -v xmllint >/dev/null || e2e_fail "xmllint (libxml2-utils) is needed"
 e2e_check "--svg exits 0" [ $? = 0 ]
 e2e_check "--svg names its files" [ "$(cat "$D/out")" = "$D/svg/sheet-1.svg
 $D/svg/sheet-2.svg" ]
-strikes_of() { xmllint --xpath "//*[local-name()='text']/text()" "$1" | tr -d '\n'; }
+# The characters of every <text>, in order; xmllint gives them back escaped.
+strikes_of() {
+  xmllint --xpath "//*[local-name()='text']/text()" "$1" | tr -d '\n' |
+    sed 's/&lt;/</g; s/&gt;/>/g; s/&amp;/\&/g'
+}
 for n in 1 2; do
   e2e_check "sheet-$n.svg is well-formed" xmllint --noout "$D/svg/sheet-$n.svg"
 done
 e2e_check "sheet 1 holds its strikes" [ "$(strikes_of "$D/svg/sheet-1.svg")" = "Hellowordl" ]
-e2e_check "sheet 2 holds its strikes" [ "$(strikes_of "$D/svg/sheet-2.svg")" = "│next" ]
+e2e_check "sheet 2 holds its strikes" [ "$(strikes_of "$D/svg/sheet-2.svg")" = "│next<&>" ]
 
 # Following a FIFO it makes: redrawn as the writer writes, ended a second after it closes.
 start_paper fifo --follow "$D/live.fifo"
