@@ -1,6 +1,7 @@
 // The real program in a pseudo-terminal, next to vim and cat in the same kind of terminal:
 // start-up, bytes and latency per key, CPU per key, peak memory, and the printing of the manual.
 // Writes its figures as JSON; `--smoke` types a few keys into each and checks the answers.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -169,6 +170,8 @@ Printing print_manual(const std::string& program_path, const fs::path& manual, b
     tracer = fork();
     if (tracer == 0) {
       std::string pid = std::to_string(program.pid());
+      int quiet = open("/dev/null", O_WRONLY);
+      if (quiet >= 0) dup2(quiet, 2);
       execlp("strace", "strace", "-c", "-f", "-o", summary.c_str(), "-p", pid.c_str(),
              static_cast<char*>(nullptr));
       _exit(127);
