@@ -1,0 +1,148 @@
+#!/usr/bin/env bash
+# The printer settings kept in the program's own file, on real files: a running copy saves
+# COM2 and L into itself and starts with them next time; a read-only copy, a read-only
+# directory and a file of that name that is some other program are left untouched.
+set -u
+source "$(dirname "$0")/lib.sh"
+e2e_init "$1"
+BUILT=$E2E_EXE
+
+# A fresh directory with a copy of the built program; prints the directory.
+fresh_copy() {
+  local dir
+  dir=$(mktemp -d "$E2E_DIR/run.XXXXXX")
+  cp "$BUILT" "$dir/RIBBONET.EXE"
+  echo "$dir"
+}
+
+# start NAME DIR [PROGRAM]: runs PROGRAM (the copy in DIR by default) with DIR as the current
+# directory and its ports pointed at files there.
+start() {
+  local name=$1 dir=$2
+  E2E_EXE=${3:-$dir/RIBBONET.EXE} E2E_CWD=$dir e2e_start "$name" 80 25 \
+    RIBBONET_LPT1="$dir/lpt1.prn" RIBBONET_COM2="$dir/com2.prn"
+  e2e_wait_for "$name" "THE RIBBONETTE TYPING SCREEN" || e2e_fail "$name: no typing screen"
+}
+
+# Accepts the printer dialog with the letter-quality printer on COM2.
+choose_com2_l() {
+  local name=$1
+  e2e_keys "$name" F7
+  e2e_wait_for "$name" "PRINT TO:" || e2e_fail "$name: no printer dialog"
+  e2e_keys "$name" L C O M 2 Enter
+}
+
+leave() {
+  local name=$1 code
+  e2e_keys "$name" F9 y
+  code=$(e2e_wait_exit "$name") || e2e_fail "$name: still running after F9 y"
+  [ "${code:-}" = 0 ] || e2e_fail "$name: exit code '${code:-}'"
+}
+
+printed_reaches() {
+  local file=$1 text=$2 tries=100
+  while [ "$tries" -gt 0 ]; do
+    grep -qF -- "$text" "$file" 2>/dev/null && return 0
+    sleep 0.05
+    tries=$((tries - 1))
+  done
+  echo "e2e: '$text' never reached $file" >&2
+  return 1
+}
+
+no_leftovers() {
+  local dir=$1 extra
+  extra=$(find "$dir" -mindepth 1 ! -name RIBBONET.EXE ! -name '*.prn')
+  [ -z "$extra" ] || { echo "e2e: left behind: $extra" >&2; return 1; }
+}
+
+refused_save() {
+  local name=$1 dir=$2
+  choose_com2_l "$name"
+  e2e_wait_for "$name" "Couldn't make changes to file RIBBONET.EXE.  Press any key to continue:" ||
+    e2e_fail "$name: no message"
+  e2e_keys "$name" x
+  e2e_wait_gone "$name" "Couldn't make changes" || e2e_fail "$name: message stayed"
+  # The choice holds for this run.
+  e2e_type "$name" "held"
+  e2e_keys "$name" Enter
+  e2e_check "$name: printing goes to COM2" printed_reaches "$dir/com2.prn" "held"
+  leave "$name"
+}
+
+# 1. A running copy saves into itself; exactly the two settings bytes change.
+dir=$(fresh_copy)
+mode_before=$(stat -c %a "$dir/RIBBONET.EXE")
+start first "$dir"
+choose_com2_l first
+e2e_wait_gone first "PRINT TO:" || e2e_fail "first: dialog stayed"
+e2e_screen first | grep -qF "Couldn't" && e2e_fail "first: the save was refused"
+leave first
+changes=$(cmp -l "$BUILT" "$dir/RIBBONET.EXE")
+[ "$(stat -c %s "$BUILT")" = "$(stat -c %s "$dir/RIBBONET.EXE")" ] || e2e_fail "length changed"
+[ "$(echo "$changes" | wc -l)" = 2 ] || e2e_fail "changed bytes: $changes"
+# cmp -l: 1-based position, old byte and new byte in octal. '0' 'D' became '4' 'L'.
+read -r at old new <<<"$(echo "$changes" | sed -n 1p)"
+[ "$old $new" = "60 64" ] || e2e_fail "port byte: $old -> $new"
+read -r at2 old new <<<"$(echo "$changes" | sed -n 2p)"
+[ "$old $new" = "104 114" ] || e2e_fail "printer byte: $old -> $new"
+[ "$at2" = $((at + 1)) ] || e2e_fail "the two bytes are not side by side: $at, $at2"
+marker=$(dd if="$dir/RIBBONET.EXE" bs=1 skip=$((at - 3)) count=2 2>/dev/null)
+[ "$marker" = RB ] || e2e_fail "no marker before the settings bytes: '$marker'"
+[ "$(stat -c %a "$dir/RIBBONET.EXE")" = "$mode_before" ] || e2e_fail "permissions changed"
+e2e_check "first: nothing left beside the file" no_leftovers "$dir"
+
+# 2. The next start begins with COM2 and L.
+start second "$dir"
+e2e_keys second F7
+e2e_wait_for second "PRINT TO:" || e2e_fail "second: no printer dialog"
+e2e_row second 23 | grep -qF "PRINT TO: COM2" || e2e_fail "second: port shown: $(e2e_row second 23)"
+e2e_row second 18 | grep -qF "(L/D)? L" || e2e_fail "second: letter shown: $(e2e_row second 18)"
+e2e_keys second Escape
+e2e_wait_gone second "PRINT TO:" || e2e_fail "second: dialog stayed"
+e2e_type second "to com2"
+e2e_keys second Enter
+e2e_check "second: a printed line reaches COM2" printed_reaches "$dir/com2.prn" "to com2"
+leave second
+
+# 3. A read-only copy: the message, the file unchanged, the choice in force until exit.
+dir=$(fresh_copy)
+chmod a-w "$dir/RIBBONET.EXE"
+start readonly "$dir"
+refused_save readonly "$dir"
+cmp -s "$BUILT" "$dir/RIBBONET.EXE" || e2e_fail "read-only file changed"
+[ "$(stat -c %a "$dir/RIBBONET.EXE")" = 555 ] || e2e_fail "read-only file made writable"
+e2e_check "readonly: nothing left beside the file" no_leftovers "$dir"
+
+# 4. A file of that name that is some other program.
+dir=$(mktemp -d "$E2E_DIR/run.XXXXXX")
+cp /bin/true "$dir/RIBBONET.EXE"
+start other "$dir" "$BUILT"
+refused_save other "$dir"
+cmp -s /bin/true "$dir/RIBBONET.EXE" || e2e_fail "the other program was changed"
+
+# 5. A directory that takes no new file: the running copy cannot be replaced. Root may write
+# anywhere, so the program then runs as an ordinary user.
+if [ "$(id -u)" != 0 ] || command -v setpriv >/dev/null; then
+  dir=$(fresh_copy)
+  chmod 755 "$E2E_DIR"
+  runner=$dir/RIBBONET.EXE
+  if [ "$(id -u)" = 0 ]; then
+    nobody=$(id -u nobody 2>/dev/null || echo 65534)
+    chown "$nobody" "$dir/RIBBONET.EXE"
+    touch "$dir/com2.prn" "$dir/lpt1.prn"
+    chown "$nobody" "$dir/com2.prn" "$dir/lpt1.prn"
+    runner=$E2E_DIR/as-nobody.sh
+    printf '#!/bin/sh\nexec setpriv --reuid=%s --regid=%s --clear-groups ./RIBBONET.EXE\n' \
+      "$nobody" "$nobody" >"$runner"
+    chmod 755 "$runner"
+  fi
+  chmod 555 "$dir"
+  start rodir "$dir" "$runner"
+  refused_save rodir "$dir"
+  cmp -s "$BUILT" "$dir/RIBBONET.EXE" || e2e_fail "file in the read-only directory changed"
+  e2e_check "rodir: nothing left beside the file" no_leftovers "$dir"
+  chmod 755 "$dir"
+fi
+
+e2e_finish
