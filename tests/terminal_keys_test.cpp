@@ -13,8 +13,12 @@ using platform::Keystroke;
 
 namespace {
 
-constexpr Keystroke plain(std::uint8_t ascii) { return {ascii, 0}; }
-constexpr Keystroke ext(std::uint8_t scan) { return {0, scan}; }
+constexpr Keystroke plain(std::uint8_t ascii) {
+  return {ascii, 0};
+}
+constexpr Keystroke ext(std::uint8_t scan) {
+  return {0, scan};
+}
 
 struct KeyCase {
   const char* what;
@@ -90,10 +94,22 @@ TEST(TerminalKeys, PlainKeysAltAndText) {
       {"ESC after the delay", "\x1b", plain(ascii::ESC), 0},
       {"two ESCs are two keys", "\x1b\x1b", plain(ascii::ESC), 1},
       {"Ctrl-Space", std::string(1, '\0'), ext(0x03), 0},
-      {"Alt-1 is F1", "\x1b" "1", ext(scan::F1), 0},
-      {"Alt-9 is F9", "\x1b" "9", ext(scan::F9), 0},
-      {"Alt-0 is F10", "\x1b" "0", ext(scan::F10), 0},
-      {"Alt-a", "\x1b" "a", ext(0x1E), 0},
+      {"Alt-1 is F1",
+       "\x1b"
+       "1",
+       ext(scan::F1), 0},
+      {"Alt-9 is F9",
+       "\x1b"
+       "9",
+       ext(scan::F9), 0},
+      {"Alt-0 is F10",
+       "\x1b"
+       "0",
+       ext(scan::F10), 0},
+      {"Alt-a",
+       "\x1b"
+       "a",
+       ext(0x1E), 0},
       {"Alt-X", "\x1bX", ext(0x2D), 0},
       {"Alt-[ alone", "\x1b[", ext(0x1A), 0},
       {"Alt-Backspace", "\x1b\x7f", ext(0x0E), 0},
@@ -109,8 +125,8 @@ TEST(TerminalKeys, PlainKeysAltAndText) {
 
 TEST(TerminalKeys, TerminfoSequencesComeFirst) {
   platform::KeyTable table;
-  platform::add_key_sequence(table, "\x1bOt", ext(scan::LEFT));        // keypad 4 as Left
-  platform::add_key_sequence(table, "\x1b\t", ext(scan::SHIFT_TAB));   // the console's Shift-Tab
+  platform::add_key_sequence(table, "\x1bOt", ext(scan::LEFT));       // keypad 4 as Left
+  platform::add_key_sequence(table, "\x1b\t", ext(scan::SHIFT_TAB));  // the console's Shift-Tab
   platform::add_key_sequence(table, "\x1b[M", platform::function_key_keystroke(7));
   const KeyCase cases[] = {
       {"terminfo over the keypad digit", "\x1bOt", ext(scan::LEFT), 0},

@@ -14,8 +14,8 @@ TEST(TerminalGlyphs, UnicodeShowsTheCodePage) {
     std::uint8_t byte;
     char32_t shown;
   } const cases[] = {
-      {193, U'┴'}, {196, U'─'}, {197, U'┼'}, {27, U'←'}, {130, U'é'}, {0, U' '}, {'A', U'A'},
-      {1, U'☺'},   {255, U'\u00A0'},
+      {193, U'┴'}, {196, U'─'}, {197, U'┼'}, {27, U'←'},       {130, U'é'},
+      {0, U' '},   {'A', U'A'}, {1, U'☺'},   {255, U'\u00A0'},
   };
   for (auto c : cases) {
     platform::Glyph glyph = platform::cell_glyph(c.byte, true);

@@ -8,9 +8,33 @@ namespace platform {
 
 // The line-drawing characters a terminal without Unicode can still show.
 enum class LineArt : std::uint8_t {
-  None, HorizontalLine, VerticalLine, UpperLeft, UpperRight, LowerLeft, LowerRight, LeftTee,
-  RightTee, TopTee, BottomTee, Cross, LightShade, MediumShade, Block, LeftArrow, RightArrow,
-  UpArrow, DownArrow, Diamond, Degree, PlusMinus, Bullet, LessEqual, GreaterEqual, Pi, Sterling,
+  None,
+  HorizontalLine,
+  VerticalLine,
+  UpperLeft,
+  UpperRight,
+  LowerLeft,
+  LowerRight,
+  LeftTee,
+  RightTee,
+  TopTee,
+  BottomTee,
+  Cross,
+  LightShade,
+  MediumShade,
+  Block,
+  LeftArrow,
+  RightArrow,
+  UpArrow,
+  DownArrow,
+  Diamond,
+  Degree,
+  PlusMinus,
+  Bullet,
+  LessEqual,
+  GreaterEqual,
+  Pi,
+  Sterling,
 };
 
 struct Glyph {

@@ -10,8 +10,12 @@ namespace platform {
 
 namespace {
 
-constexpr Keystroke plain(std::uint8_t ascii) { return {ascii, 0}; }
-constexpr Keystroke extended(std::uint8_t scan) { return {0, scan}; }
+constexpr Keystroke plain(std::uint8_t ascii) {
+  return {ascii, 0};
+}
+constexpr Keystroke extended(std::uint8_t scan) {
+  return {0, scan};
+}
 
 constexpr Keystroke UNLISTED = extended(UNLISTED_SCAN);
 
@@ -22,23 +26,55 @@ struct ModifiedKey {
 };
 
 enum class Base : std::uint8_t {
-  Up, Down, Right, Left, Home, End, PgUp, PgDn, Ins, Del, ShiftTab,
-  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  Up,
+  Down,
+  Right,
+  Left,
+  Home,
+  End,
+  PgUp,
+  PgDn,
+  Ins,
+  Del,
+  ShiftTab,
+  F1,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12,
 };
 
 constexpr ModifiedKey modified_keys[] = {
-    {scan::UP, scan::UP, 0x8D, 0x98},        {scan::DOWN, scan::DOWN, 0x91, 0xA0},
-    {scan::RIGHT, scan::RIGHT, 0x74, 0x9D},  {scan::LEFT, scan::LEFT, 0x73, 0x9B},
-    {scan::HOME, scan::HOME, 0x77, 0x97},    {scan::END, scan::END, 0x75, 0x9F},
-    {scan::PGUP, scan::PGUP, 0x84, 0x99},    {scan::PGDN, scan::PGDN, 0x76, 0xA1},
-    {scan::INS, scan::INS, 0x92, 0xA2},      {scan::DEL, scan::DEL, 0x93, 0xA3},
+    {scan::UP, scan::UP, 0x8D, 0x98},
+    {scan::DOWN, scan::DOWN, 0x91, 0xA0},
+    {scan::RIGHT, scan::RIGHT, 0x74, 0x9D},
+    {scan::LEFT, scan::LEFT, 0x73, 0x9B},
+    {scan::HOME, scan::HOME, 0x77, 0x97},
+    {scan::END, scan::END, 0x75, 0x9F},
+    {scan::PGUP, scan::PGUP, 0x84, 0x99},
+    {scan::PGDN, scan::PGDN, 0x76, 0xA1},
+    {scan::INS, scan::INS, 0x92, 0xA2},
+    {scan::DEL, scan::DEL, 0x93, 0xA3},
     {scan::SHIFT_TAB, scan::SHIFT_TAB, 0x94, 0xA5},
-    {scan::F1, 0x54, 0x5E, 0x68},            {scan::F2, 0x55, 0x5F, 0x69},
-    {scan::F3, 0x56, 0x60, 0x6A},            {scan::F4, 0x57, 0x61, 0x6B},
-    {scan::F5, 0x58, 0x62, 0x6C},            {scan::F6, 0x59, 0x63, 0x6D},
-    {scan::F7, 0x5A, 0x64, 0x6E},            {scan::F8, 0x5B, 0x65, 0x6F},
-    {scan::F9, 0x5C, 0x66, 0x70},            {scan::F10, 0x5D, 0x67, 0x71},
-    {0x85, 0x87, 0x89, 0x8B},                {0x86, 0x88, 0x8A, 0x8C},
+    {scan::F1, 0x54, 0x5E, 0x68},
+    {scan::F2, 0x55, 0x5F, 0x69},
+    {scan::F3, 0x56, 0x60, 0x6A},
+    {scan::F4, 0x57, 0x61, 0x6B},
+    {scan::F5, 0x58, 0x62, 0x6C},
+    {scan::F6, 0x59, 0x63, 0x6D},
+    {scan::F7, 0x5A, 0x64, 0x6E},
+    {scan::F8, 0x5B, 0x65, 0x6F},
+    {scan::F9, 0x5C, 0x66, 0x70},
+    {scan::F10, 0x5D, 0x67, 0x71},
+    {0x85, 0x87, 0x89, 0x8B},
+    {0x86, 0x88, 0x8A, 0x8C},
 };
 
 // `modifier` is the xterm parameter: 1 + (1 Shift, 2 Alt, 4 Ctrl).
@@ -113,7 +149,9 @@ Keystroke byte_key(std::uint8_t b) {
   return plain(b);
 }
 
-bool is_utf8_continuation(std::uint8_t b) { return (b & 0xC0) == 0x80; }
+bool is_utf8_continuation(std::uint8_t b) {
+  return (b & 0xC0) == 0x80;
+}
 
 // The length of the UTF-8 character starting with `lead`, or 0 for a byte that cannot start one.
 std::size_t utf8_length(std::uint8_t lead) {
@@ -307,11 +345,11 @@ void add_key_sequence(KeyTable& table, const char* bytes, Keystroke key) {
 }
 
 const TerminfoKey terminfo_keys[] = {
-    {"kcuu1", extended(scan::UP)},     {"kcud1", extended(scan::DOWN)},
-    {"kcub1", extended(scan::LEFT)},   {"kcuf1", extended(scan::RIGHT)},
-    {"khome", extended(scan::HOME)},   {"kend", extended(scan::END)},
-    {"kpp", extended(scan::PGUP)},     {"knp", extended(scan::PGDN)},
-    {"kich1", extended(scan::INS)},    {"kdch1", extended(scan::DEL)},
+    {"kcuu1", extended(scan::UP)},       {"kcud1", extended(scan::DOWN)},
+    {"kcub1", extended(scan::LEFT)},     {"kcuf1", extended(scan::RIGHT)},
+    {"khome", extended(scan::HOME)},     {"kend", extended(scan::END)},
+    {"kpp", extended(scan::PGUP)},       {"knp", extended(scan::PGDN)},
+    {"kich1", extended(scan::INS)},      {"kdch1", extended(scan::DEL)},
     {"kcbt", extended(scan::SHIFT_TAB)}, {"kbs", plain(ascii::BACKSPACE)},
     {"kent", plain(ascii::ENTER)},
 };

@@ -78,11 +78,15 @@ chtype line_art_char(LineArt art, char32_t stand_in) {
   return static_cast<chtype>(stand_in);
 }
 
-bool same(Cell a, Cell b) { return a.character == b.character && a.attribute == b.attribute; }
+bool same(Cell a, Cell b) {
+  return a.character == b.character && a.attribute == b.attribute;
+}
 
 }  // namespace
 
-bool ScreenOutput::fits() const { return terminal_fits(COLS, LINES); }
+bool ScreenOutput::fits() const {
+  return terminal_fits(COLS, LINES);
+}
 
 void ScreenOutput::resized() {
   winsize size{};

@@ -13,8 +13,7 @@ bool terminal_fits(int width, int height) {
 
 SizeMessage size_message(int width, int height) {
   SizeMessage message{};
-  std::snprintf(message.text[0], sizeof message.text[0], "This terminal is %dx%d.", width,
-                height);
+  std::snprintf(message.text[0], sizeof message.text[0], "This terminal is %dx%d.", width, height);
   std::snprintf(message.text[1], sizeof message.text[1], "Ribbonette needs at least %dx%d.",
                 SCREEN_COLUMNS, SCREEN_ROWS);
   std::snprintf(message.text[2], sizeof message.text[2], "Make it larger to go on.");

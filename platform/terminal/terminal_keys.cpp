@@ -33,7 +33,8 @@ void load_key_table(KeyTable& table) {
   for (int n = 1; n <= 63; ++n) {
     char name[8];
     std::snprintf(name, sizeof name, "kf%d", n);
-    if (const char* bytes = capability(name)) add_key_sequence(table, bytes, function_key_keystroke(n));
+    if (const char* bytes = capability(name))
+      add_key_sequence(table, bytes, function_key_keystroke(n));
   }
 }
 

@@ -11,9 +11,9 @@ namespace platform {
 void load_key_table(KeyTable& table);
 
 enum class InputEvent : unsigned char {
-  Bytes,    // bytes were read into the reader, or the wait timed out
-  Signal,   // a signal came: see terminal_signals.h
-  Gone,     // the terminal hung up or cannot be read: the program must end
+  Bytes,   // bytes were read into the reader, or the wait timed out
+  Signal,  // a signal came: see terminal_signals.h
+  Gone,    // the terminal hung up or cannot be read: the program must end
 };
 
 // Waits up to `timeout_ms` (-1: as long as it takes, 0: not at all) for the terminal or a

@@ -2,6 +2,8 @@
 // printer ports, and the way out that always gives the terminal back.
 #include "platform/terminal/terminal_machine.h"
 
+#include <unistd.h>
+
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -65,6 +67,17 @@ class TerminalMachine final : public Machine {
     std::exit(exit_code);
   }
 
+  // Ended from outside or by a terminal that is gone: nothing is left to tidy but the terminal
+  // and the ports, and the exit handlers are skipped, so a process whose terminal has hung up
+  // is gone at once.
+  [[noreturn]] void abandon(int exit_code, const char* message) {
+    restore_terminal();
+    if (message) std::fputs(message, stderr);
+    ports_.close_all();
+    std::fflush(nullptr);
+    _exit(exit_code);
+  }
+
   // Keys typed while the screen cannot be seen are not acted on: each is answered by a beep.
   void decode_waiting_bytes() {
     for (int refused = reader_.decode(now_ms()); refused > 0; --refused) sound_beep();
@@ -78,14 +91,11 @@ class TerminalMachine final : public Machine {
       case InputEvent::Bytes:
         return;
       case InputEvent::Signal:
-        if (int number = pending_end_signal()) leave(128 + number);
+        if (int number = pending_end_signal()) abandon(128 + number, nullptr);
         if (take_resize()) screen_.resized();
         return;
       case InputEvent::Gone:
-        restore_terminal();
-        std::fputs("RIBBONET.EXE: the terminal went away\n", stderr);
-        ports_.close_all();
-        std::exit(EXIT_FATAL);
+        abandon(EXIT_FATAL, "RIBBONET.EXE: the terminal went away\n");
     }
   }
 

@@ -87,7 +87,9 @@ void restore_terminal() {
   std::fflush(stdout);
 }
 
-bool terminal_is_up() { return up; }
+bool terminal_is_up() {
+  return up;
+}
 
 void fatal_error(const char* message) {
   restore_terminal();

@@ -40,7 +40,9 @@ bool install_signal_handlers() {
   return true;
 }
 
-int signal_wakeup_fd() { return wakeup_pipe[0]; }
+int signal_wakeup_fd() {
+  return wakeup_pipe[0];
+}
 
 void drain_signal_wakeups() {
   char bytes[64];
@@ -48,7 +50,9 @@ void drain_signal_wakeups() {
   }
 }
 
-int pending_end_signal() { return end_signal; }
+int pending_end_signal() {
+  return end_signal;
+}
 
 bool take_resize() {
   if (!resized) return false;
