@@ -388,9 +388,9 @@ int main(int argc, char** argv) {
     for (const Subject& subject : subjects) {
       const Round& round = rounds[subject.name][0];
       if (subject.name == "ribbonette" && round.ended_before_screen) {
-        std::printf("%-12s skipped: the program ended before its first screen\n",
+        std::printf("%-12s failed: the program ended before its first screen\n",
                     subject.name.c_str());
-        return 77;
+        return 1;
       }
       std::string shown = without_escapes(screens[subject.name]);
       std::size_t at = 0;

@@ -118,8 +118,6 @@ if e2e_wait_for typer "THE RIBBONETTE TYPING SCREEN" 10 2>"$D/typer.err"; then
   code=$(e2e_wait_exit typer 10) || e2e_fail "the typewriter did not end"
   code=$(e2e_wait_exit live 5) || e2e_fail "the paper did not end after the typewriter"
   e2e_check "the paper ends with 0" [ "$code" = 0 ]
-elif grep -q "not supported yet" "$D/typer.err"; then
-  echo "SKIP: the typewriter has no terminal machine yet; the live typing part did not run"
 else
   cat "$D/typer.err" >&2
   e2e_fail "the typewriter did not start"
