@@ -15,16 +15,23 @@ corpus=${3:-$work/corpus}
 mkdir -p "$corpus"
 corpus=$(realpath "$corpus")
 # The program opens files by name in its working folder: give it copies of its own, never the
-# build's. It saves its settings into its own file, and the fuzzer carries the same marker.
+# build's, and an empty folder for sessions without them. It saves its settings into its own
+# file, and the fuzzer carries the same marker.
 cd "$work"
-cp "$fuzzer" RIBBONET.EXE
-if [ -n "${RIBBONET_FUZZ_PRINT_FILE:-}" ]; then cp "$RIBBONET_FUZZ_PRINT_FILE" RIBBONET.PRN; fi
+mkdir with_files without_files
+cp "$fuzzer" with_files/RIBBONET.EXE
+if [ -n "${RIBBONET_FUZZ_PRINT_FILE:-}" ]; then cp "$RIBBONET_FUZZ_PRINT_FILE" with_files/RIBBONET.PRN; fi
 options=(-seed="${RIBBONET_FUZZ_SEED:-1}" -max_total_time="$seconds" -timeout=10 -max_len=2048
   -rss_limit_mb=2048 -dict="$here/keys.dict" -artifact_prefix="$work/" -print_final_stats=1)
 jobs=${RIBBONET_FUZZ_JOBS:-1}
 [ "$jobs" -gt 1 ] && options+=(-fork="$jobs")
+# In a process group of its own, so that stopping this script stops every fuzzing job too.
+setsid "$fuzzer" "${options[@]}" "$corpus" "$here/seeds" 2>"$work/log" &
+group=$!
+trap 'kill -TERM -- "-$group" 2>/dev/null; exit 130' INT TERM
 status=0
-"$fuzzer" "${options[@]}" "$corpus" "$here/seeds" 2>"$work/log" || status=$?
+wait "$group" || status=$?
+trap - INT TERM
 grep -E '^(#[0-9]+ *DONE|Done|stat::)' "$work/log" || tail -5 "$work/log"
 findings=$(find "$work" -maxdepth 1 -name 'crash-*' -o -maxdepth 1 -name 'timeout-*' \
   -o -maxdepth 1 -name 'leak-*' -o -maxdepth 1 -name 'oom-*')
@@ -34,6 +41,7 @@ if [ "$status" -ne 0 ] || [ -n "$findings" ]; then
   for f in $findings; do
     echo "== $f"
     RIBBONET_FUZZ_SHOW=1 "$fuzzer" -runs=1 "$f" 2>&1 | grep -E '^start ' | head -1 || true
+    echo "replay: (cd $work && $fuzzer $f)"
   done
   exit 1
 fi

@@ -16,6 +16,8 @@ constexpr std::uint8_t EXTENDED_KEY = 0x00;
 constexpr std::uint8_t PRINTER_CHANGE = 0xFF;
 // Colour text, colour text without burst, monochrome, and a graphics mode the program leaves.
 constexpr std::uint8_t START_MODES[4] = {3, 2, 7, 0x13};
+// While the manual prints, a user types about one key per this many bytes printed.
+constexpr long BYTES_PER_KEY_WHILE_PRINTING = 256;
 
 const char* scan_name(std::uint8_t s) {
   switch (s) {
@@ -114,6 +116,7 @@ KeyStream decode_key_stream(const std::uint8_t* data, std::size_t size) {
   stream.port_code = static_cast<char>('0' + start % 6);
   stream.printer_type = (start / 6) % 2 == 0 ? DOT_MATRIX : LETTER_QUALITY;
   stream.video_mode = START_MODES[(start / 12) % 4];
+  stream.program_files = (start / 48) % 2 == 0;
   for (std::size_t i = 1; i < size; ++i) {
     std::uint8_t b = data[i];
     if ((b == EXTENDED_KEY || b == PRINTER_CHANGE) && i + 1 == size) break;
@@ -134,8 +137,8 @@ KeyStream decode_key_stream(const std::uint8_t* data, std::size_t size) {
 
 std::string describe(const KeyStream& stream) {
   char text[40];
-  std::snprintf(text, sizeof text, "start %c %c mode %u |", stream.port_code, stream.printer_type,
-                stream.video_mode);
+  std::snprintf(text, sizeof text, "start %c %c mode %u%s |", stream.port_code, stream.printer_type,
+                stream.video_mode, stream.program_files ? "" : " no files");
   std::string out = text;
   std::size_t change = 0;
   for (std::size_t k = 0; k <= stream.keys.size(); ++k) {
@@ -164,7 +167,7 @@ SessionOutcome run_key_stream(const KeyStream& stream) {
   std::size_t next_change = 0;
   std::uint8_t pattern = 0;
   long offers_since_change = 0;
-  long offers_at_arrival = -1;
+  long offers_at_arrival = 0;
 
   machine.refuse_hook = [&](platform::PortKind, int, std::uint8_t) {
     ++outcome.bytes_offered;
@@ -182,10 +185,11 @@ SessionOutcome run_key_stream(const KeyStream& stream) {
   };
   machine.keyboard_hook = [&](bool reading) {
     if (machine.keys_left() != 0) return;
-    // Typed while the manual prints: a key arrives only after another byte went out, so that
-    // emptying the keyboard does not swallow the rest of the session at once.
+    // Typed while the manual prints: a key arrives only after some bytes went out, so that
+    // emptying the keyboard does not swallow the rest of the session at once, and a short
+    // session still lives to see a page pause.
     if (!reading) {
-      if (offers_at_arrival == outcome.bytes_offered) return;
+      if (outcome.bytes_offered - offers_at_arrival < BYTES_PER_KEY_WHILE_PRINTING) return;
       offers_at_arrival = outcome.bytes_offered;
     }
     hand_over_next_key();

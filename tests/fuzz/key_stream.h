@@ -20,17 +20,20 @@ struct KeyStream {
   char port_code = '0';         // the settings block's port code, '0'..'5'
   char printer_type = 'D';      // the settings block's printer kind
   std::uint8_t video_mode = 3;  // the adapter's mode when the program starts
+  bool program_files = true;    // RIBBONET.EXE and RIBBONET.PRN lie in the working folder
   std::vector<platform::Keystroke> keys;
   std::vector<RefusalChange> refusals;  // in key order
 };
 
-// Byte 0 chooses the start (port code, printer kind, video mode). After it:
+// Byte 0 chooses the start (port code, printer kind, video mode, the program's files present
+// or not; the fuzzer acts on the last). After it:
 //   0x00 s   the extended key with scan code s (0x00 0x00 is the key that gives code 0)
 //   0xFF p   from here the printer refuses by pattern p; 0xFF 0xFF is the plain key 255
 //   b        the plain key b
 KeyStream decode_key_stream(const std::uint8_t* data, std::size_t size);
 
-// The stream as a reader would write it down: "start 3 L mode 7 | a b F4 ESC refuse:0x0f ...".
+// The stream as a reader would write it down: "start 3 L mode 7 | a b F4 ESC refuse:0x0f ...";
+// " no files" after the mode when the working folder holds neither file.
 std::string describe(const KeyStream& stream);
 
 struct SessionOutcome {
@@ -43,7 +46,7 @@ struct SessionOutcome {
 };
 
 // Runs the whole program single-threaded on a scripted machine. Keys are handed over one at a
-// time as the program asks for them; while the manual prints, one key arrives with each byte
+// time as the program asks for them; while the manual prints, a key arrives every 256 bytes
 // offered, as if the user were typing meanwhile. The rules between keys are checked after
 // the start and after every key of the typing screen.
 SessionOutcome run_key_stream(const KeyStream& stream);
