@@ -4,6 +4,7 @@
 # leaving it spinning.
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/robustness_common.sh"
 e2e_init "$1"
 
 # The printed manual lies beside the program; the sheet pause needs it in the working folder.
@@ -12,11 +13,12 @@ cp "$(dirname "$E2E_EXE")/RIBBONET.PRN" "$E2E_DIR/" || { echo "no RIBBONET.PRN b
 # The program's screens: the key that opens each (from the typing screen) and a text it shows.
 SCREENS=(typing help instructions margins printer exit not_ready next_sheet)
 
-# open_screen SESSION SCREEN: starts the program and brings it to the screen.
+# open_screen SESSION SCREEN [VAR=VALUE ...]: starts the program and brings it to the screen.
 open_screen() {
   local name=$1 screen=$2 lpt1="$E2E_DIR/$1.prn"
+  shift 2
   [ "$screen" = not_ready ] && lpt1="$E2E_DIR"  # a directory takes no byte
-  e2e_start "$name" 80 25 RIBBONET_LPT1="$lpt1" || return 1
+  e2e_start "$name" 80 25 RIBBONET_LPT1="$lpt1" "$@" || return 1
   e2e_wait_for "$name" "THE RIBBONETTE TYPING SCREEN" 5 || return 1
   e2e_type "$name" "abc"
   case $screen in
@@ -79,9 +81,12 @@ resize_in() {
 # The terminal closed under the program: it must end, and not stay behind eating the CPU.
 closed_in() {
   local screen=$1 name="closed_$1" pid tries=60 ticks_before ticks_after
-  open_screen "$name" "$screen" || { e2e_fail "$name: screen not reached"; return; }
+  # The leak check of the sanitized build can hang at this exit (robustness_common.sh); the
+  # program itself ends at once, so the check is left out here only.
+  open_screen "$name" "$screen" ASAN_OPTIONS=detect_leaks=0 ||
+    { e2e_fail "$name: screen not reached"; return; }
   pid=$(e2e_pid "$name")
-  e2e_stop "$name"
+  e2e_tmux "$name" kill-server
   while kill -0 "$pid" 2>/dev/null && [ "$tries" -gt 0 ]; do
     sleep 0.05
     tries=$((tries - 1))
@@ -92,7 +97,7 @@ closed_in() {
     ticks_after=$(awk '{print $14 + $15}' "/proc/$pid/stat")
     e2e_fail "$name: still running 3 s after its terminal closed" \
       "($((ticks_after - ticks_before)) CPU ticks in the last second)"
-    kill -KILL "$pid"
+    kill -KILL -- "-$(ps -o pgid= "$pid" | tr -d ' ')" "$pid" 2>/dev/null
   fi
 }
 
