@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Runs the key-stream fuzzer for a number of seconds:
+# Runs a fuzzer (key_stream_fuzzer or terminal_bytes_fuzzer) for a number of seconds:
 #   bash tests/fuzz/fuzz.sh FUZZER [SECONDS] [CORPUS_DIR]
-# It starts from the seeds beside this script. Without CORPUS_DIR the inputs it finds are
+# It starts from its seeds in seeds/NAME beside this script, with NAME.dict. Without CORPUS_DIR the inputs it finds are
 # thrown away at the end; with one they are kept there for the next run. RIBBONET_FUZZ_SEED
 # chooses the seed (1 unless set), RIBBONET_FUZZ_JOBS runs that many fuzzers side by side,
 # RIBBONET_FUZZ_PRINT_FILE names the printed manual (build/RIBBONET.PRN) the program may print.
@@ -10,6 +10,7 @@ set -euo pipefail
 fuzzer=$(realpath "$1")
 seconds=${2:-60}
 here=$(cd "$(dirname "$0")" && pwd)
+name=$(basename "$fuzzer" _fuzzer)
 work=$(mktemp -d "${TMPDIR:-/tmp}/ribbonet-fuzz.XXXXXX")
 corpus=${3:-$work/corpus}
 mkdir -p "$corpus"
@@ -22,11 +23,11 @@ mkdir with_files without_files
 cp "$fuzzer" with_files/RIBBONET.EXE
 if [ -n "${RIBBONET_FUZZ_PRINT_FILE:-}" ]; then cp "$RIBBONET_FUZZ_PRINT_FILE" with_files/RIBBONET.PRN; fi
 options=(-seed="${RIBBONET_FUZZ_SEED:-1}" -max_total_time="$seconds" -timeout=10 -max_len=2048
-  -rss_limit_mb=2048 -dict="$here/keys.dict" -artifact_prefix="$work/" -print_final_stats=1)
+  -rss_limit_mb=2048 -dict="$here/$name.dict" -artifact_prefix="$work/" -print_final_stats=1)
 jobs=${RIBBONET_FUZZ_JOBS:-1}
 [ "$jobs" -gt 1 ] && options+=(-fork="$jobs")
 # In a process group of its own, so that stopping this script stops every fuzzing job too.
-setsid "$fuzzer" "${options[@]}" "$corpus" "$here/seeds" 2>"$work/log" &
+setsid "$fuzzer" "${options[@]}" "$corpus" "$here/seeds/$name" 2>"$work/log" &
 group=$!
 trap 'kill -TERM -- "-$group" 2>/dev/null; exit 130' INT TERM
 status=0
