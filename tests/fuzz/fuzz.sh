@@ -36,7 +36,12 @@ trap - INT TERM
 grep -E '^(#[0-9]+ *DONE|Done|stat::)' "$work/log" || tail -5 "$work/log"
 findings=$(find "$work" -maxdepth 1 -name 'crash-*' -o -maxdepth 1 -name 'timeout-*' \
   -o -maxdepth 1 -name 'leak-*' -o -maxdepth 1 -name 'oom-*')
-if [ "$status" -ne 0 ] || [ -n "$findings" ]; then
+if [ -z "$findings" ] && [ "$status" -ne 0 ]; then
+  echo "the fuzzer stopped with exit $status and no finding; its log is $work/log:"
+  tail -5 "$work/log"
+  exit 1
+fi
+if [ -n "$findings" ]; then
   echo "FUZZ FINDING (exit $status); kept in $work"
   grep -E 'ERROR|broken:|session:|SUMMARY|runtime error' "$work/log" | head -20 || true
   for f in $findings; do
