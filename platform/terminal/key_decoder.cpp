@@ -342,6 +342,7 @@ void add_key_sequence(KeyTable& table, const char* bytes, Keystroke key) {
   KeySequence& entry = table.entries[table.count++];
   std::memcpy(entry.bytes, bytes, length + 1);
   entry.key = key;
+  table.first_bytes[static_cast<std::uint8_t>(bytes[0])] = true;
 }
 
 const TerminfoKey terminfo_keys[] = {
@@ -370,7 +371,7 @@ Decoded decode_key(const KeyTable& table, const std::uint8_t* bytes, std::size_t
   const KeySequence* best = nullptr;
   std::size_t best_length = 0;
   bool longer_possible = false;
-  for (int i = 0; i < table.count; ++i) {
+  for (int i = 0; table.first_bytes[bytes[0]] && i < table.count; ++i) {
     const KeySequence& entry = table.entries[i];
     std::size_t length = std::strlen(entry.bytes);
     if (starts_with(bytes, count, entry.bytes, length)) {

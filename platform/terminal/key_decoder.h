@@ -27,6 +27,7 @@ struct KeySequence {
 struct KeyTable {
   KeySequence entries[128];
   int count = 0;
+  bool first_bytes[256] = {};  // bytes some sequence begins with; a typed letter is not one
 };
 
 // Adds a sequence; empty or overlong sequences and a full table are skipped.

@@ -5,6 +5,8 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cstring>
+
 #include "platform/terminal/cell_glyphs.h"
 #include "platform/terminal/screen_rules.h"
 #include "platform/terminal/terminal_cursor.h"
@@ -125,19 +127,33 @@ void ScreenOutput::present(const VideoMemory& video) {
     return;
   }
   message_shown_ = false;
+  bool changed = !shown_valid_;
   if (!shown_valid_) {
     erase();
     clearok(curscr, TRUE);
   }
   for (int row = 0; row < SCREEN_ROWS; ++row) {
+    // A key changes a few cells on a few rows: whole rows are passed over at once.
+    if (shown_valid_ && std::memcmp(video.cells[row], shown_[row], sizeof shown_[row]) == 0)
+      continue;
     for (int column = 0; column < SCREEN_COLUMNS; ++column) {
       Cell cell = video.cells[row][column];
       if (shown_valid_ && same(cell, shown_[row][column])) continue;
       draw_cell(row, column, cell);
       shown_[row][column] = cell;
+      changed = true;
     }
   }
   shown_valid_ = true;
+  // While the manual prints, the screen is looked at after every byte and rarely changes.
+  const std::uint8_t cursor[4] = {video.cursor_row, video.cursor_column, video.cursor_start,
+                                  video.cursor_end};
+  bool cursor_moved = false;
+  for (int i = 0; i < 4; ++i) {
+    if (cursor[i] != shown_cursor_[i]) cursor_moved = true;
+    shown_cursor_[i] = cursor[i];
+  }
+  if (!changed && !cursor_moved) return;
   move(video.cursor_row < SCREEN_ROWS ? video.cursor_row : SCREEN_ROWS - 1,
        video.cursor_column < SCREEN_COLUMNS ? video.cursor_column : SCREEN_COLUMNS - 1);
   refresh();

@@ -25,6 +25,7 @@ class ScreenOutput {
   Cell shown_[SCREEN_ROWS][SCREEN_COLUMNS]{};  // what the terminal shows now
   bool shown_valid_ = false;                   // false: the terminal shows something else
   bool message_shown_ = false;                 // the size message is on the terminal
+  std::uint8_t shown_cursor_[4]{};             // cursor row, column, start and end line shown
 };
 
 }  // namespace platform

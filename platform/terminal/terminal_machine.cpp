@@ -42,7 +42,13 @@ class TerminalMachine final : public Machine {
     }
   }
 
+  // Asked after every byte the manual prints: the terminal is looked at a few hundred times
+  // a second at most, which answers ESC at once to a person and keeps printing at the
+  // printer's pace.
   bool keystroke_waiting() override {
+    long now = now_ms();
+    if (now - last_look_ms_ < LOOK_INTERVAL_MS && now >= last_look_ms_) return reader_.has_key();
+    last_look_ms_ = now;
     screen_.present(video);
     wait(0);
     decode_waiting_bytes();
@@ -99,7 +105,10 @@ class TerminalMachine final : public Machine {
     }
   }
 
+  static constexpr long LOOK_INTERVAL_MS = 4;
+
   KeyTable keys_;
+  long last_look_ms_ = 0;  // when keystroke_waiting last looked at the terminal
   KeyReader reader_;
   ScreenOutput screen_;
   PrinterPorts ports_;

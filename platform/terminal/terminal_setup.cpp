@@ -3,6 +3,7 @@
 
 #include <curses.h>
 #include <langinfo.h>
+#include <signal.h>
 #include <term.h>
 #include <unistd.h>
 
@@ -58,6 +59,9 @@ bool check_terminal() {
 }
 
 bool start_terminal() {
+  // Ctrl-Z is a character the user types, never a stop; with the stop ignored the screen
+  // library does not guard every update against it either (two system calls a key).
+  signal(SIGTSTP, SIG_IGN);
   screen = newterm(nullptr, stdout, stdin);
   if (!screen) {
     complain("%s", "the screen library could not start on this terminal");
@@ -75,6 +79,10 @@ bool start_terminal() {
   // Drawing is never cut short by typed keys: each key is answered by a complete screen.
   typeahead(-1);
   leaveok(stdscr, FALSE);
+  // Until the screen has been left and entered once, the library writes each cursor move
+  // on its own; after that a whole update goes to the terminal in one write.
+  endwin();
+  refresh();
   start_cursor();
   return true;
 }
