@@ -11,6 +11,10 @@ using namespace keys;
 
 namespace {
 
+platform::VideoMemory& video() {
+  return platform::machine().video;
+}
+
 KeyStream stream_of(std::initializer_list<std::uint8_t> bytes) {
   std::vector<std::uint8_t> data(bytes);
   return decode_key_stream(data.data(), data.size());
@@ -28,7 +32,7 @@ TEST(KeyStreamHarness, BytesReadAsStartKeysAndRefusals) {
   EXPECT_EQ(s.refusals[0].key_index, 3u);
 }
 
-TEST(KeyStreamHarness, RulesNoticeABrokenState) {
+TEST(KeyStreamHarness, RulesNoticeABrokenStateOrScreen) {
   struct Breakage {
     const char* what;
     void (*apply)();
@@ -47,14 +51,21 @@ TEST(KeyStreamHarness, RulesNoticeABrokenState) {
       {"bracket lost", [] { state.ruler[state.left_margin - 1] = 'T'; }},
       {"digits stale", [] { state.left_margin_digits[1] = '5'; }},
       {"history slot twice", [] { state.history_order[3] = state.history_order[4]; }},
+      {"a letter lost from the screen", [] { video().cells[15][9].character = ' '; }},
+      {"history not shown", [] { state.history_lines[state.history_order[11]][0] = 'q'; }},
+      {"marker left behind", [] { video().cells[17][3].attribute = 112; }},
+      {"stale column figure", [] { video().cells[18][9].character = '9'; }},
+      {"block cursor without insert", [] { video().cursor_start = 0; }},
+      {"indicator without insert", [] { state.insert_on = 1; }},
+      {"wrong mode label", [] { state.typing_mode = TypingMode::Character; }},
   };
   for (const Breakage& b : breakages) {
     Session s;
     s.type("ab");
     s.machine();  // the program waits for a key: its state is between keys
-    EXPECT_EQ(broken_invariant(), "") << b.what;
+    EXPECT_EQ(broken_invariant() + broken_screen(), "") << b.what;
     b.apply();
-    EXPECT_NE(broken_invariant(), "") << b.what;
+    EXPECT_NE(broken_invariant() + broken_screen(), "") << b.what;
   }
 }
 

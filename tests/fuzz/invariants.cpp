@@ -4,6 +4,7 @@
 
 #include "app/program_state.h"
 #include "platform/machine.h"
+#include "typing/typing_screen.h"
 
 namespace {
 
@@ -99,6 +100,68 @@ std::string screen() {
 
 std::string broken_invariant() {
   for (std::string (*rule)() : {margins_and_column, mode_and_flags, one_port, buffers, screen}) {
+    std::string broken = rule();
+    if (!broken.empty()) return broken;
+  }
+  return {};
+}
+
+namespace {
+
+const platform::VideoMemory& video() {
+  return platform::machine().video;
+}
+
+// A screen row from a column on holds the text (cells holding 0 read as blanks). Compared in
+// place: the check runs after every key of every session.
+bool row_is(int row, int column, const char* text, int length) {
+  for (int i = 0; i < length; ++i) {
+    std::uint8_t ch = video().cells[row][column + i].character;
+    if ((ch == 0 ? ' ' : ch) != static_cast<std::uint8_t>(text[i])) return false;
+  }
+  return true;
+}
+
+bool digits_are(int row, int column, int value) {
+  const char digits[2] = {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
+  return row_is(row, column, digits, 2);
+}
+
+std::string lines_and_ruler() {
+  if (!row_is(TYPING_ROW, 0, &state.line_buffer[1], LINE_CELLS))
+    return "row 15 differs from the line";
+  for (int i = 0; i < HISTORY_LINES; ++i)
+    if (!row_is(3 + i, 0, state.history_lines[state.history_order[i]], LINE_CELLS))
+      return "history row " + std::to_string(3 + i) + " differs from its line";
+  if (!row_is(RULER_ROW, 0, state.ruler, LINE_CELLS)) return "row 17 differs from the ruler";
+  return {};
+}
+
+std::string status_and_cursor() {
+  int marker = state.column < state.right_margin ? state.column - 1 : state.right_margin - 1;
+  for (int c = 0; c < 80; ++c)
+    if (video().cells[RULER_ROW][c].attribute != (c == marker ? 112 : 7))
+      return "the ruler marker is not on the column's cell alone";
+  if (!digits_are(STATUS_ROW, 8, state.column)) return "the status line shows another column";
+  if (!digits_are(STATUS_ROW, 58, state.right_margin + 1 - state.column))
+    return "the status line shows other spaces remaining";
+  const char* label = state.typing_mode == TypingMode::Line ? "Line     " : "Character";
+  if (!row_is(STATUS_ROW, 23, label, 9)) return "the mode label is not the mode's";
+  bool indicator = row_is(STATUS_ROW, 71, "Inserting", 9);
+  if (indicator != (state.insert_on == 1)) return "the insert indicator does not match insert mode";
+  if (video().cursor_row != TYPING_ROW || video().cursor_column != marker)
+    return "the cursor is not on the column";
+  bool hidden = video().cursor_start > video().cursor_end;
+  bool block = video().cursor_start == 0;
+  if (hidden) return "the cursor is hidden on the typing screen";
+  if (block != (state.insert_on == 1)) return "the cursor shape does not match insert mode";
+  return {};
+}
+
+}  // namespace
+
+std::string broken_screen() {
+  for (std::string (*rule)() : {lines_and_ruler, status_and_cursor}) {
     std::string broken = rule();
     if (!broken.empty()) return broken;
   }

@@ -6,3 +6,9 @@
 // The first rule that does not hold now, in words; empty when every rule holds. Read between
 // keys of the typing screen only: inside a dialog some of them are open on purpose.
 std::string broken_invariant();
+
+// The first way the typing screen differs from the state it is drawn from, in words; empty when
+// it shows the state. Only for sessions in which no character the screen takes as a control
+// (0, bell, line feed) was typed: the line is drawn as those controls act, and what they move
+// stays on the screen until it is drawn afresh.
+std::string broken_screen();

@@ -47,6 +47,6 @@ struct SessionOutcome {
 
 // Runs the whole program single-threaded on a scripted machine. Keys are handed over one at a
 // time as the program asks for them; while the manual prints, a key arrives every 256 bytes
-// offered, as if the user were typing meanwhile. The rules between keys are checked after
-// the start and after every key of the typing screen.
+// offered, as if the user were typing meanwhile. The rules between keys, and the typing screen
+// against the state, are checked after the start and after every key of the typing screen.
 SessionOutcome run_key_stream(const KeyStream& stream);
