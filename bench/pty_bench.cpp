@@ -189,8 +189,20 @@ Printing print_manual(const std::string& program_path, const fs::path& manual, b
   long calls_before = io_calls(program.pid());
   bench::Answer answer = program.press(F3, milliseconds(10000));
   printing.busy_ms += std::chrono::duration<double, std::milli>(answer.took).count();
-  while (answer.complete && answer.output.find("continue printing") != std::string::npos &&
-         printing.pauses < 100) {
+  // The manual is on paper once the paper holds every byte before its end mark and the CR LF
+  // that stands for the mark; until then the program waits at a sheet pause.
+  long whole = 0;
+  {
+    std::ifstream text(manual, std::ios::binary);
+    for (char c; text.get(c) && c != '\x7f';) ++whole;
+    whole += 2;
+  }
+  auto paper_bytes = [&paper] {
+    std::error_code error;
+    auto size = fs::file_size(paper, error);
+    return error ? 0L : static_cast<long>(size);
+  };
+  while (answer.complete && paper_bytes() < whole && printing.pauses < 100) {
     ++printing.pauses;
     answer = program.press("\r", milliseconds(10000));
     printing.busy_ms += std::chrono::duration<double, std::milli>(answer.took).count();

@@ -1,8 +1,10 @@
-// Drawing video memory with ncursesw.
+// Drawing video memory with the terminal's own control sequences.
 #include "platform/terminal/screen_output.h"
 
 #include <curses.h>
+#include <errno.h>
 #include <sys/ioctl.h>
+#include <term.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -15,80 +17,119 @@ namespace platform {
 
 namespace {
 
-// The background bits set: the reverse-video attributes (112 among them).
-attr_t attributes_for(std::uint8_t attribute) {
-  return (attribute & 0x70) != 0 ? A_REVERSE : A_NORMAL;
+// The capabilities the screen is drawn with, read once the terminal is set up.
+struct Capabilities {
+  const char* cup = nullptr;     // moves the cursor to a row and column
+  bool ansi_cup = false;         // cup is ESC [ row ; column H, counted from one
+  const char* clear = nullptr;   // clears the screen
+  const char* sgr0 = nullptr;    // normal video
+  const char* rev = nullptr;     // reverse video
+  const char* smacs = nullptr;   // into the line-drawing set
+  const char* rmacs = nullptr;   // out of it
+  const char* acsc = nullptr;    // pairs of VT100 letter and the terminal's own character
+  bool last_cell_scrolls = false;  // writing the bottom-right cell scrolls the screen
+};
+
+Capabilities caps;
+
+const char* capability(const char* name) {
+  char* value = tigetstr(const_cast<char*>(name));
+  if (!value || value == reinterpret_cast<char*>(-1)) return nullptr;
+  return value;
 }
 
-chtype line_art_char(LineArt art, char32_t stand_in) {
+bool flag(const char* name) { return tigetflag(const_cast<char*>(name)) > 0; }
+
+// The VT100 letter of each line-drawing character, as terminfo's acsc names them.
+char vt100_letter(LineArt art) {
   switch (art) {
     case LineArt::None:
-      return static_cast<chtype>(stand_in);
+      return 0;
     case LineArt::HorizontalLine:
-      return ACS_HLINE;
+      return 'q';
     case LineArt::VerticalLine:
-      return ACS_VLINE;
+      return 'x';
     case LineArt::UpperLeft:
-      return ACS_ULCORNER;
+      return 'l';
     case LineArt::UpperRight:
-      return ACS_URCORNER;
+      return 'k';
     case LineArt::LowerLeft:
-      return ACS_LLCORNER;
+      return 'm';
     case LineArt::LowerRight:
-      return ACS_LRCORNER;
+      return 'j';
     case LineArt::LeftTee:
-      return ACS_LTEE;
+      return 't';
     case LineArt::RightTee:
-      return ACS_RTEE;
+      return 'u';
     case LineArt::TopTee:
-      return ACS_TTEE;
+      return 'w';
     case LineArt::BottomTee:
-      return ACS_BTEE;
+      return 'v';
     case LineArt::Cross:
-      return ACS_PLUS;
+      return 'n';
     case LineArt::LightShade:
-      return ACS_BOARD;
+      return 'h';
     case LineArt::MediumShade:
-      return ACS_CKBOARD;
+      return 'a';
     case LineArt::Block:
-      return ACS_BLOCK;
+      return '0';
     case LineArt::LeftArrow:
-      return ACS_LARROW;
+      return ',';
     case LineArt::RightArrow:
-      return ACS_RARROW;
+      return '+';
     case LineArt::UpArrow:
-      return ACS_UARROW;
+      return '-';
     case LineArt::DownArrow:
-      return ACS_DARROW;
+      return '.';
     case LineArt::Diamond:
-      return ACS_DIAMOND;
+      return '`';
     case LineArt::Degree:
-      return ACS_DEGREE;
+      return 'f';
     case LineArt::PlusMinus:
-      return ACS_PLMINUS;
+      return 'g';
     case LineArt::Bullet:
-      return ACS_BULLET;
+      return '~';
     case LineArt::LessEqual:
-      return ACS_LEQUAL;
+      return 'y';
     case LineArt::GreaterEqual:
-      return ACS_GEQUAL;
+      return 'z';
     case LineArt::Pi:
-      return ACS_PI;
+      return '{';
     case LineArt::Sterling:
-      return ACS_STERLING;
+      return '}';
   }
-  return static_cast<chtype>(stand_in);
+  return 0;
 }
 
-bool same(Cell a, Cell b) {
-  return a.character == b.character && a.attribute == b.attribute;
+// The terminal's character for a line-drawing letter, or 0 when it has none.
+char terminal_line_art(char letter) {
+  if (!letter || !caps.acsc || !caps.smacs) return 0;
+  for (const char* pair = caps.acsc; pair[0] && pair[1]; pair += 2)
+    if (pair[0] == letter) return pair[1];
+  return 0;
 }
+
+bool reverse_video(std::uint8_t attribute) { return (attribute & 0x70) != 0; }
+
+bool same(Cell a, Cell b) { return a.character == b.character && a.attribute == b.attribute; }
 
 }  // namespace
 
-bool ScreenOutput::fits() const {
-  return terminal_fits(COLS, LINES);
+void ScreenOutput::start() {
+  caps.cup = capability("cup");
+  caps.ansi_cup =
+      caps.cup && std::strcmp(caps.cup, "\x1b[%i%p1%d;%p2%dH") == 0;
+  caps.clear = capability("clear");
+  caps.sgr0 = capability("sgr0");
+  caps.rev = capability("rev");
+  caps.smacs = capability("smacs");
+  caps.rmacs = capability("rmacs");
+  caps.acsc = capability("acsc");
+  caps.last_cell_scrolls = flag("am") && !flag("xenl");
+  shown_valid_ = false;
 }
+
+bool ScreenOutput::fits() const { return terminal_fits(COLS, LINES); }
 
 void ScreenOutput::resized() {
   winsize size{};
@@ -98,25 +139,111 @@ void ScreenOutput::resized() {
   message_shown_ = false;
 }
 
-void ScreenOutput::draw_cell(int row, int column, Cell cell) {
-  Glyph glyph = cell_glyph(cell.character, unicode_);
-  attr_t attributes = attributes_for(cell.attribute);
-  if (unicode_) {
-    wchar_t text[2] = {static_cast<wchar_t>(glyph.character), L'\0'};
-    cchar_t wide;
-    setcchar(&wide, text, attributes, 0, nullptr);
-    mvadd_wch(row, column, &wide);
-  } else {
-    mvaddch(row, column, line_art_char(glyph.line_art, glyph.character) | attributes);
+void ScreenOutput::put(const char* text) {
+  if (!text) return;
+  for (; *text; ++text) put_byte(*text);
+}
+
+void ScreenOutput::put_byte(char byte) {
+  if (used_ == sizeof output_) flush();
+  output_[used_++] = byte;
+}
+
+void ScreenOutput::put_number(int value) {
+  char digits[12];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value > 0);
+  while (count > 0) put_byte(digits[--count]);
+}
+
+void ScreenOutput::flush() {
+  const char* next = output_;
+  std::size_t left = used_;
+  while (left > 0) {
+    ssize_t written = write(STDOUT_FILENO, next, left);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) break;  // a terminal that is gone is noticed by the key reader
+    next += written;
+    left -= static_cast<std::size_t>(written);
   }
+  used_ = 0;
+}
+
+void ScreenOutput::move_to(int row, int column) {
+  if (row == at_row_ && column == at_column_) return;
+  if (caps.ansi_cup) {
+    put("\x1b[");
+    put_number(row + 1);
+    put_byte(';');
+    put_number(column + 1);
+    put_byte('H');
+  } else {
+    put(tiparm(caps.cup, row, column));
+  }
+  at_row_ = row;
+  at_column_ = column;
+}
+
+void ScreenOutput::set_reverse(bool reverse) {
+  if (reverse_ == (reverse ? 1 : 0)) return;
+  if (reverse) {
+    put(caps.rev);
+  } else {
+    put(caps.sgr0);
+    line_art_ = -1;  // some terminals' normal also leaves the line-drawing set
+  }
+  reverse_ = reverse ? 1 : 0;
+}
+
+void ScreenOutput::set_line_art(bool on) {
+  if (line_art_ == (on ? 1 : 0)) return;
+  put(on ? caps.smacs : caps.rmacs);
+  line_art_ = on ? 1 : 0;
+}
+
+void ScreenOutput::draw_cell(int row, int column, Cell cell) {
+  if (caps.last_cell_scrolls && row == SCREEN_ROWS - 1 && column == SCREEN_COLUMNS - 1) return;
+  move_to(row, column);
+  set_reverse(reverse_video(cell.attribute));
+  Glyph glyph = cell_glyph(cell.character, unicode_);
+  char32_t c = glyph.character;
+  if (unicode_) {
+    if (c < 0x80) {
+      put_byte(static_cast<char>(c));
+    } else if (c < 0x800) {
+      put_byte(static_cast<char>(0xC0 | (c >> 6)));
+      put_byte(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+      put_byte(static_cast<char>(0xE0 | (c >> 12)));
+      put_byte(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      put_byte(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  } else if (char art = terminal_line_art(vt100_letter(glyph.line_art))) {
+    set_line_art(true);
+    put_byte(art);
+  } else {
+    if (line_art_ != 0 && caps.rmacs) set_line_art(false);
+    put_byte(static_cast<char>(c < 0x80 ? c : '?'));
+  }
+  // After the last column the terminal waits to wrap; where the cursor stands is not known.
+  at_column_ = column + 1 < SCREEN_COLUMNS ? column + 1 : -1;
 }
 
 void ScreenOutput::show_size_message() {
   SizeMessage message = size_message(COLS, LINES);
-  erase();
-  for (int i = 0; i < 3 && i < LINES; ++i) mvaddnstr(i, 0, message.text[i], COLS);
+  set_reverse(false);
+  put(caps.clear);
+  at_row_ = at_column_ = -1;
+  for (int i = 0; i < 3 && i < LINES; ++i) {
+    move_to(i, 0);
+    for (int k = 0; message.text[i][k] && k < COLS; ++k) put_byte(message.text[i][k]);
+    at_row_ = at_column_ = -1;
+  }
+  flush();
   show_cursor_shape(CursorShape::Hidden);
-  refresh();
 }
 
 void ScreenOutput::present(const VideoMemory& video) {
@@ -129,16 +256,20 @@ void ScreenOutput::present(const VideoMemory& video) {
   message_shown_ = false;
   bool changed = !shown_valid_;
   if (!shown_valid_) {
-    erase();
-    clearok(curscr, TRUE);
+    // Start from a clear screen in normal video: only what is not a normal blank is drawn.
+    reverse_ = -1;
+    set_reverse(false);
+    put(caps.clear);
+    at_row_ = at_column_ = -1;
+    for (auto& row : shown_)
+      for (Cell& cell : row) cell = {' ', 7};
   }
   for (int row = 0; row < SCREEN_ROWS; ++row) {
     // A key changes a few cells on a few rows: whole rows are passed over at once.
-    if (shown_valid_ && std::memcmp(video.cells[row], shown_[row], sizeof shown_[row]) == 0)
-      continue;
+    if (std::memcmp(video.cells[row], shown_[row], sizeof shown_[row]) == 0) continue;
     for (int column = 0; column < SCREEN_COLUMNS; ++column) {
       Cell cell = video.cells[row][column];
-      if (shown_valid_ && same(cell, shown_[row][column])) continue;
+      if (same(cell, shown_[row][column])) continue;
       draw_cell(row, column, cell);
       shown_[row][column] = cell;
       changed = true;
@@ -154,9 +285,10 @@ void ScreenOutput::present(const VideoMemory& video) {
     shown_cursor_[i] = cursor[i];
   }
   if (!changed && !cursor_moved) return;
-  move(video.cursor_row < SCREEN_ROWS ? video.cursor_row : SCREEN_ROWS - 1,
-       video.cursor_column < SCREEN_COLUMNS ? video.cursor_column : SCREEN_COLUMNS - 1);
-  refresh();
+  if (line_art_ != 0 && caps.rmacs) set_line_art(false);
+  move_to(video.cursor_row < SCREEN_ROWS ? video.cursor_row : SCREEN_ROWS - 1,
+          video.cursor_column < SCREEN_COLUMNS ? video.cursor_column : SCREEN_COLUMNS - 1);
+  flush();
   show_cursor_shape(cursor_shape(video.cursor_start, video.cursor_end));
 }
 

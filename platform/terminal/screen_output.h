@@ -1,6 +1,9 @@
 // Video memory shown in the terminal: at its top left, only the cells that changed since the
 // terminal was last brought up to date, or the size message while the terminal is too small.
+// The update is written as the terminal's own control sequences (from terminfo) in one write.
 #pragma once
+
+#include <cstddef>
 
 #include "platform/machine.h"
 
@@ -10,6 +13,8 @@ class ScreenOutput {
  public:
   explicit ScreenOutput(bool unicode) : unicode_(unicode) {}
 
+  // Reads the terminal's capabilities; the terminal is set up by now.
+  void start();
   // Brings the terminal up to date with video memory: cells, cursor place and shape.
   void present(const VideoMemory& video);
   // The terminal has a new size; the next present draws everything again.
@@ -18,14 +23,30 @@ class ScreenOutput {
   bool fits() const;
 
  private:
-  void draw_cell(int row, int column, Cell cell);
   void show_size_message();
+  void draw_cell(int row, int column, Cell cell);
+  void move_to(int row, int column);
+  void set_reverse(bool reverse);
+  void set_line_art(bool on);
+  void put(const char* text);
+  void put_byte(char byte);
+  void put_number(int value);
+  void flush();
 
   bool unicode_;
   Cell shown_[SCREEN_ROWS][SCREEN_COLUMNS]{};  // what the terminal shows now
   bool shown_valid_ = false;                   // false: the terminal shows something else
   bool message_shown_ = false;                 // the size message is on the terminal
   std::uint8_t shown_cursor_[4]{};             // cursor row, column, start and end line shown
+
+  // Where the terminal's cursor stands after what was written, -1 when not known.
+  int at_row_ = -1;
+  int at_column_ = -1;
+  int reverse_ = -1;    // reverse video on (1), off (0), not known (-1)
+  int line_art_ = -1;   // the line-drawing set on (1), off (0), not known (-1)
+
+  char output_[8192];   // the update being put together
+  std::size_t used_ = 0;
 };
 
 }  // namespace platform

@@ -30,7 +30,10 @@ class TerminalMachine final : public Machine {
     video.cursor_end = 7;
   }
 
-  void start() { load_key_table(keys_); }
+  void start() {
+    load_key_table(keys_);
+    screen_.start();
+  }
 
   Keystroke read_keystroke() override {
     for (;;) {

@@ -79,9 +79,8 @@ bool start_terminal() {
   // Drawing is never cut short by typed keys: each key is answered by a complete screen.
   typeahead(-1);
   leaveok(stdscr, FALSE);
-  // Until the screen has been left and entered once, the library writes each cursor move
-  // on its own; after that a whole update goes to the terminal in one write.
-  endwin();
+  // The library's first update brings the terminal into its full-screen state; from then on
+  // the screen is drawn by ScreenOutput.
   refresh();
   start_cursor();
   return true;
