@@ -1,5 +1,5 @@
 # The printer going away under the real program: a FIFO whose reader stops in the middle of a
-# line and a new one that takes over, a FIFO nobody reads, and ports pointed at things that can
+# line and a new one that takes over, ESC there in Character mode, a FIFO nobody reads, and ports pointed at things that can
 # take no byte (a directory, a path in a missing directory, a full file system, a device the
 # user may not open). Each gives PRINTER NOT READY, never a crash or a hang.
 set -uo pipefail
@@ -71,6 +71,39 @@ reader_stops_mid_line() {
   e2e_check "stops: column" e2e_wait_for stops "Column: 15" 1
   kill "$reader" 2>/dev/null
   e2e_stop stops
+}
+
+# Character mode, the reader gone after "ab": ESC drops the refused "c" from the paper (the
+# screen keeps it) and the next key prints at once for a new reader.
+escape_in_character_mode() {
+  local fifo="$E2E_DIR/esc.fifo" first="$E2E_DIR/esc.1" second="$E2E_DIR/esc.2"
+  mkfifo "$fifo"
+  dd if="$fifo" of="$first" bs=1 count=11 status=none &
+  local reader=$!
+  e2e_start esc 80 25 RIBBONET_LPT1="$fifo"
+  e2e_wait_for esc "THE RIBBONETTE TYPING SCREEN" || { e2e_fail "esc: no typing screen"; return; }
+  letter_quality esc || { e2e_fail "esc: printer dialog"; return; }
+  e2e_keys esc F3
+  e2e_wait_for esc "Mode: Character" 3 || { e2e_fail "esc: no Character mode"; return; }
+  e2e_type esc "a"
+  wait_size "$first" 10 || { e2e_fail "esc: 'a' not read"; return; }
+  e2e_type esc "b"
+  wait "$reader"
+  e2e_type esc "c"
+  e2e_check "esc: not ready" e2e_wait_for esc "$NOT_READY" 5
+  cat "$fifo" >"$second" &
+  reader=$!
+  sleep 0.3
+  e2e_keys esc Escape
+  e2e_check "esc: typing screen back" e2e_wait_for esc "Mode: Character" 5
+  e2e_check "esc: the screen keeps the c" e2e_wait_for esc "         abc" 1
+  e2e_type esc "d"
+  wait_size "$second" 1 || e2e_fail "esc: the new reader got $(stat -c %s "$second") bytes"
+  local paper
+  paper=$(cat "$first" "$second")
+  [ "$paper" = "         abd" ] || e2e_fail "esc: paper is '$paper' (want 9 blanks and abd)"
+  kill "$reader" 2>/dev/null
+  e2e_stop esc
 }
 
 nobody_reads_then_escape() {
@@ -171,5 +204,5 @@ forbidden_device_target() {
   refuses_cleanly forbidden "$device"
 }
 
-e2e_run_cases reader_stops_mid_line nobody_reads_then_escape directory_target \
-  missing_directory_target full_file_system_target forbidden_device_target
+e2e_run_cases reader_stops_mid_line escape_in_character_mode nobody_reads_then_escape \
+  directory_target missing_directory_target full_file_system_target forbidden_device_target
