@@ -11,14 +11,19 @@ e2e_init "$1"
 cp "$(dirname "$E2E_EXE")/RIBBONET.PRN" "$E2E_DIR/" || { echo "no RIBBONET.PRN beside the program" >&2; exit 1; }
 
 # The program's screens: the key that opens each (from the typing screen) and a text it shows.
-SCREENS=(typing help instructions margins printer exit not_ready next_sheet)
+SCREENS=(typing help instructions margins printer save_failed exit not_ready next_sheet no_manual)
+mkdir "$E2E_DIR/no_manual"  # a working folder without RIBBONET.PRN
 
 # open_screen SESSION SCREEN [VAR=VALUE ...]: starts the program and brings it to the screen.
 open_screen() {
   local name=$1 screen=$2 lpt1="$E2E_DIR/$1.prn"
   shift 2
   [ "$screen" = not_ready ] && lpt1="$E2E_DIR"  # a directory takes no byte
-  e2e_start "$name" 80 25 RIBBONET_LPT1="$lpt1" "$@" || return 1
+  if [ "$screen" = no_manual ]; then
+    E2E_CWD="$E2E_DIR/no_manual" e2e_start "$name" 80 25 RIBBONET_LPT1="$lpt1" "$@" || return 1
+  else
+    e2e_start "$name" 80 25 RIBBONET_LPT1="$lpt1" "$@" || return 1
+  fi
   e2e_wait_for "$name" "THE RIBBONETTE TYPING SCREEN" 5 || return 1
   e2e_type "$name" "abc"
   case $screen in
@@ -27,11 +32,20 @@ open_screen() {
     instructions) e2e_keys "$name" F2 && e2e_wait_for "$name" "Table Of Contents" 3 ;;
     margins) e2e_keys "$name" F4 && e2e_wait_for "$name" "RIGHT MARGIN:" 3 ;;
     printer) e2e_keys "$name" F7 && e2e_wait_for "$name" "PRINT TO:" 3 ;;
+    save_failed)
+      # No program file in the working folder: the save fails and waits for a key.
+      e2e_keys "$name" F7 Enter Enter &&
+        e2e_wait_for "$name" "Couldn't make changes to file RIBBONET.EXE" 3
+      ;;
     exit) e2e_keys "$name" F9 && e2e_wait_for "$name" "EXIT TO DOS (Y/N)?" 3 ;;
     not_ready) e2e_keys "$name" Enter && e2e_wait_for "$name" "PRINTER NOT READY" 5 ;;
     next_sheet)
       e2e_keys "$name" F2 && e2e_wait_for "$name" "Table Of Contents" 3 && e2e_keys "$name" F3 &&
         e2e_wait_for "$name" "Press ENTER to continue printing next page" 5
+      ;;
+    no_manual)
+      e2e_keys "$name" F2 && e2e_wait_for "$name" "Table Of Contents" 3 && e2e_keys "$name" F3 &&
+        e2e_wait_for "$name" "INSTRUCTIONS not found." 5
       ;;
   esac
 }
