@@ -89,6 +89,10 @@ void write_teletype(std::uint8_t character) {
     default:
       break;
   }
+  write_teletype_glyph(character);
+}
+
+void write_teletype_glyph(std::uint8_t character) {
   int row = video().cursor_row;
   int column = video().cursor_column;
   if (on_screen(row, column)) video().cells[row][column].character = character;

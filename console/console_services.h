@@ -11,6 +11,9 @@ void read_video_state();
 void set_cursor(int row, int column);
 void write_cell(std::uint8_t character);
 void write_teletype(std::uint8_t character);
+// As write_teletype, but carriage return, line feed, backspace and bell are shown as their
+// glyphs instead of acting: the way typed control codes look in a line.
+void write_teletype_glyph(std::uint8_t character);
 std::uint8_t read_char_at_cursor();
 void clear_screen();
 void scroll_window_up(int lines, int top_row, int left_column, int bottom_row, int right_column);

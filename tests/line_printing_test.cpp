@@ -157,3 +157,17 @@ TEST(TypedControlCodes, GoIntoTheLineAndToThePaper) {
   s.key(ENTER);
   EXPECT_EQ(s.printed(), MARGIN + "\x1b\x0c\x03\r\n");
 }
+
+TEST(TypedControlCodes, ShowAsGlyphsAndLeaveTheOtherRowsAlone) {
+  Session s;
+  std::string status = s.row(18);
+  s.type("ab").keys({plain(10), plain(10), plain(7)}).type("cd").key(HOME).key(INS).type("x");
+  EXPECT_EQ(s.text(15, 9, 8), std::string("xab\n\n\acd"));
+  EXPECT_EQ(s.row(16), std::string(80, ' '));
+  EXPECT_EQ(s.text(18, 0, 10), "Column: 11");
+  EXPECT_EQ(s.text(18, 17, 15), "Mode: Line     ");
+  EXPECT_EQ(s.tones(), 0);  // a bell in the line is shown, not sounded, when it is redrawn
+  s.key(ENTER);
+  EXPECT_EQ(s.text(14, 9, 1), "x");  // split at the cursor: the rest is the new line
+  EXPECT_EQ(s.text(15, 9, 7), std::string("ab\n\n\acd"));
+}

@@ -11,10 +11,13 @@ int last_text_column() {
   return state.left_margin - 1;
 }
 
+// Typed control codes are drawn as their glyphs, so that the row shows the line as it is
+// stored and a line feed in it cannot run over the rows below.
 void redraw_line_from(int first, int last) {
   if (last < first) return;
   set_cursor(TYPING_ROW, first - 1);
-  for (int k = first; k <= last; ++k) write_teletype(static_cast<std::uint8_t>(state.line_buffer[k]));
+  for (int k = first; k <= last; ++k)
+    write_teletype_glyph(static_cast<std::uint8_t>(state.line_buffer[k]));
 }
 
 void append_char(std::uint8_t character) {

@@ -9,7 +9,7 @@
 void overtype_char(std::uint8_t character) {
   state.line_buffer[state.column] = static_cast<char>(character);
   set_cursor(TYPING_ROW, state.column - 1);
-  write_teletype(character);
+  write_teletype_glyph(character);
   move_to_column(state.column + 1);
   echo_to_printer(character);
 }

@@ -86,7 +86,7 @@ void redraw_typing_screen() {
     int last = 79;
     while (last > 0 && line[last] == ' ') --last;
     for (int position = 0; position <= last; ++position)
-      write_teletype(static_cast<std::uint8_t>(line[position]));
+      write_teletype_glyph(static_cast<std::uint8_t>(line[position]));
   }
   put_text(NORMAL, TYPING_ROW, 0, &state.line_buffer[1]);
   if (state.notice_shown) put_text(NORMAL, NOTICE_ROW, 15, notice_line);

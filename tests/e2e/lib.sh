@@ -34,7 +34,8 @@
 # e2e_wait_exit NAME [SECONDS]       waits for the program to end; prints its exit code.
 # e2e_terminal_sane NAME             after the end: the tty modes are as before the start, the
 #                                    cursor is visible, the alternate screen is off.
-# e2e_stop NAME                      kills the session (e2e_init's cleanup does it for all).
+# e2e_stop NAME                      ends a program still running (SIGTERM), then kills the
+#                                    session (e2e_init's cleanup does it for all).
 # e2e_fail MESSAGE / e2e_check NAME CONDITION...   record a failure and go on.
 
 E2E_SESSIONS=()
@@ -196,7 +197,20 @@ e2e_terminal_sane() {
 
 e2e_socket_path() { echo "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$(e2e_socket "$1")"; }
 
+# A session is closed only once its program has ended. A program whose terminal is torn away
+# ends from the hang-up, but in the sanitized build the leak check at that exit stops the
+# process with ptrace, and in the process group the closed terminal leaves orphaned that stop
+# may never come: the check then spins at full CPU for ever. So a program still running gets
+# SIGTERM first (bounded wait), and only then is its tmux server killed.
 e2e_stop() {
+  local base="$E2E_DIR/$1" tries=100
+  if [ ! -e "$base.exit" ] && [ -s "$base.pid" ]; then
+    kill -TERM "$(cat "$base.pid")" 2>/dev/null
+    while [ ! -e "$base.exit" ] && [ "$tries" -gt 0 ]; do
+      sleep 0.05
+      tries=$((tries - 1))
+    done
+  fi
   e2e_tmux "$1" kill-server >/dev/null 2>&1 || true
   rm -f "$(e2e_socket_path "$1")"
 }

@@ -3,7 +3,6 @@
 # terminal untouched, never a hang. A locale that is not UTF-8: the typing screen in ASCII.
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
-source "$(dirname "$0")/robustness_common.sh"
 e2e_init "$1"
 REAL_EXE=$E2E_EXE
 

@@ -4,7 +4,6 @@
 # user may not open). Each gives PRINTER NOT READY, never a crash or a hang.
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
-source "$(dirname "$0")/robustness_common.sh"
 e2e_init "$1"
 
 NOT_READY="PRINTER NOT READY"

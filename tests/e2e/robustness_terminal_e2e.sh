@@ -4,7 +4,6 @@
 # leaving it spinning.
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
-source "$(dirname "$0")/robustness_common.sh"
 e2e_init "$1"
 
 # The printed manual lies beside the program; the sheet pause needs it in the working folder.
@@ -95,7 +94,7 @@ resize_in() {
 # The terminal closed under the program: it must end, and not stay behind eating the CPU.
 closed_in() {
   local screen=$1 name="closed_$1" pid tries=60 ticks_before ticks_after
-  # The leak check of the sanitized build can hang at this exit (robustness_common.sh); the
+  # The leak check of the sanitized build can hang at this exit (see e2e_stop in lib.sh); the
   # program itself ends at once, so the check is left out here only.
   open_screen "$name" "$screen" ASAN_OPTIONS=detect_leaks=0 ||
     { e2e_fail "$name: screen not reached"; return; }

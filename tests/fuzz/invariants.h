@@ -8,7 +8,6 @@
 std::string broken_invariant();
 
 // The first way the typing screen differs from the state it is drawn from, in words; empty when
-// it shows the state. Only for sessions in which no character the screen takes as a control
-// (0, bell, line feed) was typed: the line is drawn as those controls act, and what they move
-// stays on the screen until it is drawn afresh.
+// it shows the state. Only for sessions in which no 0 went into the line (a keystroke only the
+// scripted machine can make): the screen shows a cell holding 0 as a blank.
 std::string broken_screen();

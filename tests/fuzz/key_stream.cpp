@@ -168,7 +168,7 @@ SessionOutcome run_key_stream(const KeyStream& stream) {
   std::uint8_t pattern = 0;
   long offers_since_change = 0;
   long offers_at_arrival = 0;
-  bool controls_typed = false;  // a key the screen draws as a control came
+  bool nul_typed = false;  // a 0 went into the line: the screen shows it as a blank
 
   machine.refuse_hook = [&](platform::PortKind, int, std::uint8_t) {
     ++outcome.bytes_offered;
@@ -184,8 +184,7 @@ SessionOutcome run_key_stream(const KeyStream& stream) {
     }
     if (outcome.keys_used == stream.keys.size()) return;
     platform::Keystroke key = stream.keys[outcome.keys_used++];
-    if (key.scan == 0 && (key.ascii == 0 || key.ascii == 7 || key.ascii == ascii::LINE_FEED))
-      controls_typed = true;
+    if (key.scan == 0 && key.ascii == 0) nul_typed = true;
     machine.add_key(key);
   };
   machine.keyboard_hook = [&](bool reading) {
@@ -205,7 +204,7 @@ SessionOutcome run_key_stream(const KeyStream& stream) {
     init_typing_screen();
     for (;;) {
       outcome.broken = broken_invariant();
-      if (outcome.broken.empty() && !controls_typed) outcome.broken = broken_screen();
+      if (outcome.broken.empty() && !nul_typed) outcome.broken = broken_screen();
       if (!outcome.broken.empty()) {
         outcome.broken += " after key " + std::to_string(outcome.keys_used);
         break;
