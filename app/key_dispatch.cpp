@@ -13,16 +13,26 @@
 #include "typing/line_buffer.h"
 #include "typing/mode_switch.h"
 
+// clang-format off
 const KeyBinding typing_keys[16] = {
-    {scan::SHIFT_TAB, tab_back},     {scan::LEFT, cursor_left},
-    {scan::RIGHT, cursor_right},     {scan::INS, toggle_insert},
-    {scan::DEL, delete_char},        {scan::F1, show_help_screen},
-    {scan::F2, open_instructions},   {scan::F3, change_mode},
-    {scan::F4, margins_dialog},      {scan::F5, set_tab},
-    {scan::F6, clear_tab},           {scan::F7, printer_dialog},
-    {scan::F8, page_feed},           {scan::F9, exit_dialog},
-    {scan::HOME, cursor_home},       {scan::END, cursor_end},
+    {scan::SHIFT_TAB, tab_back},
+    {scan::LEFT,      cursor_left},
+    {scan::RIGHT,     cursor_right},
+    {scan::INS,       toggle_insert},
+    {scan::DEL,       delete_char},
+    {scan::F1,        show_help_screen},
+    {scan::F2,        open_instructions},
+    {scan::F3,        change_mode},
+    {scan::F4,        margins_dialog},
+    {scan::F5,        set_tab},
+    {scan::F6,        clear_tab},
+    {scan::F7,        printer_dialog},
+    {scan::F8,        page_feed},
+    {scan::F9,        exit_dialog},
+    {scan::HOME,      cursor_home},
+    {scan::END,       cursor_end},
 };
+// clang-format on
 
 KeyOperation operation_for(std::uint8_t scan) {
   for (const KeyBinding& binding : typing_keys)

@@ -8,9 +8,9 @@ using uint8 = std::uint8_t;
 
 enum class TypingMode : int16 { Line = 0, Character = 1, Switching = 2 };
 
-inline constexpr int LINE_CELLS = 80;       // columns of a typed line
-inline constexpr int HISTORY_LINES = 12;    // printed lines kept on the typing screen
-inline constexpr char LETTER_QUALITY = 'L'; // printer kinds as stored
+inline constexpr int LINE_CELLS = 80;        // columns of a typed line
+inline constexpr int HISTORY_LINES = 12;     // printed lines kept on the typing screen
+inline constexpr char LETTER_QUALITY = 'L';  // printer kinds as stored
 inline constexpr char DOT_MATRIX = 'D';
 
 // The four bytes of initialised data that hold the saved printer settings.
@@ -23,36 +23,37 @@ extern SettingsBlock settings_block;
 
 struct ProgramState {
   // Typing
-  int16 left_margin = 10;         // left margin column, 1..79
-  int16 right_margin = 70;        // right margin column, above left_margin, at most 80
-  int16 column = 10;              // cursor column, left_margin .. right_margin + 1
-  int16 notice_shown = 1;         // the notice line is on row 20 until the first key
-  int16 insert_on = 0;            // insert mode; only ever 1 in Line mode
+  int16 left_margin = 10;                     // left margin column, 1..79
+  int16 right_margin = 70;                    // right margin column, above left_margin, at most 80
+  int16 column = 10;                          // cursor column, left_margin .. right_margin + 1
+  int16 notice_shown = 1;                     // the notice line is on row 20 until the first key
+  int16 insert_on = 0;                        // insert mode; only ever 1 in Line mode
   TypingMode typing_mode = TypingMode::Line;  // Line or Character (Switching inside F3 only)
-  int16 head_column = 0;          // characters sent on the current paper line
-  int16 message_row = -1;         // row of the message on screen, -1 when none
-  int16 parallel_port = 0;        // parallel port 0..2 that receives output, or -1
-  int16 serial_port = -1;         // serial port 0..1 that receives output, or -1
-  int16 current_page = 0;         // instruction page shown by the viewer, 0 = contents
-  int16 typing_output = 1;        // 1 while printing comes from typing, 0 for the manual
-  int16 abort_printing = 0;       // the user gave up printing; nothing is sent while set
-  char printer_type = 0;          // working printer kind, 'L' or 'D'
+  int16 head_column = 0;                      // characters sent on the current paper line
+  int16 message_row = -1;                     // row of the message on screen, -1 when none
+  int16 parallel_port = 0;                    // parallel port 0..2 that receives output, or -1
+  int16 serial_port = -1;                     // serial port 0..1 that receives output, or -1
+  int16 current_page = 0;                     // instruction page shown by the viewer, 0 = contents
+  int16 typing_output = 1;   // 1 while printing comes from typing, 0 for the manual
+  int16 abort_printing = 0;  // the user gave up printing; nothing is sent while set
+  char printer_type = 0;     // working printer kind, 'L' or 'D'
 
   // Console
-  uint8 video_mode = 0;           // video mode read at start: 2, 3 or 7
-  int16 screen_columns = 80;      // columns of the mode
-  int16 screen_rows = 25;         // rows, fixed
-  uint8 video_page = 0;           // active display page
-  uint8 text_attribute = 7;       // attribute of every character written: 7 or 112
-  uint8 last_scan_code = 0;       // scan code of the last extended key, 0 after a plain key
+  uint8 video_mode = 0;       // video mode read at start: 2, 3 or 7
+  int16 screen_columns = 80;  // columns of the mode
+  int16 screen_rows = 25;     // rows, fixed
+  uint8 video_page = 0;       // active display page
+  uint8 text_attribute = 7;   // attribute of every character written: 7 or 112
+  uint8 last_scan_code = 0;   // scan code of the last extended key, 0 after a plain key
 
   // Typing screen buffers
-  char ruler[LINE_CELLS + 1] = {};     // row 17: ticks, 'T' tab stops, '[' and ']' margins
-  char saved_under_left = 0;           // what '[' covers on the ruler
-  char saved_under_right = 0;          // what ']' covers on the ruler
-  char line_buffer[LINE_CELLS + 2] = {};  // cell k holds column k (1..80), then a NUL; cell 0 unused
+  char ruler[LINE_CELLS + 1] = {};  // row 17: ticks, 'T' tab stops, '[' and ']' margins
+  char saved_under_left = 0;        // what '[' covers on the ruler
+  char saved_under_right = 0;       // what ']' covers on the ruler
+  char line_buffer[LINE_CELLS + 2] =
+      {};  // cell k holds column k (1..80), then a NUL; cell 0 unused
   char history_lines[HISTORY_LINES][LINE_CELLS + 1] = {};  // the last twelve printed lines
-  int16 history_order[HISTORY_LINES] = {};  // slot numbers, oldest line first
+  int16 history_order[HISTORY_LINES] = {};                 // slot numbers, oldest line first
 
   // Margins dialog fields
   char left_margin_digits[3] = {'1', '0', 0};   // two-digit form of left_margin

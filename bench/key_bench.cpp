@@ -41,8 +41,8 @@ void keys_through_program(benchmark::State& bench_state, const Stream& stream) {
   }
   bench_state.SetItemsProcessed(bench_state.iterations() * static_cast<long>(keys.size()));
   bench_state.counters["keys"] = static_cast<double>(keys.size());
-  bench_state.counters["allocations"] = benchmark::Counter(
-      static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+  bench_state.counters["allocations"] =
+      benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
   bench_state.counters["printed_bytes"] =
       benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
 }

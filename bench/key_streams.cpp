@@ -22,8 +22,12 @@ constexpr std::string_view paragraphs[] = {
     "With kind regards to you and to the whole family, and in hope of a dry and early spring.",
 };
 
-constexpr platform::Keystroke plain(std::uint8_t c) { return {c, 0}; }
-constexpr platform::Keystroke extended(std::uint8_t s) { return {0, s}; }
+constexpr platform::Keystroke plain(std::uint8_t c) {
+  return {c, 0};
+}
+constexpr platform::Keystroke extended(std::uint8_t s) {
+  return {0, s};
+}
 
 void add_text(KeyStream& keys, std::string_view text) {
   for (char c : text) keys.push_back(plain(static_cast<std::uint8_t>(c)));

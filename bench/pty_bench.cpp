@@ -47,7 +47,7 @@ struct Round {
   double latency_p99_us = 0;
   double cpu_per_key_us = 0;
   double peak_rss_kib = 0;
-  int incomplete = 0;  // keys whose answer did not end within the limit
+  int incomplete = 0;                // keys whose answer did not end within the limit
   bool ended_before_screen = false;  // the process was gone before it ever waited for a key
 };
 
@@ -58,12 +58,17 @@ double percentile(std::vector<double> values, double p) {
   return values[at];
 }
 
-double median(const std::vector<double>& values) { return percentile(values, 0.5); }
+double median(const std::vector<double>& values) {
+  return percentile(values, 0.5);
+}
 
-std::string key_bytes(const platform::Keystroke& key) { return std::string(1, char(key.ascii)); }
+std::string key_bytes(const platform::Keystroke& key) {
+  return std::string(1, char(key.ascii));
+}
 
 fs::path fresh_directory(const std::string& name) {
-  fs::path dir = fs::temp_directory_path() / ("ribbonet-bench-" + std::to_string(getpid()) + "-" + name);
+  fs::path dir =
+      fs::temp_directory_path() / ("ribbonet-bench-" + std::to_string(getpid()) + "-" + name);
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;
@@ -278,12 +283,18 @@ Options parse(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&] { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
-    if (a == "--program") options.program = value();
-    else if (a == "--manual") options.manual = value();
-    else if (a == "--out") options.out = value();
-    else if (a == "--rounds") options.rounds = std::atoi(value().c_str());
-    else if (a == "--keys") options.keys = static_cast<std::size_t>(std::atol(value().c_str()));
-    else if (a == "--smoke") options.smoke = true;
+    if (a == "--program")
+      options.program = value();
+    else if (a == "--manual")
+      options.manual = value();
+    else if (a == "--out")
+      options.out = value();
+    else if (a == "--rounds")
+      options.rounds = std::atoi(value().c_str());
+    else if (a == "--keys")
+      options.keys = static_cast<std::size_t>(std::atol(value().c_str()));
+    else if (a == "--smoke")
+      options.smoke = true;
   }
   return options;
 }
@@ -302,8 +313,9 @@ bench::KeyStream typed_text(std::size_t count) {
 int main(int argc, char** argv) {
   Options options = parse(argc, argv);
   if (options.program.empty()) {
-    std::fprintf(stderr, "usage: pty_bench --program RIBBONET.EXE [--manual RIBBONET.PRN] "
-                         "[--rounds N] [--keys N] [--out FILE.json] [--smoke]\n");
+    std::fprintf(stderr,
+                 "usage: pty_bench --program RIBBONET.EXE [--manual RIBBONET.PRN] "
+                 "[--rounds N] [--keys N] [--out FILE.json] [--smoke]\n");
     return 2;
   }
   if (options.smoke) {
@@ -318,8 +330,10 @@ int main(int argc, char** argv) {
       {"cat", {"sh", "-c", "stty raw -echo && exec cat"}, "", "\x04"},
   };
   bool have_vim = on_path("vim");
-  if (have_vim) subjects.push_back({"vim", {"vim", "-u", "NONE", "-N"}, "i", "\x1b:q!\r"});
-  else std::fprintf(stderr, "vim is not installed: its figures are left out\n");
+  if (have_vim)
+    subjects.push_back({"vim", {"vim", "-u", "NONE", "-N"}, "i", "\x1b:q!\r"});
+  else
+    std::fprintf(stderr, "vim is not installed: its figures are left out\n");
 
   std::map<std::string, std::vector<Round>> rounds;
   std::map<std::string, std::string> screens;
@@ -365,7 +379,7 @@ int main(int argc, char** argv) {
   json += "  \"subjects\": {\n";
   for (std::size_t s = 0; s < subjects.size(); ++s) {
     const std::vector<Round>& all = rounds[subjects[s].name];
-    auto figure = [&](double Round::* field) {
+    auto figure = [&](double Round::*field) {
       std::vector<double> values;
       for (const Round& round : all) values.push_back(round.*field);
       return std::to_string(median(values));
@@ -389,8 +403,10 @@ int main(int argc, char** argv) {
           ", \"pauses\": " + std::to_string(printing.pauses) +
           ", \"read_write_calls\": " + std::to_string(printing.read_write_calls) +
           ", \"all_calls\": " + std::to_string(traced.all_calls) + "}\n}\n";
-  if (options.out.empty()) std::fputs(json.c_str(), stdout);
-  else std::ofstream(options.out) << json;
+  if (options.out.empty())
+    std::fputs(json.c_str(), stdout);
+  else
+    std::ofstream(options.out) << json;
 
   if (options.smoke) {
     // Each subject answered every key, and every typed character reached the terminal in the

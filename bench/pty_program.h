@@ -13,9 +13,9 @@ namespace bench {
 using Clock = std::chrono::steady_clock;
 
 struct Answer {
-  std::string output;        // everything the program wrote, until it waited again
-  Clock::duration took{};    // from the key (or the start) until it waited again
-  bool complete = false;     // false when the wait ran out
+  std::string output;      // everything the program wrote, until it waited again
+  Clock::duration took{};  // from the key (or the start) until it waited again
+  bool complete = false;   // false when the wait ran out
 };
 
 class PtyProgram {
@@ -38,8 +38,8 @@ class PtyProgram {
   Answer press(const std::string& key, std::chrono::milliseconds limit);
   void write_input(const std::string& bytes);
 
-  long cpu_nanoseconds() const;   // on-CPU time so far
-  long peak_resident_kib() const; // high-water mark of the resident set
+  long cpu_nanoseconds() const;    // on-CPU time so far
+  long peak_resident_kib() const;  // high-water mark of the resident set
   pid_t pid() const { return pid_; }
   bool running();
   // Waits up to `limit` for the process to end; kills it when it does not. The exit status.

@@ -20,10 +20,14 @@ int utf8_length(char32_t c) {
   return 4;
 }
 
-int digits(int n) { return n >= 10 ? 2 : 1; }
+int digits(int n) {
+  return n >= 10 ? 2 : 1;
+}
 
 // "ESC [ r ; c H" with 1-based row and column.
-int cursor_address_length(int row, int column) { return 4 + digits(row + 1) + digits(column + 1); }
+int cursor_address_length(int row, int column) {
+  return 4 + digits(row + 1) + digits(column + 1);
+}
 
 bool same(const platform::Cell& a, const platform::Cell& b) {
   return a.character == b.character && a.attribute == b.attribute;
@@ -31,7 +35,8 @@ bool same(const platform::Cell& a, const platform::Cell& b) {
 
 }  // namespace
 
-ScreenChange screen_change(const platform::VideoMemory& before, const platform::VideoMemory& after) {
+ScreenChange screen_change(const platform::VideoMemory& before,
+                           const platform::VideoMemory& after) {
   ScreenChange change;
   int at_row = before.cursor_row;
   int at_column = before.cursor_column;

@@ -6,7 +6,9 @@
 
 namespace {
 
-platform::VideoMemory& video() { return platform::machine().video; }
+platform::VideoMemory& video() {
+  return platform::machine().video;
+}
 
 bool on_screen(int row, int column) {
   return row >= 0 && row < platform::SCREEN_ROWS && column >= 0 &&
@@ -18,7 +20,9 @@ void set_cursor_shape(std::uint8_t start, std::uint8_t end) {
   video().cursor_end = end;
 }
 
-bool monochrome() { return state.video_mode == 7; }
+bool monochrome() {
+  return state.video_mode == 7;
+}
 
 }  // namespace
 
@@ -134,7 +138,9 @@ void scroll_window_up(int lines, int top_row, int left_column, int bottom_row, i
   }
 }
 
-void hide_cursor() { set_cursor_shape(15, 0); }
+void hide_cursor() {
+  set_cursor_shape(15, 0);
+}
 
 void normal_cursor() {
   if (monochrome())
@@ -165,4 +171,6 @@ bool drain_keys_for(std::uint8_t character) {
   return found;
 }
 
-void beep() { platform::machine().tone(); }
+void beep() {
+  platform::machine().tone();
+}

@@ -32,4 +32,6 @@ void draw_items(const ScreenItem* items, int count) {
              items[i].text);
 }
 
-void draw_table(const ScreenItemTable& table) { draw_items(table.items, table.count); }
+void draw_table(const ScreenItemTable& table) {
+  draw_items(table.items, table.count);
+}

@@ -7,8 +7,12 @@ namespace {
 Machine* installed = nullptr;
 }
 
-Machine& machine() { return *installed; }
+Machine& machine() {
+  return *installed;
+}
 
-void use_machine(Machine& m) { installed = &m; }
+void use_machine(Machine& m) {
+  installed = &m;
+}
 
 }  // namespace platform

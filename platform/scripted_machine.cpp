@@ -25,7 +25,9 @@ bool ScriptedMachine::keystroke_waiting() {
   return !keys_.empty();
 }
 
-void ScriptedMachine::tone() { ++tones_; }
+void ScriptedMachine::tone() {
+  ++tones_;
+}
 
 ScriptedMachine::Port& ScriptedMachine::port_for(PortKind kind, int number) {
   int index = kind == PortKind::Parallel ? number : 3 + number;
@@ -43,7 +45,9 @@ PortAnswer ScriptedMachine::offer_byte(PortKind kind, int number, std::uint8_t b
   return PortAnswer::Accepted;
 }
 
-void ScriptedMachine::end_process(int exit_code) { throw ProcessEnded{exit_code}; }
+void ScriptedMachine::end_process(int exit_code) {
+  throw ProcessEnded{exit_code};
+}
 
 void ScriptedMachine::add_keys(const Keystroke* keys, std::size_t count) {
   std::lock_guard lock(mutex_);

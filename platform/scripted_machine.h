@@ -26,11 +26,11 @@ class ScriptedMachine final : public Machine {
   };
 
   struct Port {
-    std::string accepted;     // every byte the port took, in order
-    bool ready = true;        // a port that is not ready refuses every byte
-    long accept_limit = -1;   // bytes it takes before it refuses; -1 for no limit
-    bool record = true;       // keep the accepted bytes
-    long offers = 0;          // bytes offered, accepted or not
+    std::string accepted;    // every byte the port took, in order
+    bool ready = true;       // a port that is not ready refuses every byte
+    long accept_limit = -1;  // bytes it takes before it refuses; -1 for no limit
+    bool record = true;      // keep the accepted bytes
+    long offers = 0;         // bytes offered, accepted or not
   };
 
   // In a threaded run the program waits for more keys when the script is empty; otherwise

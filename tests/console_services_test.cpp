@@ -1,8 +1,9 @@
 // The console services over video memory: teletype, scrolling, cursor shapes, keys.
+#include "console/console_services.h"
+
 #include <gtest/gtest.h>
 
 #include "app/program_state.h"
-#include "console/console_services.h"
 #include "console/message_line.h"
 #include "console/screen_items.h"
 #include "platform/scripted_machine.h"
@@ -98,8 +99,8 @@ TEST_F(Console, CursorShapesFollowTheMode) {
     void (*shape)();
     std::uint8_t start, end;
   } cases[] = {
-      {3, hide_cursor, 15, 0},  {3, normal_cursor, 6, 7},  {3, insert_cursor, 0, 7},
-      {7, hide_cursor, 15, 0},  {7, normal_cursor, 12, 13}, {7, insert_cursor, 0, 13},
+      {3, hide_cursor, 15, 0}, {3, normal_cursor, 6, 7},   {3, insert_cursor, 0, 7},
+      {7, hide_cursor, 15, 0}, {7, normal_cursor, 12, 13}, {7, insert_cursor, 0, 13},
   };
   for (const Case& c : cases) {
     machine.video.mode = c.mode;

@@ -1,9 +1,10 @@
 // The typing screen's key table, and a few keys through the main loop.
+#include "app/key_dispatch.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "app/key_dispatch.h"
 #include "session.h"
 
 using namespace keys;

@@ -11,7 +11,9 @@ namespace {
 
 const std::string MARGIN(9, ' ');  // columns 1..9 before the left margin at 10
 
-std::string blanks(int n) { return std::string(n, ' '); }
+std::string blanks(int n) {
+  return std::string(n, ' ');
+}
 
 // Text that fills columns from..to with letters and a blank every so often, never at `to`.
 std::string letters(int count) {

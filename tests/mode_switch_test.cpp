@@ -22,9 +22,9 @@ TEST(ModeSwitch, EmptyLineOnlyChangesTheLabel) {
 
 TEST(ModeSwitch, LineToCharacterParksTheHeadUnderTheCursor) {
   struct Case {
-    int lefts;             // cursor moves back from column 15
-    std::string tail;      // sent after the text
-    const char* column;    // where the cursor ends
+    int lefts;           // cursor moves back from column 15
+    std::string tail;    // sent after the text
+    const char* column;  // where the cursor ends
   } cases[] = {
       {0, "\b ", "Column: 15"},  // after the text
       {3, "\b ", "Column: 15"},  // inside the text: moved after it

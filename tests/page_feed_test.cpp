@@ -9,7 +9,7 @@ using namespace keys;
 namespace {
 const std::string MARGIN(9, ' ');
 const std::string BLANK_ROW(80, ' ');
-}
+}  // namespace
 
 TEST(PageFeed, EmptyLineInCharacterMode) {
   Session s;

@@ -59,7 +59,9 @@ platform::ScriptedMachine& Session::machine() {
   return machine_;
 }
 
-std::string Session::row(int r) { return text(r, 0, 80); }
+std::string Session::row(int r) {
+  return text(r, 0, 80);
+}
 
 std::string Session::text(int r, int c, int len) {
   release();
@@ -87,7 +89,9 @@ std::string Session::screen() {
   return out;
 }
 
-std::string Session::status() { return text(18, 0, 10); }
+std::string Session::status() {
+  return text(18, 0, 10);
+}
 
 int Session::cursor_row() {
   release();

@@ -20,10 +20,14 @@ using platform::PortName::LPT3;
 
 // Keys by name, as the keyboard gives them.
 namespace keys {
-constexpr Keystroke plain(std::uint8_t c) { return {c, 0}; }
-constexpr Keystroke extended(std::uint8_t s) { return {0, s}; }
-inline constexpr Keystroke ENTER = plain(13), ESC = plain(27), TAB = plain(9),
-                           BACKSPACE = plain(8), SPACE = plain(' ');
+constexpr Keystroke plain(std::uint8_t c) {
+  return {c, 0};
+}
+constexpr Keystroke extended(std::uint8_t s) {
+  return {0, s};
+}
+inline constexpr Keystroke ENTER = plain(13), ESC = plain(27), TAB = plain(9), BACKSPACE = plain(8),
+                           SPACE = plain(' ');
 inline constexpr Keystroke F1 = extended(scan::F1), F2 = extended(scan::F2),
                            F3 = extended(scan::F3), F4 = extended(scan::F4),
                            F5 = extended(scan::F5), F6 = extended(scan::F6),
@@ -57,22 +61,22 @@ class Session {
   Session& keys(std::initializer_list<Keystroke> list);
 
   // Looking at the machine: each waits until the program has used every key given.
-  Session& settle();                       // before reading `state` directly
-  std::string row(int r);                  // the 80 characters of a screen row
+  Session& settle();                        // before reading `state` directly
+  std::string row(int r);                   // the 80 characters of a screen row
   std::string text(int r, int c, int len);  // part of a row
   std::uint8_t attr(int r, int c);
   std::uint8_t cell(int r, int c);
-  std::string screen();                     // all 25 rows, one line each
-  std::string status();                     // "Column: NN" as row 18 shows it
+  std::string screen();  // all 25 rows, one line each
+  std::string status();  // "Column: NN" as row 18 shows it
   int cursor_row();
   int cursor_column();
   bool cursor_hidden();
   bool cursor_block();
-  int tones();                              // tones sounded since the start
+  int tones();  // tones sounded since the start
   std::string printed(PortName port = LPT1);
   bool ended();
   int exit_code();
-  platform::ScriptedMachine& machine();     // settled, for the ports and the video memory
+  platform::ScriptedMachine& machine();  // settled, for the ports and the video memory
 
  private:
   void release();

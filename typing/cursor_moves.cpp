@@ -12,7 +12,9 @@ void send_repeated(std::uint8_t character, int count) {
   for (int i = 0; i < count; ++i) echo_to_printer(character);
 }
 
-bool tab_stop_at(int column) { return state.ruler[column - 1] == 'T'; }
+bool tab_stop_at(int column) {
+  return state.ruler[column - 1] == 'T';
+}
 
 }  // namespace
 

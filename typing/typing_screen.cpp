@@ -1,9 +1,9 @@
 // The typing screen: start-up, full redraw and the fixed labels.
 #include "typing/typing_screen.h"
 
+#include "app/port_code.h"
 #include "app/program_state.h"
 #include "console/console_services.h"
-#include "app/port_code.h"
 
 namespace {
 

@@ -19,14 +19,14 @@ namespace {
 
 // The capabilities the screen is drawn with, read once the terminal is set up.
 struct Capabilities {
-  const char* cup = nullptr;     // moves the cursor to a row and column
-  bool ansi_cup = false;         // cup is ESC [ row ; column H, counted from one
-  const char* clear = nullptr;   // clears the screen
-  const char* sgr0 = nullptr;    // normal video
-  const char* rev = nullptr;     // reverse video
-  const char* smacs = nullptr;   // into the line-drawing set
-  const char* rmacs = nullptr;   // out of it
-  const char* acsc = nullptr;    // pairs of VT100 letter and the terminal's own character
+  const char* cup = nullptr;       // moves the cursor to a row and column
+  bool ansi_cup = false;           // cup is ESC [ row ; column H, counted from one
+  const char* clear = nullptr;     // clears the screen
+  const char* sgr0 = nullptr;      // normal video
+  const char* rev = nullptr;       // reverse video
+  const char* smacs = nullptr;     // into the line-drawing set
+  const char* rmacs = nullptr;     // out of it
+  const char* acsc = nullptr;      // pairs of VT100 letter and the terminal's own character
   bool last_cell_scrolls = false;  // writing the bottom-right cell scrolls the screen
 };
 
@@ -38,7 +38,9 @@ const char* capability(const char* name) {
   return value;
 }
 
-bool flag(const char* name) { return tigetflag(const_cast<char*>(name)) > 0; }
+bool flag(const char* name) {
+  return tigetflag(const_cast<char*>(name)) > 0;
+}
 
 // The VT100 letter of each line-drawing character, as terminfo's acsc names them.
 char vt100_letter(LineArt art) {
@@ -109,16 +111,19 @@ char terminal_line_art(char letter) {
   return 0;
 }
 
-bool reverse_video(std::uint8_t attribute) { return (attribute & 0x70) != 0; }
+bool reverse_video(std::uint8_t attribute) {
+  return (attribute & 0x70) != 0;
+}
 
-bool same(Cell a, Cell b) { return a.character == b.character && a.attribute == b.attribute; }
+bool same(Cell a, Cell b) {
+  return a.character == b.character && a.attribute == b.attribute;
+}
 
 }  // namespace
 
 void ScreenOutput::start() {
   caps.cup = capability("cup");
-  caps.ansi_cup =
-      caps.cup && std::strcmp(caps.cup, "\x1b[%i%p1%d;%p2%dH") == 0;
+  caps.ansi_cup = caps.cup && std::strcmp(caps.cup, "\x1b[%i%p1%d;%p2%dH") == 0;
   caps.clear = capability("clear");
   caps.sgr0 = capability("sgr0");
   caps.rev = capability("rev");
@@ -129,7 +134,9 @@ void ScreenOutput::start() {
   shown_valid_ = false;
 }
 
-bool ScreenOutput::fits() const { return terminal_fits(COLS, LINES); }
+bool ScreenOutput::fits() const {
+  return terminal_fits(COLS, LINES);
+}
 
 void ScreenOutput::resized() {
   winsize size{};

@@ -42,10 +42,10 @@ class ScreenOutput {
   // Where the terminal's cursor stands after what was written, -1 when not known.
   int at_row_ = -1;
   int at_column_ = -1;
-  int reverse_ = -1;    // reverse video on (1), off (0), not known (-1)
-  int line_art_ = -1;   // the line-drawing set on (1), off (0), not known (-1)
+  int reverse_ = -1;   // reverse video on (1), off (0), not known (-1)
+  int line_art_ = -1;  // the line-drawing set on (1), off (0), not known (-1)
 
-  char output_[8192];   // the update being put together
+  char output_[8192];  // the update being put together
   std::size_t used_ = 0;
 };
 
