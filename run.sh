@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" >/dev/null
+cmake --build build -j"$(nproc)" --target ribbonet print_file ribbonet-paper >/dev/null
 cd build
 if [ -z "${RIBBONET_LPT1:-}" ] && [ ! -e /dev/lp0 ] && [ ! -e /dev/usb/lp0 ]; then
   export RIBBONET_LPT1="$PWD/paper.prn"
