@@ -12,12 +12,9 @@ void page_feed() {
   state.typing_output = 1;
   carriage_return();
   state.text_attribute = NORMAL;
-  for (int slot = 0; slot < HISTORY_LINES; ++slot) {
-    scroll_window_up(1, 3, 0, TYPING_ROW, 79);
-    for (int i = 0; i < LINE_CELLS; ++i) state.history_lines[slot][i] = ' ';
-    state.history_order[slot] = static_cast<int16>(slot);
-  }
-  scroll_window_up(1, 3, 0, TYPING_ROW, 79);
+  // Thirteen scrolls blank the twelve history rows and the typing row.
+  for (int scroll = 0; scroll <= HISTORY_LINES; ++scroll) scroll_window_up(1, 3, 0, TYPING_ROW, 79);
+  empty_history();
   redraw_line_from(state.left_margin - 1 < 1 ? 1 : state.left_margin - 1, last_text_column());
   move_to_column(state.left_margin);
   print_char(ascii::FORM_FEED);

@@ -29,4 +29,13 @@ void append_char(std::uint8_t character) {
 
 void fill_line_buffer_with_blanks() {
   for (int k = 1; k <= LINE_CELLS; ++k) state.line_buffer[k] = ' ';
+  state.line_buffer[LINE_CELLS + 1] = 0;
+}
+
+void empty_history() {
+  for (int slot = 0; slot < HISTORY_LINES; ++slot) {
+    for (int i = 0; i < LINE_CELLS; ++i) state.history_lines[slot][i] = ' ';
+    state.history_lines[slot][LINE_CELLS] = 0;
+    state.history_order[slot] = static_cast<int16>(slot);
+  }
 }

@@ -12,3 +12,5 @@ void wrap_char(std::uint8_t character);
 void split_line(int start, int count);
 void carriage_return();
 void fill_line_buffer_with_blanks();
+// The history ring as at start: twelve blank lines, slot k on row 3 + k.
+void empty_history();

@@ -4,6 +4,7 @@
 #include "app/port_code.h"
 #include "app/program_state.h"
 #include "console/console_services.h"
+#include "typing/line_buffer.h"
 
 namespace {
 
@@ -34,14 +35,6 @@ const ScreenItem typing_screen_table[] = {
 
 constexpr std::uint8_t SEPARATOR = 196;
 
-void empty_history() {
-  for (int slot = 0; slot < HISTORY_LINES; ++slot) {
-    for (int i = 0; i < LINE_CELLS; ++i) state.history_lines[slot][i] = ' ';
-    state.history_lines[slot][LINE_CELLS] = 0;
-    state.history_order[slot] = static_cast<int16>(slot);
-  }
-}
-
 void build_ruler() {
   for (int i = 0; i < LINE_CELLS; ++i) state.ruler[i] = ruler_mark(i);
   state.ruler[14] = 'T';
@@ -50,11 +43,6 @@ void build_ruler() {
   state.ruler[LINE_CELLS] = 0;
   state.saved_under_left = ruler_mark(state.left_margin - 1);
   state.saved_under_right = ruler_mark(state.right_margin - 1);
-}
-
-void empty_line_buffer() {
-  for (int k = 1; k <= LINE_CELLS; ++k) state.line_buffer[k] = ' ';
-  state.line_buffer[LINE_CELLS + 1] = 0;
 }
 
 }  // namespace
@@ -73,7 +61,7 @@ void init_typing_screen() {
   apply_port_code(settings_block.port_code - '0');
   redraw_typing_screen();
   move_to_column(state.left_margin);
-  empty_line_buffer();
+  fill_line_buffer_with_blanks();
 }
 
 void redraw_typing_screen() {

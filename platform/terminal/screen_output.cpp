@@ -2,7 +2,6 @@
 #include "platform/terminal/screen_output.h"
 
 #include <curses.h>
-#include <errno.h>
 #include <sys/ioctl.h>
 #include <term.h>
 #include <unistd.h>
@@ -12,6 +11,7 @@
 #include "platform/terminal/cell_glyphs.h"
 #include "platform/terminal/screen_rules.h"
 #include "platform/terminal/terminal_cursor.h"
+#include "platform/terminal/terminal_output.h"
 
 namespace platform {
 
@@ -31,12 +31,6 @@ struct Capabilities {
 };
 
 Capabilities caps;
-
-const char* capability(const char* name) {
-  char* value = tigetstr(const_cast<char*>(name));
-  if (!value || value == reinterpret_cast<char*>(-1)) return nullptr;
-  return value;
-}
 
 bool flag(const char* name) {
   return tigetflag(const_cast<char*>(name)) > 0;
@@ -122,14 +116,14 @@ bool same(Cell a, Cell b) {
 }  // namespace
 
 void ScreenOutput::start() {
-  caps.cup = capability("cup");
+  caps.cup = terminfo_string("cup");
   caps.ansi_cup = caps.cup && std::strcmp(caps.cup, "\x1b[%i%p1%d;%p2%dH") == 0;
-  caps.clear = capability("clear");
-  caps.sgr0 = capability("sgr0");
-  caps.rev = capability("rev");
-  caps.smacs = capability("smacs");
-  caps.rmacs = capability("rmacs");
-  caps.acsc = capability("acsc");
+  caps.clear = terminfo_string("clear");
+  caps.sgr0 = terminfo_string("sgr0");
+  caps.rev = terminfo_string("rev");
+  caps.smacs = terminfo_string("smacs");
+  caps.rmacs = terminfo_string("rmacs");
+  caps.acsc = terminfo_string("acsc");
   caps.last_cell_scrolls = flag("am") && !flag("xenl");
   shown_valid_ = false;
 }
@@ -167,15 +161,7 @@ void ScreenOutput::put_number(int value) {
 }
 
 void ScreenOutput::flush() {
-  const char* next = output_;
-  std::size_t left = used_;
-  while (left > 0) {
-    ssize_t written = write(STDOUT_FILENO, next, left);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) break;  // a terminal that is gone is noticed by the key reader
-    next += written;
-    left -= static_cast<std::size_t>(written);
-  }
+  write_to_terminal(output_, used_);
   used_ = 0;
 }
 

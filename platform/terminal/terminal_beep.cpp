@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/terminal/terminal_output.h"
+
 namespace platform {
 
 namespace {
@@ -20,10 +22,6 @@ constexpr int TONE_MS = 107;
 constexpr long TIMER_HZ = 1193182;
 
 bool linux_console = false;
-
-void send(const char* text) {
-  [[maybe_unused]] ssize_t written = write(STDOUT_FILENO, text, std::strlen(text));
-}
 
 }  // namespace
 
@@ -41,7 +39,7 @@ void sound_beep() {
   if (ioctl(STDOUT_FILENO, KDMKTONE, tone) == 0) return;
   // The pitch and length sequences set what the next bell sounds like; the bell sounds at
   // once, and the console's defaults come back after it.
-  send("\033[10;434]\033[11;107]\a\033[10]\033[11]");
+  write_to_terminal("\033[10;434]\033[11;107]\a\033[10]\033[11]");
 }
 
 }  // namespace platform

@@ -9,6 +9,8 @@
 
 #include <cstring>
 
+#include "platform/terminal/terminal_output.h"
+
 namespace platform {
 
 namespace {
@@ -19,35 +21,18 @@ bool shape_known = false;
 CursorShape current = CursorShape::Underline;
 bool style_changed = false;
 
-const char* capability(const char* name) {
-  char* value = tigetstr(const_cast<char*>(name));
-  if (!value || value == reinterpret_cast<char*>(-1)) return nullptr;
-  return value;
-}
-
-// Straight to the terminal: the screen library has flushed its own output by now.
-void send(const char* text) {
-  if (!text) return;
-  std::size_t length = std::strlen(text);
-  while (length > 0) {
-    ssize_t written = write(STDOUT_FILENO, text, length);
-    if (written <= 0) return;
-    text += written;
-    length -= static_cast<std::size_t>(written);
-  }
-}
-
 void send_style(int style) {
   if (!set_style) return;
-  send(tiparm(set_style, style));
+  // Straight to the terminal: the screen library has flushed its own output by now.
+  write_to_terminal(tiparm(set_style, style));
   style_changed = true;
 }
 
 }  // namespace
 
 void start_cursor() {
-  set_style = capability("Ss");
-  reset_style = capability("Se");
+  set_style = terminfo_string("Ss");
+  reset_style = terminfo_string("Se");
   shape_known = false;
   style_changed = false;
 }
@@ -78,7 +63,7 @@ void show_cursor_shape(CursorShape shape) {
 void reset_cursor() {
   if (style_changed) {
     if (reset_style)
-      send(reset_style);
+      write_to_terminal(reset_style);
     else
       send_style(0);
   }

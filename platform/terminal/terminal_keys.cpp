@@ -11,29 +11,20 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/terminal/terminal_output.h"
 #include "platform/terminal/terminal_signals.h"
 
 namespace platform {
 
-namespace {
-
-const char* capability(const char* name) {
-  char* value = tigetstr(const_cast<char*>(name));
-  if (!value || value == reinterpret_cast<char*>(-1)) return nullptr;
-  return value;
-}
-
-}  // namespace
-
 void load_key_table(KeyTable& table) {
   table.count = 0;
   for (int i = 0; i < terminfo_key_count; ++i)
-    if (const char* bytes = capability(terminfo_keys[i].capability))
+    if (const char* bytes = terminfo_string(terminfo_keys[i].capability))
       add_key_sequence(table, bytes, terminfo_keys[i].key);
   for (int n = 1; n <= 63; ++n) {
     char name[8];
     std::snprintf(name, sizeof name, "kf%d", n);
-    if (const char* bytes = capability(name))
+    if (const char* bytes = terminfo_string(name))
       add_key_sequence(table, bytes, function_key_keystroke(n));
   }
 }

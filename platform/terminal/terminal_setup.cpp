@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "platform/terminal/terminal_cursor.h"
+#include "platform/terminal/terminal_output.h"
 
 namespace platform {
 
@@ -48,8 +49,7 @@ bool check_terminal() {
     complain("the terminal type '%s' is not known here (no terminfo entry)", term);
     return false;
   }
-  char* cup = tigetstr(const_cast<char*>("cup"));
-  bool addressable = cup && cup != reinterpret_cast<char*>(-1);
+  bool addressable = terminfo_string("cup") != nullptr;
   del_curterm(cur_term);
   if (!addressable) {
     complain("the terminal type '%s' cannot place the cursor", term);

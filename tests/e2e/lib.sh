@@ -107,29 +107,31 @@ e2e_screen() { e2e_tmux "$1" capture-pane -p -t "$1"; }
 
 e2e_row() { e2e_screen "$1" | sed -n "$(($2 + 1))p"; }
 
-e2e_wait_for() {
-  local name=$1 text=$2 seconds=${3:-10}
-  local tries=$((seconds * 20))
+# Waits until TEXT is on the screen (WANT 0) or gone from it (WANT 1), for at most SECONDS.
+e2e_wait_screen() {
+  local name=$1 text=$2 seconds=$3 want=$4
+  local tries=$((seconds * 20)) found
   while [ "$tries" -gt 0 ]; do
-    e2e_screen "$name" | grep -qF -- "$text" && return 0
+    e2e_screen "$name" | grep -qF -- "$text"
+    found=$?
+    [ "$found" = "$want" ] && return 0
     sleep 0.05
     tries=$((tries - 1))
   done
-  echo "e2e: '$text' did not appear in $seconds s; the screen:" >&2
-  e2e_screen "$name" >&2
+  return 1
+}
+
+e2e_wait_for() {
+  e2e_wait_screen "$1" "$2" "${3:-10}" 0 && return 0
+  echo "e2e: '$2' did not appear in ${3:-10} s; the screen:" >&2
+  e2e_screen "$1" >&2
   return 1
 }
 
 e2e_wait_gone() {
-  local name=$1 text=$2 seconds=${3:-10}
-  local tries=$((seconds * 20))
-  while [ "$tries" -gt 0 ]; do
-    e2e_screen "$name" | grep -qF -- "$text" || return 0
-    sleep 0.05
-    tries=$((tries - 1))
-  done
-  echo "e2e: '$text' was still there after $seconds s; the screen:" >&2
-  e2e_screen "$name" >&2
+  e2e_wait_screen "$1" "$2" "${3:-10}" 1 && return 0
+  echo "e2e: '$2' was still there after ${3:-10} s; the screen:" >&2
+  e2e_screen "$1" >&2
   return 1
 }
 
