@@ -8,7 +8,8 @@ namespace platform {
 // The Unicode character shown for each byte, control codes as their glyphs (27 is ←).
 extern const char32_t cp437_to_unicode[256];
 
-// The byte for a Unicode character, or -1 where the code page has none. Bytes 32..126 are ASCII.
+// The byte for a Unicode character, or -1 where the code page has none. Bytes 32..126 are ASCII;
+// 127 is its house, ⌂ (the DEL byte from a keyboard is Backspace, never this).
 int unicode_to_cp437(char32_t character);
 
 }  // namespace platform

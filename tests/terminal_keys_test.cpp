@@ -118,6 +118,7 @@ TEST(TerminalKeys, PlainKeysAltAndText) {
       {"e acute", "\xc3\xa9", plain(0x82), 0},
       {"pound sign", "\xc2\xa3", plain(0x9C), 0},
       {"box drawing", "\xe2\x94\x80", plain(0xC4), 0},
+      {"the house types code 127", "\xe2\x8c\x82", plain(127), 0},
       {"only the first character", "\xc3\xa9x", plain(0x82), 2},
   };
   expect_keys(platform::KeyTable{}, cases, std::size(cases));
