@@ -10,6 +10,7 @@
 
 #include "platform/terminal/cell_glyphs.h"
 #include "platform/terminal/screen_rules.h"
+#include "platform/terminal/terminal_buffer.h"
 #include "platform/terminal/terminal_cursor.h"
 #include "platform/terminal/terminal_output.h"
 
@@ -140,17 +141,9 @@ void ScreenOutput::resized() {
   message_shown_ = false;
 }
 
-void ScreenOutput::put(const char* text) {
-  if (!text) return;
-  for (; *text; ++text) put_byte(*text);
-}
+namespace {
 
-void ScreenOutput::put_byte(char byte) {
-  if (used_ == sizeof output_) flush();
-  output_[used_++] = byte;
-}
-
-void ScreenOutput::put_number(int value) {
+void put_number(int value) {
   char digits[12];
   int count = 0;
   do {
@@ -160,21 +153,18 @@ void ScreenOutput::put_number(int value) {
   while (count > 0) put_byte(digits[--count]);
 }
 
-void ScreenOutput::flush() {
-  write_to_terminal(output_, used_);
-  used_ = 0;
-}
+}  // namespace
 
 void ScreenOutput::move_to(int row, int column) {
   if (row == at_row_ && column == at_column_) return;
   if (caps.ansi_cup) {
-    put("\x1b[");
+    put_text("\x1b[");
     put_number(row + 1);
     put_byte(';');
     put_number(column + 1);
     put_byte('H');
   } else {
-    put(tiparm(caps.cup, row, column));
+    put_capability(caps.cup, row, column);
   }
   at_row_ = row;
   at_column_ = column;
@@ -183,9 +173,9 @@ void ScreenOutput::move_to(int row, int column) {
 void ScreenOutput::set_reverse(bool reverse) {
   if (reverse_ == (reverse ? 1 : 0)) return;
   if (reverse) {
-    put(caps.rev);
+    put_capability(caps.rev);
   } else {
-    put(caps.sgr0);
+    put_capability(caps.sgr0);
     line_art_ = -1;  // some terminals' normal also leaves the line-drawing set
   }
   reverse_ = reverse ? 1 : 0;
@@ -193,7 +183,7 @@ void ScreenOutput::set_reverse(bool reverse) {
 
 void ScreenOutput::set_line_art(bool on) {
   if (line_art_ == (on ? 1 : 0)) return;
-  put(on ? caps.smacs : caps.rmacs);
+  put_capability(on ? caps.smacs : caps.rmacs);
   line_art_ = on ? 1 : 0;
 }
 
@@ -228,18 +218,22 @@ void ScreenOutput::draw_cell(int row, int column, Cell cell) {
 void ScreenOutput::show_size_message() {
   SizeMessage message = size_message(COLS, LINES);
   set_reverse(false);
-  put(caps.clear);
+  put_capability(caps.clear);
   at_row_ = at_column_ = -1;
   for (int i = 0; i < 3 && i < LINES; ++i) {
     move_to(i, 0);
     for (int k = 0; message.text[i][k] && k < COLS; ++k) put_byte(message.text[i][k]);
     at_row_ = at_column_ = -1;
   }
-  flush();
   show_cursor_shape(CursorShape::Hidden);
 }
 
 void ScreenOutput::present(const VideoMemory& video) {
+  update(video);
+  flush_terminal();
+}
+
+void ScreenOutput::update(const VideoMemory& video) {
   if (!fits()) {
     if (!message_shown_) show_size_message();
     message_shown_ = true;
@@ -252,7 +246,7 @@ void ScreenOutput::present(const VideoMemory& video) {
     // Start from a clear screen in normal video: only what is not a normal blank is drawn.
     reverse_ = -1;
     set_reverse(false);
-    put(caps.clear);
+    put_capability(caps.clear);
     at_row_ = at_column_ = -1;
     for (auto& row : shown_)
       for (Cell& cell : row) cell = {' ', 7};
@@ -281,7 +275,6 @@ void ScreenOutput::present(const VideoMemory& video) {
   if (line_art_ != 0 && caps.rmacs) set_line_art(false);
   move_to(video.cursor_row < SCREEN_ROWS ? video.cursor_row : SCREEN_ROWS - 1,
           video.cursor_column < SCREEN_COLUMNS ? video.cursor_column : SCREEN_COLUMNS - 1);
-  flush();
   show_cursor_shape(cursor_shape(video.cursor_start, video.cursor_end));
 }
 

@@ -17,6 +17,8 @@ class ScreenOutput {
   void start();
   // Brings the terminal up to date with video memory: cells, cursor place and shape.
   void present(const VideoMemory& video);
+  // The same update put in the terminal's buffer, for what must follow it in the same write.
+  void update(const VideoMemory& video);
   // The terminal has a new size; the next present draws everything again.
   void resized();
   // The terminal is large enough to show the screen.
@@ -28,10 +30,6 @@ class ScreenOutput {
   void move_to(int row, int column);
   void set_reverse(bool reverse);
   void set_line_art(bool on);
-  void put(const char* text);
-  void put_byte(char byte);
-  void put_number(int value);
-  void flush();
 
   bool unicode_;
   Cell shown_[SCREEN_ROWS][SCREEN_COLUMNS]{};  // what the terminal shows now
@@ -44,9 +42,6 @@ class ScreenOutput {
   int at_column_ = -1;
   int reverse_ = -1;   // reverse video on (1), off (0), not known (-1)
   int line_art_ = -1;  // the line-drawing set on (1), off (0), not known (-1)
-
-  char output_[8192];  // the update being put together
-  std::size_t used_ = 0;
 };
 
 }  // namespace platform

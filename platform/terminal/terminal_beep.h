@@ -6,6 +6,7 @@ namespace platform {
 
 // Decides once, after the screen library started, which way the tone is made.
 void start_beep();
+// Sounds the tone after whatever the terminal's buffer holds.
 void sound_beep();
 
 }  // namespace platform

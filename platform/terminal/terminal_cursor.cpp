@@ -3,36 +3,40 @@
 // for the block, which on the Linux console is its block cursor.
 #include "platform/terminal/terminal_cursor.h"
 
-#include <curses.h>
-#include <term.h>
-#include <unistd.h>
-
-#include <cstring>
-
+#include "platform/terminal/terminal_buffer.h"
 #include "platform/terminal/terminal_output.h"
 
 namespace platform {
 
 namespace {
 
-const char* set_style = nullptr;    // Ss, with the style number as its parameter
-const char* reset_style = nullptr;  // Se
+struct CursorCapabilities {
+  const char* invisible = nullptr;     // civis
+  const char* normal = nullptr;        // cnorm
+  const char* very_visible = nullptr;  // cvvis
+  const char* set_style = nullptr;     // Ss, with the style number as its parameter
+  const char* reset_style = nullptr;   // Se
+};
+
+CursorCapabilities caps;
 bool shape_known = false;
 CursorShape current = CursorShape::Underline;
 bool style_changed = false;
 
-void send_style(int style) {
-  if (!set_style) return;
-  // Straight to the terminal: the screen library has flushed its own output by now.
-  write_to_terminal(tiparm(set_style, style));
+void put_style(int style) {
+  if (!caps.set_style) return;
+  put_capability(caps.set_style, style);
   style_changed = true;
 }
 
 }  // namespace
 
 void start_cursor() {
-  set_style = terminfo_string("Ss");
-  reset_style = terminfo_string("Se");
+  caps.invisible = terminfo_string("civis");
+  caps.normal = terminfo_string("cnorm");
+  caps.very_visible = terminfo_string("cvvis");
+  caps.set_style = terminfo_string("Ss");
+  caps.reset_style = terminfo_string("Se");
   shape_known = false;
   style_changed = false;
 }
@@ -43,18 +47,18 @@ void show_cursor_shape(CursorShape shape) {
   current = shape;
   switch (shape) {
     case CursorShape::Hidden:
-      curs_set(0);
+      put_capability(caps.invisible);
       return;
     case CursorShape::Underline:
-      curs_set(1);
-      send_style(3);
+      put_capability(caps.normal);
+      put_style(3);
       return;
     case CursorShape::Block:
-      if (set_style) {
-        curs_set(1);
-        send_style(1);
+      if (caps.set_style || !caps.very_visible) {
+        put_capability(caps.normal);
+        put_style(1);
       } else {
-        curs_set(2);
+        put_capability(caps.very_visible);
       }
       return;
   }
@@ -62,12 +66,13 @@ void show_cursor_shape(CursorShape shape) {
 
 void reset_cursor() {
   if (style_changed) {
-    if (reset_style)
-      write_to_terminal(reset_style);
+    if (caps.reset_style)
+      put_capability(caps.reset_style);
     else
-      send_style(0);
+      put_style(0);
   }
-  curs_set(1);
+  if (shape_known) put_capability(caps.normal);
+  flush_terminal();
   shape_known = false;
 }
 

@@ -1,5 +1,5 @@
-// The terminal's cursor: shown or hidden, an underline or a block, through curs_set and the
-// terminal's cursor-style capability where terminfo has one.
+// The terminal's cursor: shown or hidden, an underline or a block, through its terminfo strings and
+// the cursor-style capability where terminfo has one, put in the terminal's buffer.
 #pragma once
 
 #include "platform/terminal/screen_rules.h"

@@ -58,7 +58,11 @@ class TerminalMachine final : public Machine {
     return reader_.has_key();
   }
 
-  void tone() override { sound_beep(); }
+  // The screen as it stands is shown before the tone sounds, in the same write.
+  void tone() override {
+    screen_.update(video);
+    sound_beep();
+  }
 
   PortAnswer offer_byte(PortKind kind, int number, std::uint8_t byte) override {
     return ports_.offer(kind, number, byte);

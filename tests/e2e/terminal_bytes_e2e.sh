@@ -1,0 +1,65 @@
+# What the real program writes to a terminal and what it makes of what a terminal sends:
+# terminfo padding expanded rather than shown, the margin bell after the screen it rings for.
+set -uo pipefail
+source "$(dirname "$0")/lib.sh"
+e2e_init "$1"
+
+# The start screen under terminal types whose terminfo strings carry padding ($<5>), and some
+# without: never a "$<" on the screen, the screen whole, and the terminal given back.
+padding_case() {
+  local name=$1 term=$2 locale=$3 screen code
+  e2e_start "$name" 80 25 TERM="$term" LC_ALL="$locale" RIBBONET_LPT1="$E2E_DIR/$name.prn"
+  e2e_wait_for "$name" "F9 Exit to DOS" 5 || { e2e_fail "$name: no typing screen"; return; }
+  e2e_settle "$name"
+  screen=$(e2e_screen "$name")
+  grep -qF '$<' <<<"$screen" && e2e_fail "$name: padding shown as text:"$'\n'"$screen"
+  grep -qF "THE RIBBONETTE TYPING SCREEN" <<<"$screen" || e2e_fail "$name: no title"
+  grep -qF "Column: 10       Mode: Line" <<<"$screen" || e2e_fail "$name: no status line"
+  e2e_keys "$name" F9 y
+  code=$(e2e_wait_exit "$name" 5) || { e2e_fail "$name: still running"; return; }
+  [ "$code" = 0 ] || e2e_fail "$name: exit code $code"
+  e2e_check "$name: terminal restored" e2e_terminal_sane "$name"
+  e2e_stop "$name"
+}
+
+# One case of its own for each row: name, TERM, locale (C puts the line-drawing set to use).
+PADDING_CASES=()
+while read -r name term locale; do
+  eval "pad_$name() { padding_case pad_$name $term $locale; }"
+  PADDING_CASES+=("pad_$name")
+done <<'CASES'
+vt100        vt100           C.UTF-8
+vt100_ascii  vt100           C
+vt102        vt102           C.UTF-8
+vt220        vt220           C.UTF-8
+vt220_ascii  vt220           C
+wsvt25       wsvt25          C.UTF-8
+wsvt25m      wsvt25m         C
+xterm        xterm-256color  C.UTF-8
+linux        linux           C.UTF-8
+screen       screen          C
+CASES
+
+# Typing up to ten columns before the right margin rings the bell; the terminal has by then
+# been shown the letter, the marker and the status figures: the bell is the last byte written.
+margin_bell() {
+  local name=margin_bell out="$E2E_DIR/bell.out"
+  e2e_start "$name" 80 25 RIBBONET_LPT1="$E2E_DIR/bell.prn"
+  e2e_wait_for "$name" "F9 Exit to DOS" 5 || { e2e_fail "$name: no typing screen"; return; }
+  e2e_type "$name" "$(printf 'x%.0s' {1..50})"
+  e2e_wait_for "$name" "Column: 60" 3 || { e2e_fail "$name: not at column 60"; return; }
+  e2e_tmux "$name" pipe-pane -O -t "$name" "cat >$out"
+  sleep 0.2
+  e2e_type "$name" "y"
+  e2e_wait_for "$name" "Column: 61" 3 || e2e_fail "$name: not at column 61"
+  e2e_settle "$name"
+  e2e_tmux "$name" pipe-pane -t "$name"
+  sleep 0.2
+  grep -qF "61" "$out" || e2e_fail "$name: the column was not written"
+  [ "$(tail -c 1 "$out" | od -An -tx1 | tr -d ' ')" = 07 ] ||
+    e2e_fail "$name: the bell is not the last byte: $(od -c "$out" | tail -5)"
+  [ "$(tr -cd '\007' <"$out" | wc -c)" = 1 ] || e2e_fail "$name: not one bell"
+  e2e_stop "$name"
+}
+
+e2e_run_cases "${PADDING_CASES[@]}" margin_bell || exit 1
