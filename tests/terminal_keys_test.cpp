@@ -2,7 +2,9 @@
 // start of a sequence.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/scan_codes.h"
 #include "platform/terminal/key_decoder.h"
@@ -221,4 +223,116 @@ TEST(TerminalKeyReader, ManyKeysInOneReadKeepTheirOrder) {
   reader.decode(3);
   ASSERT_TRUE(reader.take(key));
   EXPECT_EQ(key.scan, scan::F5);
+}
+
+namespace {
+
+// Everything the reader makes of the bytes, fed as fast as it takes them, then the delay.
+struct ReadBack {
+  std::vector<Keystroke> keys;
+  int refused = 0;
+};
+
+void take_keys(platform::KeyReader& reader, long now, ReadBack& out) {
+  out.refused += reader.decode(now);
+  Keystroke key{};
+  while (reader.take(key)) out.keys.push_back(key);
+}
+
+ReadBack read_back(const std::string& bytes) {
+  platform::KeyTable table;
+  platform::KeyReader reader(table, true);
+  ReadBack out;
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    std::size_t n = std::min(reader.room(), bytes.size() - at);
+    EXPECT_GT(n, 0u) << "the reader takes no more bytes";
+    if (n == 0) break;
+    reader.add_bytes(reinterpret_cast<const std::uint8_t*>(bytes.data()) + at, n, 0);
+    at += n;
+    take_keys(reader, 0, out);
+  }
+  take_keys(reader, platform::ESCAPE_DELAY_MS, out);
+  return out;
+}
+
+}  // namespace
+
+// What the terminal says on its own (answers, reports) is no key; an unknown sequence of any
+// length is one unknown key; a malformed character types nothing. The letter after each shows
+// that nothing beyond the sequence is swallowed.
+TEST(TerminalKeyReader, TerminalRepliesAreNotTyped) {
+  constexpr Keystroke UNKNOWN = ext(platform::UNLISTED_SCAN);
+  const Keystroke A = plain('a');
+  struct ReplyCase {
+    const char* what;
+    std::string bytes;
+    std::vector<Keystroke> keys;
+    int refused;
+  } const cases[] = {
+      {"OSC colour reply ended by BEL", "\x1b]11;rgb:0000/0000/0000\aa", {A}, 0},
+      {"OSC ended by ST", "\x1b]11;rgb:0000/0000/0000\x1b\\a", {A}, 0},
+      {"DCS reply", "\x1bP1+r636f6c73=3830\x1b\\a", {A}, 0},
+      {"APC", "\x1b_app\x1b\\a", {A}, 0},
+      {"PM", "\x1b^private\x1b\\a", {A}, 0},
+      {"SOS", "\x1bXstring\x1b\\a", {A}, 0},
+      {"OSC longer than the reader holds", "\x1b]2;" + std::string(700, 'x') + "\aa", {A}, 0},
+      {"DCS longer than the reader holds, ST split off",
+       "\x1bP" + std::string(254, 'x') + "\x1b\\a",
+       {A},
+       0},
+      {"a control string cut off by the next sequence", "\x1b]11;rgb\x1b[A", {ext(scan::UP)}, 0},
+      {"Alt-] alone stays a key", "\x1b]", {ext(0x1B)}, 0},
+      {"X10 mouse report", "\x1b[M !!a", {A}, 0},
+      {"CSI with 300 digits", "\x1b[" + std::string(300, '1') + "xa", {UNKNOWN, A}, 0},
+      {"overlong slash, three bytes",
+       "\xe0\x80\xaf"
+       "a",
+       {A},
+       1},
+      {"overlong slash, four bytes",
+       "\xf0\x80\x80\xaf"
+       "a",
+       {A},
+       1},
+      // Handled before and kept as they were.
+      {"bracketed paste", "\x1b[200~hi\x1b[201~", {UNKNOWN, plain('h'), plain('i'), UNKNOWN}, 0},
+      {"SGR mouse", "\x1b[<0;12;5Ma", {UNKNOWN, A}, 0},
+      {"focus report", "\x1b[Ia", {UNKNOWN, A}, 0},
+      {"DA reply", "\x1b[?62;22ca", {UNKNOWN, A}, 0},
+      {"CSI u", "\x1b[97;5ua", {UNKNOWN, A}, 0},
+      {"a character outside the code page",
+       "\xe2\x82\xac"
+       "a",
+       {A},
+       1},
+  };
+  for (const ReplyCase& c : cases) {
+    ReadBack got = read_back(c.bytes);
+    EXPECT_EQ(got.refused, c.refused) << c.what;
+    EXPECT_EQ(got.keys.size(), c.keys.size()) << c.what;
+    if (got.keys.size() != c.keys.size()) continue;
+    for (std::size_t i = 0; i < c.keys.size(); ++i) {
+      EXPECT_EQ(got.keys[i].ascii, c.keys[i].ascii) << c.what << ", key " << i;
+      EXPECT_EQ(got.keys[i].scan, c.keys[i].scan) << c.what << ", key " << i;
+    }
+  }
+}
+
+// A long string whose end never comes is passed over only until the terminal falls silent.
+TEST(TerminalKeyReader, AnUnendedLongStringEndsWithAPause) {
+  platform::KeyTable table;
+  platform::KeyReader reader(table, true);
+  std::string osc = "\x1b]2;" + std::string(300, 'x');
+  add(reader, osc.substr(0, reader.room()), 0);
+  reader.decode(0);
+  add(reader, osc.substr(256), 1);
+  reader.decode(1);
+  reader.decode(1 + platform::ESCAPE_DELAY_MS);
+  add(reader, "a", 500);
+  reader.decode(500);
+  Keystroke key{};
+  ASSERT_TRUE(reader.take(key));
+  EXPECT_EQ(key.ascii, 'a');
+  EXPECT_FALSE(reader.take(key));
 }

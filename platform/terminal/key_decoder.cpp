@@ -19,6 +19,8 @@ constexpr Keystroke extended(std::uint8_t scan) {
 
 constexpr Keystroke UNLISTED = extended(UNLISTED_SCAN);
 
+constexpr std::uint8_t BEL = 7;
+
 // The PC's codes of one key alone and with Shift, Ctrl and Alt (enhanced keyboard, as the
 // BIOS reports them to a program that reads keys the old way).
 struct ModifiedKey {
@@ -179,6 +181,9 @@ Decoded decode_text(const std::uint8_t* bytes, std::size_t count, bool timed_out
     }
     character = bytes[0] & (0x7F >> length);
     for (std::size_t i = 1; i < length; ++i) character = (character << 6) | (bytes[i] & 0x3F);
+    // A character written with more bytes than it needs is malformed, never the character.
+    constexpr char32_t shortest[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (character < shortest[length]) return {DecodeStatus::Refused, {}, offset + length};
   }
   int code = unicode_to_cp437(character);
   if (offset > 0) return {DecodeStatus::Key, UNLISTED, offset + length};  // Alt with it
@@ -272,10 +277,38 @@ Keystroke ss3_key(std::uint8_t final, int modifier) {
   }
 }
 
+// The byte after ESC that opens a control string: OSC, DCS, APC, PM, SOS.
+bool opens_control_string(std::uint8_t b) {
+  return b == ']' || b == 'P' || b == '_' || b == '^' || b == 'X';
+}
+
+// ESC and a control string's opener, then anything up to ST (ESC \) or BEL: the terminal's
+// answer or report, never typed. An ESC inside that is not ST ends the string and begins the
+// next sequence. A string cut short by the delay is swallowed as far as it came.
+Decoded decode_control_string(const std::uint8_t* bytes, std::size_t count, bool timed_out) {
+  for (std::size_t i = 2; i < count; ++i) {
+    if (bytes[i] == BEL) return {DecodeStatus::Ignored, {}, i + 1};
+    if (bytes[i] != ascii::ESC) continue;
+    if (i + 1 == count) break;
+    return {DecodeStatus::Ignored, {}, bytes[i + 1] == '\\' ? i + 2 : i};
+  }
+  if (!timed_out) return {DecodeStatus::NeedMore, {}, 0};
+  if (count == 2) return {DecodeStatus::Key, alt_key(bytes[1]), 2};  // Alt with the letter
+  return {DecodeStatus::Ignored, {}, count};
+}
+
+// ESC [ M and three bytes (button, column, row): a mouse report nobody asked for.
+constexpr std::size_t MOUSE_REPORT_LENGTH = 6;
+
 // ESC [ or ESC O and what follows: parameters, intermediates, one final byte.
 Decoded decode_control_sequence(const std::uint8_t* bytes, std::size_t count, bool timed_out) {
   bool ss3 = bytes[1] == 'O';
   std::size_t i = 2;
+  if (!ss3 && count > 2 && bytes[2] == 'M') {
+    if (count >= MOUSE_REPORT_LENGTH) return {DecodeStatus::Ignored, {}, MOUSE_REPORT_LENGTH};
+    if (!timed_out) return {DecodeStatus::NeedMore, {}, 0};
+    return {DecodeStatus::Ignored, {}, count};
+  }
   // The console's own F1..F5: ESC [ [ A .. ESC [ [ E.
   if (!ss3 && count > 2 && bytes[2] == '[') {
     if (count == 3) {
@@ -320,6 +353,7 @@ Decoded decode_escape(const std::uint8_t* bytes, std::size_t count, bool timed_o
   }
   std::uint8_t next = bytes[1];
   if (next == '[' || next == 'O') return decode_control_sequence(bytes, count, timed_out);
+  if (opens_control_string(next)) return decode_control_string(bytes, count, timed_out);
   // Two ESCs pressed quickly are two ESCs.
   if (next == ascii::ESC) return {DecodeStatus::Key, plain(ascii::ESC), 1};
   if (next < 0x80) return {DecodeStatus::Key, alt_key(next), 2};
@@ -388,6 +422,13 @@ Decoded decode_key(const KeyTable& table, const std::uint8_t* bytes, std::size_t
   if (bytes[0] == ascii::ESC) return decode_escape(bytes, count, timed_out, utf8);
   if (bytes[0] < 0x80) return {DecodeStatus::Key, byte_key(bytes[0]), 1};
   return decode_text(bytes, count, timed_out, utf8, 0);
+}
+
+LongSequence long_sequence(const std::uint8_t* bytes, std::size_t count) {
+  if (count < 3 || bytes[0] != ascii::ESC) return LongSequence::None;
+  if (opens_control_string(bytes[1])) return LongSequence::ControlString;
+  if (bytes[1] == '[' || bytes[1] == 'O') return LongSequence::ControlSequence;
+  return LongSequence::None;
 }
 
 }  // namespace platform

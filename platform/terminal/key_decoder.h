@@ -50,6 +50,15 @@ enum class DecodeStatus : std::uint8_t {
   Key,       // `key` was decoded from the first `used` bytes
   Refused,   // the first `used` bytes are a character the code page does not have: beep
   NeedMore,  // the bytes may be the start of a longer sequence: wait for more or the delay
+  Ignored,   // the first `used` bytes are the terminal talking (a control string, a mouse
+             // report), not a key: swallowed without a sound
+};
+
+// What a sequence too long for the reader's buffer is, so the rest of it can be passed over.
+enum class LongSequence : std::uint8_t {
+  None,
+  ControlString,    // ESC ] / P / _ / ^ / X ... up to ST (ESC \) or BEL
+  ControlSequence,  // ESC [ (or ESC O) parameters ... up to the final byte: one unknown key
 };
 
 struct Decoded {
@@ -63,5 +72,8 @@ struct Decoded {
 // encoded; otherwise a byte above 127 is a Latin-1 character.
 Decoded decode_key(const KeyTable& table, const std::uint8_t* bytes, std::size_t count,
                    bool timed_out, bool utf8);
+
+// What the bytes begin, when decode_key waits for more of them.
+LongSequence long_sequence(const std::uint8_t* bytes, std::size_t count);
 
 }  // namespace platform

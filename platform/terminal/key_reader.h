@@ -29,12 +29,20 @@ class KeyReader {
   void drop_keys() { key_count_ = 0; }
 
  private:
+  // Passes over the rest of a sequence too long for the buffer; false while it goes on past
+  // the bytes there are.
+  bool skip_long_sequence(std::size_t& start, bool timed_out);
+  void push_key(Keystroke key);
+
   const KeyTable& table_;
   bool utf8_;
   std::uint8_t bytes_[256]{};  // undecoded bytes, oldest first
   std::size_t count_ = 0;
   long last_byte_ms_ = 0;  // when the newest byte came
-  Keystroke keys_[64]{};   // decoded keys, a ring
+  // A sequence longer than the buffer whose rest is being passed over, until its end or until
+  // the delay passes without a byte.
+  LongSequence skipping_ = LongSequence::None;
+  Keystroke keys_[64]{};  // decoded keys, a ring
   std::size_t first_key_ = 0;
   std::size_t key_count_ = 0;
 };

@@ -1,7 +1,8 @@
 // The fuzz target for what a terminal may send: any bytes (broken escape sequences, stray
-// UTF-8, pasted binary) through the key reader. The keys must not depend on how the bytes
-// were split between reads, no key may be the code-0 key the PC never gives, and nothing may
-// read or write out of bounds.
+// UTF-8, pasted binary, the terminal's own answers) through the key reader. The keys must not
+// depend on how the bytes were split between reads, no key may be the code-0 key the PC never
+// gives, a control string (OSC, DCS, APC, PM, SOS) before the bytes must change none of their
+// keys, the reader must always take more bytes, and nothing may read or write out of bounds.
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -13,8 +14,8 @@ using platform::Keystroke;
 
 namespace {
 
-// Fewer bytes than the reader holds, so a read never has to wait for room.
-constexpr std::size_t MAX_STREAM = 200;
+// The bytes of one session: more than the reader holds, as a long answer or paste may be.
+constexpr std::size_t MAX_STREAM = 400;
 
 // A few sequences as a terminfo entry gives them, with shared prefixes.
 const platform::KeyTable& key_table() {
@@ -51,16 +52,26 @@ void take_all(platform::KeyReader& reader, long now, Decoding& out) {
   }
 }
 
-// Feeds the bytes in reads of the given sizes, all within the escape delay, then lets the
-// delay pass so an incomplete sequence at the end is taken as it stands.
+[[noreturn]] void finding(const char* what, const std::uint8_t* data, std::size_t size) {
+  std::fprintf(stderr, "broken: %s; bytes:", what);
+  for (std::size_t i = 0; i < size; ++i) std::fprintf(stderr, " %02x", data[i]);
+  std::fprintf(stderr, "\n");
+  std::abort();
+}
+
+// Feeds the bytes in reads of the given sizes (no more than the reader has room for), all
+// within the escape delay, then lets the delay pass so an incomplete sequence at the end is
+// taken as it stands.
 Decoding decode_in_reads(const std::uint8_t* bytes, std::size_t size, bool utf8,
-                         const std::uint8_t* read_sizes) {
+                         const std::uint8_t* read_sizes, std::size_t sizes_count) {
   platform::KeyReader reader(key_table(), utf8);
   Decoding out;
   std::size_t at = 0;
   for (std::size_t r = 0; at < size; ++r) {
-    std::size_t n = read_sizes ? 1 + read_sizes[r % size] % 5 : size;
+    std::size_t n = read_sizes ? 1 + read_sizes[r % sizes_count] % 5 : size;
     if (n > size - at) n = size - at;
+    if (n > reader.room()) n = reader.room();
+    if (n == 0) finding("the reader takes no more bytes", bytes, size);
     reader.add_bytes(bytes + at, n, 0);
     at += n;
     take_all(reader, 0, out);
@@ -70,11 +81,31 @@ Decoding decode_in_reads(const std::uint8_t* bytes, std::size_t size, bool utf8,
   return out;
 }
 
-[[noreturn]] void finding(const char* what, const std::uint8_t* data, std::size_t size) {
-  std::fprintf(stderr, "broken: %s; bytes:", what);
-  for (std::size_t i = 0; i < size; ++i) std::fprintf(stderr, " %02x", data[i]);
-  std::fprintf(stderr, "\n");
-  std::abort();
+bool same_keys(const Decoding& a, const Decoding& b) {
+  if (a.refused != b.refused || a.keys.size() != b.keys.size()) return false;
+  for (std::size_t i = 0; i < a.keys.size(); ++i)
+    if (a.keys[i].ascii != b.keys[i].ascii || a.keys[i].scan != b.keys[i].scan) return false;
+  return true;
+}
+
+// A control string the terminal might send, its text the session's bytes without the two that
+// end one (BEL, ESC), then those bytes again: the string adds nothing to what is read.
+std::vector<std::uint8_t> after_control_string(const std::uint8_t* bytes, std::size_t count,
+                                               std::uint8_t choice) {
+  static const char openers[] = {']', 'P', '_', '^', 'X'};
+  std::vector<std::uint8_t> out = {0x1B, static_cast<std::uint8_t>(openers[choice % 5])};
+  // Written out a few times over, so that some strings are longer than the reader holds.
+  for (int copies = 1 + (choice >> 4) % 4; copies > 0; --copies)
+    for (std::size_t i = 0; i < count; ++i)
+      if (bytes[i] != 0x07 && bytes[i] != 0x1B) out.push_back(bytes[i]);
+  if (choice & 8) {
+    out.push_back(0x07);
+  } else {
+    out.push_back(0x1B);
+    out.push_back('\\');
+  }
+  out.insert(out.end(), bytes, bytes + count);
+  return out;
 }
 
 }  // namespace
@@ -84,13 +115,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool utf8 = (data[0] & 1) != 0;
   const std::uint8_t* bytes = data + 1;
   std::size_t count = size - 1;
-  Decoding whole = decode_in_reads(bytes, count, utf8, nullptr);
-  Decoding split = decode_in_reads(bytes, count, utf8, bytes);
+  Decoding whole = decode_in_reads(bytes, count, utf8, nullptr, 0);
+  Decoding split = decode_in_reads(bytes, count, utf8, bytes, count);
   for (const Keystroke& key : whole.keys)
     if (key.ascii == 0 && key.scan == 0) finding("a key with code 0 and scan code 0", data, size);
-  bool same = whole.refused == split.refused && whole.keys.size() == split.keys.size();
-  for (std::size_t i = 0; same && i < whole.keys.size(); ++i)
-    same = whole.keys[i].ascii == split.keys[i].ascii && whole.keys[i].scan == split.keys[i].scan;
-  if (!same) finding("the keys depend on how the bytes were split between reads", data, size);
+  if (!same_keys(whole, split))
+    finding("the keys depend on how the bytes were split between reads", data, size);
+  std::vector<std::uint8_t> talk = after_control_string(bytes, count, data[0]);
+  if (!same_keys(whole, decode_in_reads(talk.data(), talk.size(), utf8, nullptr, 0)) ||
+      !same_keys(whole, decode_in_reads(talk.data(), talk.size(), utf8, bytes, count)))
+    finding("a byte of a control string reached the keys", data, size);
   return 0;
 }
