@@ -1,5 +1,6 @@
 # What the real program writes to a terminal and what it makes of what a terminal sends:
-# terminfo padding expanded rather than shown, the margin bell after the screen it rings for.
+# terminfo padding expanded rather than shown, the margin bell after the screen it rings for,
+# the terminal's own answers never typed, and the house character typed as code 127.
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
@@ -62,4 +63,27 @@ margin_bell() {
   e2e_stop "$name"
 }
 
-e2e_run_cases "${PADDING_CASES[@]}" margin_bell || exit 1
+# Answers and reports no one asked for, sent between two letters, leave only the letters on the
+# line and the paper; the house character between them prints as byte 127.
+replies_and_house() {
+  local name=replies paper="$E2E_DIR/replies.prn" line
+  e2e_start "$name" 80 25 RIBBONET_LPT1="$paper"
+  e2e_wait_for "$name" "F9 Exit to DOS" 5 || { e2e_fail "$name: no typing screen"; return; }
+  e2e_type "$name" "a"
+  for reply in $'\e]11;rgb:0000/0000/0000\a' $'\eP1+r636f6c73=3830\e\\' $'\e[M !!' \
+    $'\e['"$(printf '1%.0s' {1..300})x" $'\xe0\x80\xaf'; do
+    e2e_type "$name" "$reply"
+    sleep 0.1
+  done
+  e2e_type "$name" "⌂b"
+  e2e_wait_for "$name" "a⌂b" 3 || e2e_fail "$name: the line is not a⌂b"
+  e2e_keys "$name" Enter
+  e2e_wait_for "$name" "Column: 10" 3 || e2e_fail "$name: the line was not printed"
+  line=$(LC_ALL=C tr -d ' \r\n' <"$paper" | od -An -c | tr -s ' ')
+  [ "$line" = " a 177 b" ] || e2e_fail "$name: the paper holds '$line'"
+  e2e_keys "$name" F9 y
+  e2e_wait_exit "$name" 5 >/dev/null || e2e_fail "$name: still running"
+  e2e_stop "$name"
+}
+
+e2e_run_cases "${PADDING_CASES[@]}" margin_bell replies_and_house || exit 1
