@@ -171,6 +171,14 @@ bool drain_keys_for(std::uint8_t character) {
   return found;
 }
 
+void settle_keys() {
+  platform::machine().settle_keys();
+}
+
+void show_screen() {
+  platform::machine().show_screen();
+}
+
 void beep() {
   platform::machine().tone();
 }

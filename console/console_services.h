@@ -22,4 +22,8 @@ void normal_cursor();
 void insert_cursor();
 std::uint8_t read_keystroke();
 bool drain_keys_for(std::uint8_t character);
+// Lets a key still being decided (a lone ESC within the escape delay) become a waiting key.
+void settle_keys();
+// Brings the screen up to date now; the next key read would do it too, but later.
+void show_screen();
 void beep();

@@ -71,7 +71,11 @@ void print_file_contents(platform::ReadOnlyFile& file) {
     // given up there is no next sheet to ask for.
     if (given_up == 0 && byte == ascii::LINE_FEED && ++printed_lines == PRINT_PAGE_LINES) {
       printed_lines = 0;
-      wait_for_next_sheet();
+      // An ESC typed while the sheet's last bytes went out interrupts; the pause never takes
+      // it for its own answer.
+      settle_keys();
+      if (drain_keys_for(ascii::ESC)) printer_not_ready(0);
+      if (state.abort_printing == 0) wait_for_next_sheet();
     }
     if (given_up != 0 || state.abort_printing == 1) return;
   }

@@ -43,6 +43,11 @@ class Machine {
   virtual Keystroke read_keystroke() = 0;
   // True when a key is waiting; never waits.
   virtual bool keystroke_waiting() = 0;
+  // Brings the screen up to date now, without waiting for a key.
+  virtual void show_screen() {}
+  // Looks at the keyboard now and lets a key that has only begun (a lone ESC that may still
+  // turn out to start a sequence) be decided, so every key typed so far is waiting.
+  virtual void settle_keys() {}
   // The short tone of the speaker (about 434 Hz, about a tenth of a second).
   virtual void tone() = 0;
   // Offers one byte to a port: parallel 0..2 (LPT1..LPT3) or serial 0..1 (COM1, COM2).

@@ -5,7 +5,11 @@ namespace platform {
 
 Keystroke ScriptedMachine::read_keystroke() {
   if (keyboard_hook) keyboard_hook(true);
+  shown_ = video;
   std::unique_lock lock(mutex_);
+  // Waiting for a key lets the escape delay pass.
+  keys_.insert(keys_.end(), undecided_.begin(), undecided_.end());
+  undecided_.clear();
   if (keys_.empty()) {
     if (!threaded_) throw ScriptOver{};
     waiting_ = true;
@@ -21,8 +25,24 @@ Keystroke ScriptedMachine::read_keystroke() {
 
 bool ScriptedMachine::keystroke_waiting() {
   if (keyboard_hook) keyboard_hook(false);
+  shown_ = video;
   std::lock_guard lock(mutex_);
   return !keys_.empty();
+}
+
+void ScriptedMachine::show_screen() {
+  shown_ = video;
+}
+
+void ScriptedMachine::settle_keys() {
+  std::lock_guard lock(mutex_);
+  keys_.insert(keys_.end(), undecided_.begin(), undecided_.end());
+  undecided_.clear();
+}
+
+void ScriptedMachine::add_undecided_key(Keystroke key) {
+  std::lock_guard lock(mutex_);
+  undecided_.push_back(key);
 }
 
 void ScriptedMachine::tone() {

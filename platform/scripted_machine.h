@@ -39,6 +39,8 @@ class ScriptedMachine final : public Machine {
 
   Keystroke read_keystroke() override;
   bool keystroke_waiting() override;
+  void show_screen() override;
+  void settle_keys() override;
   void tone() override;
   PortAnswer offer_byte(PortKind kind, int number, std::uint8_t byte) override;
   [[noreturn]] void end_process(int exit_code) override;
@@ -46,6 +48,9 @@ class ScriptedMachine final : public Machine {
   // Test side.
   void add_keys(const Keystroke* keys, std::size_t count);
   void add_key(Keystroke key) { add_keys(&key, 1); }
+  // A key still being decided, as a lone ESC is during a terminal's escape delay: it is not
+  // seen as waiting until the keyboard is read or settled.
+  void add_undecided_key(Keystroke key);
   // Waits until the program has used every key and waits for the next, or has ended.
   void settle();
   // Ends a threaded run: the waiting program unwinds.
@@ -54,6 +59,9 @@ class ScriptedMachine final : public Machine {
 
   Port& port(PortName name) { return ports_[static_cast<int>(name)]; }
   int tones() const { return tones_; }
+  // The screen as the user last saw it: video memory when the program last waited for a key,
+  // looked for one, or brought the screen up to date.
+  const VideoMemory& shown() const { return shown_; }
   bool ended() const { return ended_; }
   bool ended_by_process_end() const { return by_process_end_; }
   int exit_code() const { return exit_code_; }
@@ -73,6 +81,8 @@ class ScriptedMachine final : public Machine {
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<Keystroke> keys_;
+  std::deque<Keystroke> undecided_;
+  VideoMemory shown_{};
   bool waiting_ = false;
   bool stopping_ = false;
   bool ended_ = false;

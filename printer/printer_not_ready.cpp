@@ -61,7 +61,9 @@ void printer_not_ready(int printer_fault) {
   if (state.typing_output == 1) {
     redraw_typing_screen();
     typing_cursor();
+    show_screen();
   } else if (state.abort_printing == 0) {
     draw_print_screen();
+    show_screen();
   }
 }

@@ -177,18 +177,54 @@ TEST_F(PrintInstructions, EscTypedWhilePrintingInterrupts) {
   }
 }
 
+// An ESC still being decided (the terminal's escape delay) when the sheet's last byte goes
+// out is an interruption, never the answer to the pause that follows.
+TEST_F(PrintInstructions, EscPendingAtTheSheetsEndInterrupts) {
+  write_print_file(lines(1, 100) + "\x7F");
+  const long sheet = static_cast<long>(lines(1, 66).size());
+  for (Keystroke answer : {F10, ESC}) {
+    Session s;
+    platform::ScriptedMachine& m = s.machine();
+    m.refuse_hook = [&](platform::PortKind, int, std::uint8_t) {
+      if (m.port(LPT1).offers == sheet) m.add_undecided_key(ESC);
+      return false;
+    };
+    print_from_page_5(s);
+    EXPECT_EQ(s.printed(), lines(1, 66));
+    EXPECT_EQ(s.text(8, 25, 28), "Press F10 to Resume Printing");
+    EXPECT_EQ(s.text(10, 15, 48), "or Press ESC to Return to the Instruction Screen");
+    s.key(answer);
+    if (answer.scan == scan::F10) {
+      EXPECT_TRUE(at_sheet_pause(s));  // printing goes on: first the next sheet
+      s.key(ENTER);
+      EXPECT_EQ(s.printed(), lines(1, 100) + "\r\n");
+    } else {
+      EXPECT_EQ(s.printed(), lines(1, 66));
+    }
+    EXPECT_TRUE(on_page_5(s));
+    expect_run_ended_cleanly(s);
+  }
+}
+
 TEST_F(PrintInstructions, PrinterNotReady) {
   write_print_file("ok\r\n\x7F");
   {
     Session s;
-    s.machine().port(LPT1).ready = false;
+    bool refusing = true;
+    std::string shown_at_retry;  // the print screen's first row, as shown at the last offer
+    s.machine().refuse_hook = [&](platform::PortKind, int, std::uint8_t) {
+      shown_at_retry = s.shown_text(8, 19, 40);
+      return refusing;
+    };
     print_from_page_5(s);
     EXPECT_EQ(s.text(11, 30, 17), "PRINTER NOT READY");
     EXPECT_EQ(s.tones(), 1);
     s.key(F10);  // still off line: the screen comes back with another beep
     EXPECT_EQ(s.text(11, 30, 17), "PRINTER NOT READY");
     EXPECT_EQ(s.tones(), 2);
-    s.machine().port(LPT1).ready = true;
+    // Shown before the port was tried again, not only in video memory.
+    EXPECT_EQ(shown_at_retry, "Printing Instructions For THE RIBBONETTE");
+    refusing = false;
     s.key(F10);
     EXPECT_EQ(s.printed(), "ok\r\n\r\n");
     EXPECT_TRUE(on_page_5(s));

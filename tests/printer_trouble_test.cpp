@@ -1,6 +1,9 @@
 // A printer that refuses: PRINTER NOT READY, F10 offers the same character again, ESC gives up.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "app/program_state.h"
 #include "session.h"
 
@@ -41,6 +44,27 @@ TEST(PrinterNotReady, F10OffersTheSameCharacterAgain) {
   EXPECT_EQ(s.text(1, 26, 28), "THE RIBBONETTE TYPING SCREEN");
   EXPECT_FALSE(s.cursor_hidden());
   EXPECT_EQ(state.head_column, 0);
+}
+
+// The terminal is shown the typing screen again before the port is tried again, so the user
+// sees F10 was taken even while a busy printer keeps the program waiting.
+TEST(PrinterNotReady, F10ShowsTheScreenUnderneathBeforeTheRetry) {
+  Session s;
+  bool refusing = true;
+  std::vector<std::string> seen;  // the title row shown at each offer
+  s.machine().refuse_hook = [&](platform::PortKind, int, std::uint8_t) {
+    seen.push_back(s.shown_text(1, 26, 28) + "|" + s.shown_text(11, 30, 17));
+    return refusing;
+  };
+  s.type("hi").key(ENTER).key(F10);
+  EXPECT_EQ(s.text(11, 30, 17), "PRINTER NOT READY");  // refused again
+  refusing = false;
+  s.key(F10);
+  EXPECT_EQ(s.printed(), MARGIN + "hi\r\n");
+  const std::string typing = "THE RIBBONETTE TYPING SCREEN|" + std::string(17, ' ');
+  ASSERT_GE(seen.size(), 3u);
+  EXPECT_EQ(seen[1], typing);  // the first F10
+  EXPECT_EQ(seen[2], typing);  // the second
 }
 
 TEST(PrinterNotReady, EscGivesUpTheRestOfTheLine) {

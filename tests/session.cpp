@@ -54,6 +54,13 @@ Session& Session::settle() {
   return *this;
 }
 
+std::string Session::shown_text(int r, int c, int len) {
+  std::string out;
+  for (int i = 0; i < len; ++i)
+    out.push_back(static_cast<char>(machine_.shown().cells[r][c + i].character));
+  return out;
+}
+
 platform::ScriptedMachine& Session::machine() {
   release();
   return machine_;

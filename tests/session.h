@@ -77,6 +77,9 @@ class Session {
   bool ended();
   int exit_code();
   platform::ScriptedMachine& machine();  // settled, for the ports and the video memory
+  // Part of a row of the screen as the user last saw it (the machine's shown screen); safe to
+  // call from the program's side, in a port's hook.
+  std::string shown_text(int r, int c, int len);
 
  private:
   void release();

@@ -59,6 +59,22 @@ class TerminalMachine final : public Machine {
   }
 
   // The screen as it stands is shown before the tone sounds, in the same write.
+  void show_screen() override { screen_.present(video); }
+
+  // The terminal is looked at now, and a sequence it has begun is given the rest of the escape
+  // delay (a few rounds at most, should more bytes keep coming) to be decided.
+  void settle_keys() override {
+    last_look_ms_ = now_ms();
+    wait(0);
+    decode_waiting_bytes();
+    for (int round = 0; round < SETTLE_ROUNDS; ++round) {
+      int left = reader_.ms_until_timeout(now_ms());
+      if (left < 0) return;
+      wait(left);
+      decode_waiting_bytes();
+    }
+  }
+
   void tone() override {
     screen_.update(video);
     sound_beep();
@@ -113,6 +129,7 @@ class TerminalMachine final : public Machine {
   }
 
   static constexpr long LOOK_INTERVAL_MS = 4;
+  static constexpr int SETTLE_ROUNDS = 4;
 
   KeyTable keys_;
   long last_look_ms_ = 0;  // when keystroke_waiting last looked at the terminal
