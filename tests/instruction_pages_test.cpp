@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "app/program_state.h"
 #include "screen_check.h"
 #include "session.h"
 
@@ -193,4 +194,49 @@ TEST(InstructionPages, ViewerHelpScreen) {
             "PgDn   Next Page       Displays the next page of the Instructions.");
   EXPECT_EQ(s.text(8, 24, 31), "Displays the Table of Contents.");
   EXPECT_EQ(s.text(24, 25, 26), "F10 Return to Instructions");
+}
+
+namespace {
+
+// A page's text as one line, each run of blanks made one.
+std::string page_prose(int page) {
+  std::string out;
+  for (const char* line : instruction_pages[page - 1]->page_lines) {
+    for (const char* c = line; *c; ++c)
+      if (*c != ' ' || (!out.empty() && out.back() != ' ')) out.push_back(*c);
+    if (!out.empty() && out.back() != ' ') out.push_back(' ');
+  }
+  return out;
+}
+
+}  // namespace
+
+// What the manual says about inserting at the margin and about going to Character mode, each
+// beside what the program does.
+TEST(InstructionPages, TheManualSaysWhatTheProgramDoes) {
+  EXPECT_EQ(page_prose(7).find("never carried over the right margin"), std::string::npos);
+  EXPECT_NE(page_prose(7).find("While inserting, a character typed on the right margin column "
+                               "carries the last word over to the next line"),
+            std::string::npos);
+  EXPECT_NE(page_prose(4).find("pushes the text after the cursor to the right, up to the right "
+                               "margin (page 7)"),
+            std::string::npos);
+  {
+    Session s;
+    std::string head(55, 'a');
+    s.type(head + " wxyzw").keys({LEFT, INS}).type("Q");  // a full line, on its margin column
+    EXPECT_EQ(s.printed(), std::string(9, ' ') + head + "\r\n");
+    EXPECT_EQ(s.text(15, 9, 6), "wxyzwQ");
+  }
+  EXPECT_NE(page_prose(7).find("Going to Character mode turns insert off, prints the text at once "
+                               "and brings the print head to the cursor, which first moves just "
+                               "past the text if it stood before the last character"),
+            std::string::npos);
+  {
+    Session s({.printer_type = 'L'});
+    s.type("hello").keys({LEFT, LEFT, LEFT, INS, F3});
+    EXPECT_EQ(s.status(), "Column: 15");
+    EXPECT_EQ(state.insert_on, 0);
+    EXPECT_EQ(s.printed(), std::string(9, ' ') + "hello\b ");
+  }
 }
