@@ -57,13 +57,20 @@ void wait_for_next_sheet() {
   }
 }
 
+// An ESC typed while the last bytes went out may still be within the terminal's escape delay
+// here, where the next check would be a pause or the viewer: it interrupts all the same.
+void interrupt_if_escape_typed() {
+  settle_keys();
+  if (drain_keys_for(ascii::ESC)) printer_not_ready(0);
+}
+
 void print_file_contents(platform::ReadOnlyFile& file) {
   int printed_lines = 0;
   for (;;) {
     int byte = platform::read_byte(file);
     if (byte < 0 || byte == END_OF_TEXT) {
       print_char(ascii::ENTER);
-      print_char(ascii::LINE_FEED);
+      if (print_char(ascii::LINE_FEED) == 0) interrupt_if_escape_typed();
       return;
     }
     int given_up = print_char(static_cast<std::uint8_t>(byte));
@@ -71,10 +78,7 @@ void print_file_contents(platform::ReadOnlyFile& file) {
     // given up there is no next sheet to ask for.
     if (given_up == 0 && byte == ascii::LINE_FEED && ++printed_lines == PRINT_PAGE_LINES) {
       printed_lines = 0;
-      // An ESC typed while the sheet's last bytes went out interrupts; the pause never takes
-      // it for its own answer.
-      settle_keys();
-      if (drain_keys_for(ascii::ESC)) printer_not_ready(0);
+      interrupt_if_escape_typed();  // the pause never takes it for its own answer
       if (state.abort_printing == 0) wait_for_next_sheet();
     }
     if (given_up != 0 || state.abort_printing == 1) return;

@@ -177,30 +177,42 @@ TEST_F(PrintInstructions, EscTypedWhilePrintingInterrupts) {
   }
 }
 
-// An ESC still being decided (the terminal's escape delay) when the sheet's last byte goes
-// out is an interruption, never the answer to the pause that follows.
-TEST_F(PrintInstructions, EscPendingAtTheSheetsEndInterrupts) {
+// An ESC still being decided (the terminal's escape delay) when a sheet's last byte or the
+// print's last line feed goes out is an interruption, never the answer to the pause that
+// follows nor a key for the viewer.
+TEST_F(PrintInstructions, EscPendingAfterTheLastBytesInterrupts) {
   write_print_file(lines(1, 100) + "\x7F");
-  const long sheet = static_cast<long>(lines(1, 66).size());
-  for (Keystroke answer : {F10, ESC}) {
+  const std::string sheet = lines(1, 66), all = lines(1, 100) + "\r\n";
+  struct {
+    std::size_t offer;  // the ESC begins as this byte goes out
+    Keystroke answer;   // to the interruption screen
+    bool pause;         // the sheet's pause comes after F10
+    std::string paper;  // in the end
+  } const cases[] = {
+      {sheet.size(), F10, true, all},
+      {sheet.size(), ESC, false, sheet},
+      {all.size(), F10, false, all},
+      {all.size(), ESC, false, all},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.offer) + (c.answer.scan ? " F10" : " ESC"));
     Session s;
     platform::ScriptedMachine& m = s.machine();
     m.refuse_hook = [&](platform::PortKind, int, std::uint8_t) {
-      if (m.port(LPT1).offers == sheet) m.add_undecided_key(ESC);
+      if (m.port(LPT1).offers == static_cast<long>(c.offer)) m.add_undecided_key(ESC);
       return false;
     };
     print_from_page_5(s);
-    EXPECT_EQ(s.printed(), lines(1, 66));
+    if (c.offer > sheet.size()) s.settle().key(ENTER);  // the pause of the first sheet
+    EXPECT_EQ(s.printed(), all.substr(0, c.offer));
     EXPECT_EQ(s.text(8, 25, 28), "Press F10 to Resume Printing");
     EXPECT_EQ(s.text(10, 15, 48), "or Press ESC to Return to the Instruction Screen");
-    s.key(answer);
-    if (answer.scan == scan::F10) {
+    s.key(c.answer);
+    if (c.pause) {
       EXPECT_TRUE(at_sheet_pause(s));  // printing goes on: first the next sheet
       s.key(ENTER);
-      EXPECT_EQ(s.printed(), lines(1, 100) + "\r\n");
-    } else {
-      EXPECT_EQ(s.printed(), lines(1, 66));
     }
+    EXPECT_EQ(s.printed(), c.paper);
     EXPECT_TRUE(on_page_5(s));
     expect_run_ended_cleanly(s);
   }
