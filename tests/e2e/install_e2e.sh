@@ -185,12 +185,7 @@ settings_kept() {
   e2e_check "keep1: two bytes changed" [ "$(changed_bytes "$E2E_EXE" "$tree/bin/RIBBONET.EXE")" = "60 64 104 114 " ]
 
   start keep2 "$link" "$cwd" || return
-  e2e_keys keep2 F7
-  e2e_wait_for keep2 "PRINT TO:" || e2e_fail "keep2: no printer dialog"
-  e2e_row keep2 23 | grep -qF "PRINT TO: COM2" || e2e_fail "keep2: port shown: $(e2e_row keep2 23)"
-  e2e_row keep2 18 | grep -qF "(L/D)? L" || e2e_fail "keep2: kind shown: $(e2e_row keep2 18)"
-  e2e_keys keep2 Escape
-  e2e_wait_gone keep2 "PRINT TO:" || e2e_fail "keep2: the dialog stayed"
+  e2e_printer_shown keep2 COM2 L
   choose_printer keep2 D PRN
   e2e_wait_gone keep2 "PRINT TO:" || e2e_fail "keep2: the dialog stayed after PRN"
   leave keep2
