@@ -1,14 +1,30 @@
 #!/usr/bin/env bash
-# Builds the program and runs every test: once as built, once under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# Builds the program and runs every test: first the optimised build that users get, then once
+# more under AddressSanitizer and UndefinedBehaviorSanitizer; last the programs alone, built
+# without the tests (no test library looked for). Compiler warnings are errors here.
 set -euo pipefail
 cd "$(dirname "$0")"
 jobs=$(nproc)
 for variant in build build-sanitize; do
-  options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
-  [ "$variant" = build-sanitize ] && options+=(-DRIBBONET_SANITIZE=ON)
+  options=(-DCMAKE_BUILD_TYPE=Release -DRIBBONET_WERROR=ON)
+  [ "$variant" = build-sanitize ] &&
+    options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DRIBBONET_WERROR=ON -DRIBBONET_SANITIZE=ON)
   echo "== $variant"
   cmake -S . -B "$variant" "${options[@]}" >/dev/null
   cmake --build "$variant" -j"$jobs"
   ctest --test-dir "$variant" --output-on-failure -j"$jobs"
 done
+
+echo "== build-programs (-DBUILD_TESTING=OFF)"
+cmake -S . -B build-programs -DBUILD_TESTING=OFF -DRIBBONET_WERROR=ON >/dev/null
+if grep -E '^(GTest|benchmark)_DIR' build-programs/CMakeCache.txt; then
+  echo "test.sh: the build without tests looked for a test library" >&2
+  exit 1
+fi
+cmake --build build-programs -j"$jobs"
+for made in RIBBONET.EXE RIBBONET.PRN ribbonet-paper man/compressed/ribbonette.1.gz; do
+  [ -s "build-programs/$made" ] || { echo "test.sh: build-programs/$made was not made" >&2; exit 1; }
+done
+build-programs/RIBBONET.EXE --version
+build-programs/ribbonet-paper --version
+echo "test.sh: all builds and tests passed"

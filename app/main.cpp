@@ -1,20 +1,24 @@
 // The program's entry: the options a Linux user expects, then the typewriter.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/main_loop.h"
+#include "instructions/print_file_places.h"
+#include "platform/program_location.h"
 #include "platform/terminal/terminal_machine.h"
 
 namespace {
 
-// Printed by --help.
+// Printed by --help; %s is the name the program was started by.
 constexpr const char* usage =
-    "Usage: RIBBONET.EXE [--help | --version]\n"
+    "Usage: %s [-h | --help | --version]\n"
     "\n"
     "Ribbonette makes this computer and its printer work as an electric typewriter.\n"
     "In Line mode a line is composed on the screen and printed at ENTER or at the right\n"
     "margin, where the last word wraps; in Character mode every key is printed as it is\n"
-    "struck. The printer kind and port chosen with F7 are kept in RIBBONET.EXE itself.\n"
+    "struck. The printer kind and port chosen with F7 are kept in the file RIBBONET.EXE\n"
+    "of the current folder, when that file is this program.\n"
     "\n"
     "Keys on the typing screen:\n"
     "  F1 Help            F4 Set Margins      F7 Specify Printer\n"
@@ -24,6 +28,12 @@ constexpr const char* usage =
     "  ENTER prints the line. F10 confirms in the dialogs and leaves the full screens.\n"
     "  Alt-1 ... Alt-9 and Alt-0 act as F1 ... F9 and F10, for terminals that keep\n"
     "  function keys for themselves.\n"
+    "\n"
+    "F3 in the Instructions prints the manual from RIBBONET.PRN, looked for in the\n"
+    "current folder, then beside the program file, then in " RIBBONET_DATA_FROM_PROGRAM
+    "\n"
+    "from the program's folder, then in " RIBBONET_DATA_DIR
+    ".\n"
     "\n"
     "Terminal: at least 80 columns and 25 rows, with TERM set to its type; a UTF-8\n"
     "locale shows the line-drawing and accented characters.\n"
@@ -36,24 +46,54 @@ constexpr const char* usage =
     "  COM2  $RIBBONET_COM2, else /dev/ttyS1\n"
     "A port may name any device, FIFO or file (files are appended to).\n"
     "\n"
-    "Exit codes: 0 after F9 and Y; 1 the terminal went away or a fatal error; 2 an\n"
-    "unknown argument; 3 not started on a terminal (not a tty, TERM unset or unknown);\n"
+    "Exit codes: 0 after F9 and Y; 1 the terminal went away or a fatal error; 2 a wrong\n"
+    "command line; 3 not started on a terminal (not a tty, TERM unset or unknown);\n"
     "128+N ended by signal N (129 SIGHUP, 130 SIGINT, 143 SIGTERM).\n";
+
+// The name the program was started by, without its folder, for its messages.
+const char* started_as(int argc, char** argv) {
+  if (argc < 1 || argv[0] == nullptr || argv[0][0] == '\0') return "RIBBONET.EXE";
+  const char* slash = std::strrchr(argv[0], '/');
+  return slash != nullptr && slash[1] != '\0' ? slash + 1 : argv[0];
+}
+
+// The print file lies beside the program in its build folder, and in the data folder of an
+// installed tree: found from the program's own place (a moved or unpacked tree) and, last,
+// where the build was meant to be installed.
+void tell_where_the_print_file_lies() {
+  char program[platform::PATH_BYTES];
+  char folder[platform::PATH_BYTES];
+  if (platform::program_file_path(program, sizeof program) &&
+      platform::folder_of(program, folder, sizeof folder)) {
+    add_print_file_folder(folder);
+    std::string installed = std::string(folder) + "/" + RIBBONET_DATA_FROM_PROGRAM;
+    add_print_file_folder(installed.c_str());
+  }
+  add_print_file_folder(RIBBONET_DATA_DIR);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::printf("RIBBONET.EXE %s\n", RIBBONET_VERSION);
-    return 0;
-  }
-  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-    std::fputs(usage, stdout);
-    return 0;
-  }
-  if (argc > 1) {
-    std::fprintf(stderr, "RIBBONET.EXE: unknown argument '%s' (try --help)\n", argv[1]);
+  const char* name = started_as(argc, argv);
+  if (argc > 2) {
+    std::fprintf(stderr, "%s: one option at a time, please; %d were given (try --help)\n", name,
+                 argc - 1);
     return 2;
   }
+  if (argc == 2) {
+    if (std::strcmp(argv[1], "--version") == 0) {
+      std::printf("%s %s\n", name, RIBBONET_VERSION);
+      return 0;
+    }
+    if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+      std::printf(usage, name);
+      return 0;
+    }
+    std::fprintf(stderr, "%s: unknown %s '%s' (try --help)\n", name,
+                 argv[1][0] == '-' ? "option" : "argument", argv[1]);
+    return 2;
+  }
+  tell_where_the_print_file_lies();
   return platform::run_on_terminal(main_loop);
 }

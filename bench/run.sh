@@ -6,7 +6,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build"
 rounds=${RIBBONET_BENCH_ROUNDS:-7}
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j"$(nproc)" --target ribbonet key_bench pty_bench >/dev/null
 
 "$build/bench/key_bench" --benchmark_repetitions="$rounds" --benchmark_min_time=0.2 \

@@ -5,6 +5,7 @@
 #include "app/main_loop.h"
 #include "app/program_state.h"
 #include "console/console_services.h"
+#include "instructions/print_file_places.h"
 #include "platform/files.h"
 #include "platform/scan_codes.h"
 #include "printer/port_driver.h"
@@ -91,7 +92,7 @@ void print_instructions() {
   state.typing_output = 0;
   draw_print_screen();
   platform::ReadOnlyFile file;
-  bool opened = platform::open_read_only(file, PRINT_FILE_NAME);
+  bool opened = open_print_file(file);
   state.abort_printing = 0;
   if (opened) {
     print_file_contents(file);

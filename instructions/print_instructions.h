@@ -5,7 +5,7 @@
 
 #include "console/screen_items.h"
 
-inline constexpr const char* PRINT_FILE_NAME = "RIBBONET.PRN";  // in the current directory
+inline constexpr const char* PRINT_FILE_NAME = "RIBBONET.PRN";  // see print_file_places.h
 inline constexpr int PRINT_PAGE_LINES = 66;                     // line feeds to a printed sheet
 inline constexpr std::uint8_t END_OF_TEXT = 127;                // ends the text; never sent
 

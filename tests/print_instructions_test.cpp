@@ -8,6 +8,8 @@
 #include <string>
 
 #include "app/program_state.h"
+#include "instructions/print_file_places.h"
+#include "platform/program_location.h"
 #include "session.h"
 
 using namespace keys;
@@ -27,6 +29,7 @@ class PrintInstructions : public ::testing::Test {
     fs::current_path(dir_);
   }
   void TearDown() override {
+    clear_print_file_folders();
     fs::current_path(before_);
     fs::remove_all(dir_);
   }
@@ -280,4 +283,86 @@ TEST_F(PrintInstructions, MissingPrintFile) {
     EXPECT_EQ(s.tones(), 0);
     expect_run_ended_cleanly(s);
   }
+}
+
+// The current folder first, then the folders the program was told of, in their order; a
+// folder without a readable print file is passed over.
+TEST_F(PrintInstructions, PrintFileLookedForInTheCurrentFolderThenInTheProgramsFolders) {
+  struct Case {
+    const char* what;
+    bool in_current;    // a print file in the current folder
+    bool current_dir;   // a folder named RIBBONET.PRN there instead
+    bool in_program;    // in the first folder told of (beside the program)
+    bool in_installed;  // in the second (the installed data folder)
+    const char* printed;
+  };
+  const Case cases[] = {
+      {"current folder first", true, false, true, true, "current\r\n"},
+      {"beside the program next", false, false, true, true, "program\r\n"},
+      {"a folder of that name passed over", false, true, false, true, "installed\r\n"},
+      {"nowhere", false, false, false, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::path base = fs::current_path();
+    fs::path run = base / "run";
+    fs::path program = base / "bin";
+    fs::path installed = base / "share" / "ribbonette";
+    for (const fs::path& dir : {run, program, installed}) fs::create_directories(dir);
+    auto place = [](const fs::path& dir, const char* name) {
+      std::ofstream(dir / "RIBBONET.PRN", std::ios::binary) << name << "\r\n\x7F";
+    };
+    if (c.in_current) place(run, "current");
+    if (c.current_dir) fs::create_directory(run / "RIBBONET.PRN");
+    if (c.in_program) place(program, "program");
+    if (c.in_installed) place(installed, "installed");
+    // The folders as the program's start gives them: a trailing '/' is no matter.
+    ASSERT_TRUE(add_print_file_folder(program.c_str()));
+    ASSERT_TRUE(add_print_file_folder((installed.string() + "/").c_str()));
+    fs::current_path(run);
+    {
+      Session s;
+      print_from_page_5(s);
+      if (*c.printed != '\0') {
+        EXPECT_EQ(s.printed(), std::string(c.printed) + "\r\n");
+      } else {
+        EXPECT_EQ(s.text(10, 27, 23), "INSTRUCTIONS not found.");
+        EXPECT_EQ(s.printed(), "");
+        s.key(ENTER);
+      }
+      EXPECT_TRUE(on_page_5(s));
+    }
+    fs::current_path(base);
+    clear_print_file_folders();
+    for (const fs::path& dir : {run, program, base / "share"}) fs::remove_all(dir);
+  }
+}
+
+TEST_F(PrintInstructions, PrintFileFoldersThatCannotBeKeptAreRefused) {
+  EXPECT_FALSE(add_print_file_folder(""));
+  EXPECT_FALSE(add_print_file_folder(std::string(platform::PATH_BYTES - 10, 'a').c_str()));
+  for (int i = 0; i < PRINT_FILE_FOLDERS; ++i) EXPECT_TRUE(add_print_file_folder("/tmp"));
+  EXPECT_FALSE(add_print_file_folder("/tmp"));
+}
+
+TEST(ProgramLocation, FolderOfAPath) {
+  struct Case {
+    const char* path;
+    bool found;
+    const char* folder;
+  };
+  const Case cases[] = {
+      {"/usr/bin/RIBBONET.EXE", true, "/usr/bin"},
+      {"/RIBBONET.EXE", true, "/"},
+      {"/opt/x/RIBBONET.EXE (deleted)", true, "/opt/x"},
+      {"RIBBONET.EXE", false, ""},
+  };
+  for (const Case& c : cases) {
+    char folder[64];
+    EXPECT_EQ(platform::folder_of(c.path, folder, sizeof folder), c.found) << c.path;
+    EXPECT_STREQ(folder, c.folder) << c.path;
+  }
+  char small[4];
+  EXPECT_FALSE(platform::folder_of("/usr/bin/RIBBONET.EXE", small, sizeof small));
+  EXPECT_STREQ(small, "");
 }

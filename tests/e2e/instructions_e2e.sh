@@ -22,7 +22,7 @@ wait_for_line_feeds() {
   [ "$(line_feeds)" -ge "$want" ]
 }
 
-# The program looks for RIBBONET.PRN in its current directory: start it in the build folder.
+# Started in the build folder, the program finds RIBBONET.PRN in its current directory.
 E2E_CWD=$build_dir e2e_start s 80 25 RIBBONET_LPT1="$paper"
 e2e_wait_for s "THE RIBBONETTE TYPING SCREEN" || e2e_fail "no typing screen"
 

@@ -37,6 +37,8 @@
 # e2e_stop NAME                      ends a program still running (SIGTERM), then kills the
 #                                    session (e2e_init's cleanup does it for all).
 # e2e_fail MESSAGE / e2e_check NAME CONDITION...   record a failure and go on.
+# e2e_printer_shown NAME PORT KIND   F7 shows PORT (COM2, PRN ...) and KIND (L or D) as the
+#                                    choices in force; ESC leaves the dialog unchanged.
 
 E2E_SESSIONS=()
 E2E_FAILURES=0
@@ -215,6 +217,16 @@ e2e_stop() {
   fi
   e2e_tmux "$1" kill-server >/dev/null 2>&1 || true
   rm -f "$(e2e_socket_path "$1")"
+}
+
+e2e_printer_shown() {
+  local name=$1 port=$2 kind=$3
+  e2e_keys "$name" F7
+  e2e_wait_for "$name" "PRINT TO:" || { e2e_fail "$name: no printer dialog"; return; }
+  e2e_row "$name" 23 | grep -qF "PRINT TO: $port" || e2e_fail "$name: port shown: $(e2e_row "$name" 23)"
+  e2e_row "$name" 18 | grep -qF "(L/D)? $kind" || e2e_fail "$name: kind shown: $(e2e_row "$name" 18)"
+  e2e_keys "$name" Escape
+  e2e_wait_gone "$name" "PRINT TO:" || e2e_fail "$name: the dialog stayed"
 }
 
 e2e_fail() {

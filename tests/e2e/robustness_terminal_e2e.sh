@@ -6,12 +6,14 @@ set -uo pipefail
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 
-# The printed manual lies beside the program; the sheet pause needs it in the working folder.
+# The printed manual for the sheet pause, in the working folder.
 cp "$(dirname "$E2E_EXE")/RIBBONET.PRN" "$E2E_DIR/" || { echo "no RIBBONET.PRN beside the program" >&2; exit 1; }
 
 # The program's screens: the key that opens each (from the typing screen) and a text it shows.
 SCREENS=(typing help instructions margins printer save_failed exit not_ready next_sheet no_manual)
-mkdir "$E2E_DIR/no_manual"  # a working folder without RIBBONET.PRN
+# A copy of the program in a folder of its own, neither holding RIBBONET.PRN.
+mkdir "$E2E_DIR/no_manual"
+cp "$E2E_EXE" "$E2E_DIR/no_manual/RIBBONET.EXE"
 
 # open_screen SESSION SCREEN [VAR=VALUE ...]: starts the program and brings it to the screen.
 open_screen() {
@@ -19,7 +21,8 @@ open_screen() {
   shift 2
   [ "$screen" = not_ready ] && lpt1="$E2E_DIR"  # a directory takes no byte
   if [ "$screen" = no_manual ]; then
-    E2E_CWD="$E2E_DIR/no_manual" e2e_start "$name" 80 25 RIBBONET_LPT1="$lpt1" "$@" || return 1
+    E2E_EXE="$E2E_DIR/no_manual/RIBBONET.EXE" E2E_CWD="$E2E_DIR/no_manual" \
+      e2e_start "$name" 80 25 RIBBONET_LPT1="$lpt1" "$@" || return 1
   else
     e2e_start "$name" 80 25 RIBBONET_LPT1="$lpt1" "$@" || return 1
   fi

@@ -94,12 +94,7 @@ e2e_check "first: nothing left beside the file" no_leftovers "$dir"
 
 # 2. The next start begins with COM2 and L.
 start second "$dir"
-e2e_keys second F7
-e2e_wait_for second "PRINT TO:" || e2e_fail "second: no printer dialog"
-e2e_row second 23 | grep -qF "PRINT TO: COM2" || e2e_fail "second: port shown: $(e2e_row second 23)"
-e2e_row second 18 | grep -qF "(L/D)? L" || e2e_fail "second: letter shown: $(e2e_row second 18)"
-e2e_keys second Escape
-e2e_wait_gone second "PRINT TO:" || e2e_fail "second: dialog stayed"
+e2e_printer_shown second COM2 L
 e2e_type second "to com2"
 e2e_keys second Enter
 e2e_check "second: a printed line reaches COM2" printed_reaches "$dir/com2.prn" "to com2"

@@ -146,7 +146,12 @@ std::string describe(const KeyStream& stream) {
       std::snprintf(text, sizeof text, " refuse:0x%02x", stream.refusals[change].pattern);
       out += text;
     }
-    if (k < stream.keys.size()) out += " " + key_name(stream.keys[k]);
+    // Appended piece by piece: `" " + key_name(...)` inserts at the front of the temporary,
+    // which GCC 12 at -O3 takes for an overlapping copy (-Wrestrict, a known false alarm).
+    if (k < stream.keys.size()) {
+      out += ' ';
+      out += key_name(stream.keys[k]);
+    }
   }
   return out;
 }

@@ -15,10 +15,11 @@ namespace {
 // Says so when the stream leaves no sheet; true when there are sheets to show.
 bool has_sheets(const paper::PaperModel& model, const std::string& file) {
   if (model.sheet_count() > 0) return true;
+  std::string name = paper::stream_name(file);
   if (model.bytes_fed() == 0)
-    std::printf("no sheet: %s is empty\n", file.c_str());
+    std::printf("no sheet: %s is empty\n", name.c_str());
   else
-    std::printf("no sheet: nothing was struck in %s and no sheet was fed out\n", file.c_str());
+    std::printf("no sheet: nothing was struck in %s and no sheet was fed out\n", name.c_str());
   return false;
 }
 
@@ -56,6 +57,9 @@ int main(int argc, char** argv) {
   switch (options.action) {
     case paper::Action::ShowHelp:
       std::fputs(paper::help_text(), stdout);
+      return 0;
+    case paper::Action::ShowVersion:
+      std::printf("ribbonet-paper %s\n", RIBBONET_VERSION);
       return 0;
     case paper::Action::Follow:
       return paper::follow_stream(options.file, options.verbose);

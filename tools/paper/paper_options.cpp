@@ -9,7 +9,7 @@ namespace {
 constexpr const char* HELP = R"(Usage: ribbonet-paper [--verbose] FILE
        ribbonet-paper [--verbose] --svg DIR FILE
        ribbonet-paper [--verbose] --follow FILE
-       ribbonet-paper --help
+       ribbonet-paper -h | --help | --version
 
 Plays an impact printer fed by the byte stream the typewriter sends (for instance the paper
 file that run.sh points LPT1 at) and shows the sheets it makes.
@@ -27,7 +27,10 @@ file that run.sh points LPT1 at) and shows the sheets it makes.
                     Following a FIFO ends on Ctrl-C, or when its writer closes it and no new
                     writer opens it within a second.
   --verbose         list the control bytes left out of the sheets, with their offsets
-  --help            show this help
+  -h, --help        show this help
+  --version         show the version
+
+FILE "-" is standard input (not with --follow).
 
 The paper: carriage return takes the head to column 0; line feed moves the paper up one line
 and keeps the head's column; backspace moves the head one column left, never past column 0;
@@ -57,17 +60,27 @@ bool parse_options(int argc, char** argv, Options& options, std::string& error) 
       options.action = Action::ShowHelp;
       return true;
     }
+    if (arg == "--version") {
+      options.action = Action::ShowVersion;
+      return true;
+    }
     if (arg == "--verbose" || arg == "-v") {
       options.verbose = true;
-    } else if (arg == "--svg") {
+    } else if (arg == "--svg" || arg == "--follow") {
+      if (options.action != Action::ShowText) {
+        error = "one of --svg and --follow at a time, please";
+        return false;
+      }
+      if (arg == "--follow") {
+        options.action = Action::Follow;
+        continue;
+      }
       if (i + 1 >= argc) {
         error = "--svg needs a directory";
         return false;
       }
       options.action = Action::WriteSvg;
       options.svg_directory = argv[++i];
-    } else if (arg == "--follow") {
-      options.action = Action::Follow;
     } else if (arg.size() > 1 && arg[0] == '-' && arg != "--") {
       error = "unknown option " + std::string(arg);
       return false;
@@ -82,6 +95,10 @@ bool parse_options(int argc, char** argv, Options& options, std::string& error) 
   }
   if (!have_file) {
     error = "no FILE given";
+    return false;
+  }
+  if (options.action == Action::Follow && options.file == "-") {
+    error = "--follow needs a file or FIFO by its name, not standard input";
     return false;
   }
   return true;

@@ -5,12 +5,12 @@
 
 namespace paper {
 
-enum class Action { ShowText, WriteSvg, Follow, ShowHelp };
+enum class Action { ShowText, WriteSvg, Follow, ShowHelp, ShowVersion };
 
 struct Options {
   Action action = Action::ShowText;
   std::string svg_directory;  // where --svg writes its sheets
-  std::string file;           // the printer stream
+  std::string file;           // the printer stream; "-" is standard input
   bool verbose = false;       // list the control bytes left out of the sheets
 };
 

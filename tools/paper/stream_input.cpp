@@ -10,9 +10,14 @@
 
 namespace paper {
 
+std::string stream_name(const std::string& path) {
+  return path == "-" ? "standard input" : path;
+}
+
 bool read_stream(const std::string& path, std::string& bytes, std::string& error) {
   bytes.clear();
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  bool from_stdin = path == "-";
+  int fd = from_stdin ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     error = "cannot read " + path + ": " + std::strerror(errno);
     return false;
@@ -22,14 +27,14 @@ bool read_stream(const std::string& path, std::string& bytes, std::string& error
     ssize_t got = read(fd, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
-      error = "cannot read " + path + ": " + std::strerror(errno);
-      close(fd);
+      error = "cannot read " + stream_name(path) + ": " + std::strerror(errno);
+      if (!from_stdin) close(fd);
       return false;
     }
     if (got == 0) break;
     bytes.append(buffer, static_cast<std::size_t>(got));
   }
-  close(fd);
+  if (!from_stdin) close(fd);
   return true;
 }
 

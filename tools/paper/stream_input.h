@@ -5,7 +5,9 @@
 
 namespace paper {
 
-// The whole file; false with `error` saying why it could not be read.
+// The stream's name for messages: the path, or "standard input" for "-".
+std::string stream_name(const std::string& path);
+// The whole file, or standard input for "-"; false with `error` saying why it could not be read.
 bool read_stream(const std::string& path, std::string& bytes, std::string& error);
 
 }  // namespace paper

@@ -1,0 +1,252 @@
+#!/usr/bin/env bash
+# The program as a user installs it: `cmake --install` into a prefix of its own, the manual
+# pages, both command lines, the installed typewriter started from another folder (its
+# printed manual found, the printer choices kept in the installed file, also through a
+# symbolic link, and a read-only copy left alone), then the Debian package: its files, its
+# dependencies, lintian, and the program run from the unpacked tree.
+set -uo pipefail
+source "$(dirname "$0")/lib.sh"
+e2e_init "$1"
+BUILD=${RIBBONET_BUILD_DIR:-$(dirname "$E2E_EXE")}
+VERSION=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$BUILD/CMakeCache.txt")
+PRINT_FILE=$BUILD/RIBBONET.PRN
+
+# The printer choices are kept in the file RIBBONET.EXE of the current folder. Once the save
+# writes the file the program runs from, set this to 1: the save, the restart and the
+# read-only copy are then tried from another folder instead of from the program's own.
+SAVE_FROM_ANYWHERE=${RIBBONET_E2E_SAVE_FROM_ANYWHERE:-0}
+
+PREFIX=$E2E_DIR/prefix
+ELSEWHERE=$E2E_DIR/elsewhere
+mkdir -p "$ELSEWHERE"
+cmake --install "$BUILD" --prefix "$PREFIX" >"$E2E_DIR/install.log" 2>&1 ||
+  { cat "$E2E_DIR/install.log" >&2; echo "e2e: cmake --install failed" >&2; exit 1; }
+
+# The files a tree holds, relative to its root, as "path" or "path -> link target".
+INSTALLED_FILES="bin/RIBBONET.EXE
+bin/ribbonet-paper
+bin/ribbonette -> RIBBONET.EXE
+share/doc/ribbonette/README.md
+share/doc/ribbonette/changelog.gz
+share/doc/ribbonette/copyright
+share/man/man1/RIBBONET.EXE.1.gz -> ribbonette.1.gz
+share/man/man1/ribbonet-paper.1.gz
+share/man/man1/ribbonette.1.gz
+share/ribbonette/RIBBONET.PRN"
+
+tree_files() {
+  (cd "$1" && find . ! -type d \( -type l -printf '%P -> %l\n' -o -printf '%P\n' \) | sort)
+}
+
+# The paper a whole printed manual makes: its bytes up to the end of text, then CR LF.
+EXPECTED_PAPER=$E2E_DIR/expected.prn
+head -c "$(($(wc -c <"$PRINT_FILE") - 1))" "$PRINT_FILE" >"$EXPECTED_PAPER"
+printf '\r\n' >>"$EXPECTED_PAPER"
+
+line_feeds() { [ -e "$1" ] && tr -cd '\n' <"$1" | wc -c || echo 0; }
+
+# start NAME PROGRAM CWD: the program in tmux with LPT1 and COM2 printing to files named
+# after the session.
+start() {
+  E2E_EXE=$2 E2E_CWD=$3 e2e_start "$1" 80 25 RIBBONET_LPT1="$E2E_DIR/$1.lpt1" \
+    RIBBONET_COM2="$E2E_DIR/$1.com2"
+  e2e_wait_for "$1" "THE RIBBONETTE TYPING SCREEN" || { e2e_fail "$1: no typing screen"; return 1; }
+}
+
+leave() {
+  local code
+  e2e_keys "$1" F9 y
+  code=$(e2e_wait_exit "$1") || e2e_fail "$1: still running after F9 y"
+  [ "${code:-}" = 0 ] || e2e_fail "$1: exit code '${code:-}'"
+}
+
+# F2 F3: the whole manual to LPT1, ENTER at every sheet.
+print_manual() {
+  local name=$1 paper=$E2E_DIR/$1.lpt1 sheet tries
+  e2e_keys "$name" F2
+  e2e_wait_for "$name" "Table Of Contents" || { e2e_fail "$name: no manual"; return; }
+  e2e_keys "$name" F3
+  for sheet in 1 2 3 4 5 6 7; do
+    tries=200
+    while [ "$(line_feeds "$paper")" -lt $((sheet * 66)) ] && [ "$tries" -gt 0 ]; do
+      sleep 0.05
+      tries=$((tries - 1))
+    done
+    e2e_wait_for "$name" "Press ENTER to continue printing next page" ||
+      { e2e_fail "$name: no pause after sheet $sheet"; return; }
+    e2e_keys "$name" Enter
+  done
+  e2e_wait_for "$name" "Table Of Contents" || e2e_fail "$name: not back in the manual"
+  cmp -s "$EXPECTED_PAPER" "$paper" ||
+    e2e_fail "$name: the paper is not the manual ($(wc -c <"$paper" 2>/dev/null) bytes)"
+  e2e_keys "$name" Escape
+  e2e_wait_for "$name" "THE RIBBONETTE TYPING SCREEN" || e2e_fail "$name: not back to typing"
+}
+
+choose_printer() {
+  local name=$1 kind=$2 port=$3
+  e2e_keys "$name" F7
+  e2e_wait_for "$name" "PRINT TO:" || { e2e_fail "$name: no printer dialog"; return; }
+  e2e_keys "$name" "$kind"
+  e2e_type "$name" "$port"
+  e2e_keys "$name" Enter
+}
+
+# The bytes where two files differ, as cmp -l gives them (position, old and new in octal).
+changed_bytes() { cmp -l "$1" "$2" | awk '{print $2, $3}' | tr '\n' ' '; }
+
+installed_tree() {
+  local found
+  found=$(tree_files "$PREFIX")
+  [ "$found" = "$INSTALLED_FILES" ] || e2e_fail "installed files:
+$found"
+  cmp -s "$PRINT_FILE" "$PREFIX/share/ribbonette/RIBBONET.PRN" || e2e_fail "RIBBONET.PRN differs"
+  cmp -s "$E2E_EXE" "$PREFIX/bin/RIBBONET.EXE" || e2e_fail "RIBBONET.EXE is not the built one"
+  local page warnings
+  for page in ribbonette ribbonet-paper; do
+    warnings=$(zcat "$PREFIX/share/man/man1/$page.1.gz" | groff -man -ww -z 2>&1) ||
+      e2e_fail "$page.1: groff failed"
+    [ -z "$warnings" ] || e2e_fail "$page.1 warns: $warnings"
+  done
+  zcat "$PREFIX/share/man/man1/ribbonette.1.gz" | grep -qF "$PREFIX" &&
+    e2e_fail "ribbonette.1 names the test's prefix"
+  true
+}
+
+# run_cli NAME EXPECTED_CODE COMMAND...: the output in $E2E_DIR/NAME.out and .err.
+run_cli() {
+  local name=$1 want=$2 code
+  shift 2
+  "$@" >"$E2E_DIR/$name.out" 2>"$E2E_DIR/$name.err" </dev/null
+  code=$?
+  [ "$code" = "$want" ] || e2e_fail "$name: exit code $code, want $want"
+}
+
+command_lines() {
+  local bin=$PREFIX/bin
+  run_cli version 0 "$bin/ribbonette" --version
+  e2e_check "ribbonette --version" [ "$(cat "$E2E_DIR/version.out")" = "ribbonette $VERSION" ]
+  run_cli version_exe 0 "$bin/RIBBONET.EXE" --version
+  e2e_check "RIBBONET.EXE --version" [ "$(cat "$E2E_DIR/version_exe.out")" = "RIBBONET.EXE $VERSION" ]
+  for option in -h --help; do
+    run_cli help 0 "$bin/ribbonette" "$option"
+    e2e_check "$option: usage" grep -qF "Usage: ribbonette [-h | --help | --version]" "$E2E_DIR/help.out"
+    e2e_check "$option: where the print file is looked for" grep -qF \
+      "current folder, then beside the program file, then in ../share/ribbonette" "$E2E_DIR/help.out"
+  done
+  run_cli two 2 "$bin/ribbonette" --help --version
+  e2e_check "two options: said plainly" grep -qF \
+    "ribbonette: one option at a time, please; 2 were given (try --help)" "$E2E_DIR/two.err"
+  e2e_check "two options: no usage on stdout" [ ! -s "$E2E_DIR/two.out" ]
+  run_cli unknown 2 "$bin/ribbonette" --print
+  e2e_check "unknown option named" grep -qF "unknown option '--print'" "$E2E_DIR/unknown.err"
+
+  local paper=$bin/ribbonet-paper
+  run_cli paper_version 0 "$paper" --version
+  e2e_check "ribbonet-paper --version" [ "$(cat "$E2E_DIR/paper_version.out")" = "ribbonet-paper $VERSION" ]
+  run_cli paper_help 0 "$paper" -h
+  e2e_check "ribbonet-paper -h" grep -qF "Usage: ribbonet-paper" "$E2E_DIR/paper_help.out"
+  printf 'from stdin\r\n' >"$E2E_DIR/stream.prn"
+  run_cli paper_file 0 "$paper" "$E2E_DIR/stream.prn"
+  "$paper" - <"$E2E_DIR/stream.prn" >"$E2E_DIR/paper_stdin.out" 2>"$E2E_DIR/paper_stdin.err"
+  e2e_check "ribbonet-paper - exits 0" [ $? = 0 ]
+  e2e_check "ribbonet-paper - reads standard input" cmp -s "$E2E_DIR/paper_file.out" "$E2E_DIR/paper_stdin.out"
+  e2e_check "ribbonet-paper - shows the sheet" grep -qF "from stdin" "$E2E_DIR/paper_stdin.out"
+  out=$("$paper" - </dev/null)
+  e2e_check "an empty standard input is named" [ "$out" = "no sheet: standard input is empty" ]
+  run_cli paper_both 2 "$paper" --svg "$E2E_DIR/svg" --follow "$E2E_DIR/stream.prn"
+  e2e_check "--svg with --follow said plainly" grep -qF "one of --svg and --follow at a time" "$E2E_DIR/paper_both.err"
+  run_cli paper_follow_stdin 2 "$paper" --follow -
+  e2e_check "--follow - refused" grep -qF "not standard input" "$E2E_DIR/paper_follow_stdin.err"
+}
+
+# The installed command, started from a folder that holds nothing of the program's.
+manual_from_anywhere() {
+  start anywhere "$PREFIX/bin/ribbonette" "$ELSEWHERE" || return
+  print_manual anywhere
+  leave anywhere
+}
+
+# The choices kept in the installed program file: saved through its own name, then shown and
+# saved again through a symbolic link to it from another folder, which stays a link.
+settings_kept() {
+  local tree=$E2E_DIR/keep link=$E2E_DIR/links/typewriter cwd
+  cp -a "$PREFIX" "$tree"
+  mkdir -p "$(dirname "$link")"
+  ln -s "$tree/bin/RIBBONET.EXE" "$link"
+  cwd=$tree/bin
+  [ "$SAVE_FROM_ANYWHERE" = 1 ] && cwd=$ELSEWHERE
+  start keep1 "$tree/bin/RIBBONET.EXE" "$cwd" || return
+  choose_printer keep1 L COM2
+  e2e_wait_gone keep1 "PRINT TO:" || e2e_fail "keep1: the dialog stayed"
+  e2e_screen keep1 | grep -qF "Couldn't" && e2e_fail "keep1: the save was refused"
+  leave keep1
+  # '0' 'D' became '4' 'L'.
+  e2e_check "keep1: two bytes changed" [ "$(changed_bytes "$E2E_EXE" "$tree/bin/RIBBONET.EXE")" = "60 64 104 114 " ]
+
+  start keep2 "$link" "$cwd" || return
+  e2e_printer_shown keep2 COM2 L
+  choose_printer keep2 D PRN
+  e2e_wait_gone keep2 "PRINT TO:" || e2e_fail "keep2: the dialog stayed after PRN"
+  leave keep2
+  e2e_check "keep2: the link is still a link" [ "$(readlink "$link")" = "$tree/bin/RIBBONET.EXE" ]
+  e2e_check "keep2: the installed command is still a link" [ "$(readlink "$tree/bin/ribbonette")" = RIBBONET.EXE ]
+  # PRN is '5'; the kind is back at 'D'.
+  e2e_check "keep2: saved through the link" [ "$(changed_bytes "$E2E_EXE" "$tree/bin/RIBBONET.EXE")" = "60 65 " ]
+}
+
+# A read-only installed program file: message 5, any key, the file untouched.
+read_only_install() {
+  local tree=$E2E_DIR/readonly cwd
+  cp -a "$PREFIX" "$tree"
+  chmod a-w "$tree/bin/RIBBONET.EXE"
+  cwd=$tree/bin
+  [ "$SAVE_FROM_ANYWHERE" = 1 ] && cwd=$ELSEWHERE
+  start readonly "$tree/bin/ribbonette" "$cwd" || return
+  choose_printer readonly L COM2
+  e2e_wait_for readonly "Couldn't make changes to file RIBBONET.EXE.  Press any key to continue:" ||
+    e2e_fail "readonly: no message"
+  e2e_keys readonly x
+  e2e_wait_gone readonly "Couldn't make changes" || e2e_fail "readonly: the message stayed"
+  leave readonly
+  e2e_check "readonly: the file is untouched" cmp -s "$E2E_EXE" "$tree/bin/RIBBONET.EXE"
+  e2e_check "readonly: still read-only" [ "$(stat -c %a "$tree/bin/RIBBONET.EXE")" = 555 ]
+}
+
+# The Debian package, made from this build into a folder of the test's own.
+package() {
+  if grep -q '^RIBBONET_SANITIZE:BOOL=ON' "$BUILD/CMakeCache.txt"; then
+    echo "package: made and checked from the unsanitized build"
+    return
+  fi
+  local out=$E2E_DIR/package deb root found
+  cpack -G DEB --config "$BUILD/CPackConfig.cmake" -B "$out" >"$E2E_DIR/cpack.log" 2>&1 ||
+    { cat "$E2E_DIR/cpack.log" >&2; e2e_fail "cpack failed"; return; }
+  deb=$(ls "$out"/ribbonette_"$VERSION"_*.deb 2>/dev/null)
+  [ -f "$deb" ] || { e2e_fail "no ribbonette_${VERSION}_ARCH.deb in $out"; return; }
+  e2e_check "package name and architecture" [ "$(basename "$deb")" = "ribbonette_${VERSION}_$(dpkg --print-architecture).deb" ]
+  found=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {sub(/^\.\/usr\//, "", $6); print $6 ($7 == "->" ? " -> " $8 : "")}' | sort)
+  [ "$found" = "$INSTALLED_FILES" ] || e2e_fail "package files:
+$found"
+  local field
+  for field in Maintainer Description; do
+    [ -n "$(dpkg-deb -f "$deb" "$field")" ] || e2e_fail "package: no $field"
+  done
+  dpkg-deb -f "$deb" Depends | grep -q 'libncursesw6' ||
+    e2e_fail "package: dependencies not worked out: $(dpkg-deb -f "$deb" Depends)"
+  if command -v lintian >/dev/null; then
+    lintian --fail-on error "$deb" >"$E2E_DIR/lintian.log" 2>&1 ||
+      { cat "$E2E_DIR/lintian.log" >&2; e2e_fail "lintian reports errors"; }
+  else
+    e2e_fail "lintian is needed"
+  fi
+  root=$E2E_DIR/unpacked
+  dpkg-deb -x "$deb" "$root"
+  start unpacked "$root/usr/bin/ribbonette" "$ELSEWHERE" || return
+  print_manual unpacked
+  leave unpacked
+}
+
+e2e_run_cases installed_tree command_lines manual_from_anywhere settings_kept read_only_install \
+  package || exit 1
+e2e_finish
