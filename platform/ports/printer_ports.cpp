@@ -1,7 +1,13 @@
-// The printer ports on Linux: LPT1-LPT3 and COM1-COM2, each pointed at a device or a file.
+// The printer ports on Linux: LPT1-LPT3 and COM1-COM2, each pointed at a device or a file;
+// each port's line opened at its first byte, kept open, let go after an error.
 #include "platform/ports/printer_ports.h"
 
+#include <unistd.h>
+
 #include <csignal>
+
+#include "platform/ports/port_status.h"
+#include "platform/ports/port_write.h"
 
 namespace platform {
 
@@ -17,6 +23,108 @@ void survive_lost_readers() {
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGPIPE, &ignore, nullptr);
+}
+
+void close_line(PortLine& line, int busy_wait_ms) {
+  if (line.fd < 0) return;
+  if (line.kind == LineKind::Serial) release_serial_line(line.fd, line.saved, busy_wait_ms);
+  close(line.fd);
+  line.fd = -1;
+  line.status_good_ms = -1;
+}
+
+bool open_line(PortLine& line, const PortTarget& target) {
+  int fd = open_target(target);
+  if (fd < 0) return false;
+  line.fd = fd;
+  line.kind = line_kind(fd);
+  line.status_good_ms = -1;
+  switch (line.kind) {
+    case LineKind::Parallel:
+      abort_on_lp_error(fd);
+      return true;
+    case LineKind::Serial:
+      if (prepare_serial_line(fd, line.saved)) return true;
+      close(fd);
+      line.fd = -1;
+      return false;
+    case LineKind::Fifo:
+    case LineKind::File:
+    case LineKind::Device:
+      return true;
+  }
+  return true;
+}
+
+LineStatus parallel_line_status(PortLine& line) {
+  long long now = monotonic_ms();
+  if (line.status_good_ms >= 0 && now - line.status_good_ms < STATUS_FRESH_MS) {
+    return LineStatus::Ready;
+  }
+  int status = 0;
+  if (!read_lp_status(line.fd, &status)) return LineStatus::Failed;
+  if (!parallel_status_ready(status)) {
+    line.status_good_ms = -1;
+    return LineStatus::NotReady;
+  }
+  line.status_good_ms = now;
+  return LineStatus::Ready;
+}
+
+LineStatus line_status(PortLine& line, const PortTarget& target) {
+  if (!target.status_trusted) return LineStatus::Ready;
+  switch (line.kind) {
+    case LineKind::Parallel:
+      return parallel_line_status(line);
+    case LineKind::Serial:
+      return serial_line_status(line.fd);
+    case LineKind::Fifo:
+    case LineKind::File:
+    case LineKind::Device:
+      return LineStatus::Ready;
+  }
+  return LineStatus::Ready;
+}
+
+BusyWait busy_wait_for(LineKind kind) {
+  switch (kind) {
+    case LineKind::Parallel:
+      return BusyWait::Sleep;
+    case LineKind::Serial:
+    case LineKind::Fifo:
+    case LineKind::File:
+    case LineKind::Device:
+      return BusyWait::Poll;
+  }
+  return BusyWait::Poll;
+}
+
+// A printer that says it is not ready, or stays busy, keeps its line: the next offer asks it
+// again. An error lets the line go, so a printer plugged in or a reader started later is
+// found at the next offer.
+PortAnswer offer_to_line(PortLine& line, const PortTarget& target, std::uint8_t byte,
+                         int busy_wait_ms) {
+  if (line.fd < 0 && !open_line(line, target)) return PortAnswer::Refused;
+  switch (line_status(line, target)) {
+    case LineStatus::Ready:
+      break;
+    case LineStatus::NotReady:
+      return PortAnswer::Refused;
+    case LineStatus::Failed:
+      close_line(line, busy_wait_ms);
+      return PortAnswer::Refused;
+  }
+  switch (write_byte(line.fd, byte, busy_wait_ms, busy_wait_for(line.kind))) {
+    case WriteResult::Written:
+      return PortAnswer::Accepted;
+    case WriteResult::Busy:
+      line.status_good_ms = -1;
+      return PortAnswer::Refused;
+    case WriteResult::Failed:
+      close_line(line, busy_wait_ms);
+      return PortAnswer::Refused;
+  }
+  return PortAnswer::Refused;
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
-// The printer ports on Linux: LPT1-LPT3 and COM1-COM2, each pointed at a device or a file.
+// The printer ports on Linux: LPT1-LPT3 and COM1-COM2, each pointed at a device or a file;
+// each port's line opened at its first byte, kept open, let go after an error.
 #pragma once
+
+#include <termios.h>
 
 #include <cstdint>
 
 #include "platform/machine.h"
-#include "platform/ports/port_line.h"
+#include "platform/ports/port_open.h"
 #include "platform/ports/port_target.h"
 
 namespace platform {
@@ -12,6 +15,14 @@ namespace platform {
 // How long a busy printer is waited for before its byte is refused, as the PC's printer
 // service did.
 inline constexpr int DEFAULT_BUSY_WAIT_MS = 2000;
+
+// One port's open device or file.
+struct PortLine {
+  int fd = -1;                     // -1 until the first byte, and again after an error
+  LineKind kind = LineKind::File;  // what fd is; meaningful while it is open
+  termios saved{};                 // a serial line's own settings, given back when let go
+  long long status_good_ms = -1;   // when the printer last said ready; -1 for not lately
+};
 
 class PrinterPorts {
  public:
