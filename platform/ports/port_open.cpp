@@ -34,6 +34,7 @@ LineKind line_kind(int fd) {
   if (fstat(fd, &info) != 0) return LineKind::Device;
   if (S_ISFIFO(info.st_mode)) return LineKind::Fifo;
   if (S_ISREG(info.st_mode)) return LineKind::File;
+  if (S_ISSOCK(info.st_mode)) return LineKind::Socket;
   if (!S_ISCHR(info.st_mode)) return LineKind::Device;
   if (is_serial_line(fd)) return LineKind::Serial;
   int status = 0;

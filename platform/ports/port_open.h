@@ -16,6 +16,7 @@ enum class LineKind : std::uint8_t {
   Fifo,      // a reader takes the bytes; none there means refused
   File,      // a regular file: the bytes are appended
   Device,    // any other device (/dev/null, /dev/full): only the write tells
+  Socket,    // a network printer's TCP connection: only the write tells
 };
 
 // The open descriptor, or -1 when the target cannot be opened now (no reader on a FIFO,

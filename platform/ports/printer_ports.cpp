@@ -1,5 +1,5 @@
-// The printer ports on Linux: LPT1-LPT3 and COM1-COM2, each pointed at a device or a file;
-// each port's line opened at its first byte, kept open, let go after an error.
+// The printer ports on Linux: LPT1-LPT3 and COM1-COM2, each pointed at a device, a file or a
+// network printer; each port's line opened at its first byte, kept open, let go after an error.
 #include "platform/ports/printer_ports.h"
 
 #include <unistd.h>
@@ -33,8 +33,20 @@ void close_line(PortLine& line, int busy_wait_ms) {
   line.status_good_ms = -1;
 }
 
-bool open_line(PortLine& line, const PortTarget& target) {
-  int fd = open_target(target);
+int open_descriptor(PortLine& line, const PortTarget& target, int busy_wait_ms) {
+  switch (target.kind) {
+    case TargetKind::Unusable:
+      return -1;
+    case TargetKind::Path:
+      return open_target(target);
+    case TargetKind::Socket:
+      return connect_socket(target, busy_wait_ms, line.lookup);
+  }
+  return -1;
+}
+
+bool open_line(PortLine& line, const PortTarget& target, int busy_wait_ms) {
+  int fd = open_descriptor(line, target, busy_wait_ms);
   if (fd < 0) return false;
   line.fd = fd;
   line.kind = line_kind(fd);
@@ -51,6 +63,7 @@ bool open_line(PortLine& line, const PortTarget& target) {
     case LineKind::Fifo:
     case LineKind::File:
     case LineKind::Device:
+    case LineKind::Socket:
       return true;
   }
   return true;
@@ -81,6 +94,7 @@ LineStatus line_status(PortLine& line, const PortTarget& target) {
     case LineKind::Fifo:
     case LineKind::File:
     case LineKind::Device:
+    case LineKind::Socket:
       return LineStatus::Ready;
   }
   return LineStatus::Ready;
@@ -94,9 +108,19 @@ BusyWait busy_wait_for(LineKind kind) {
     case LineKind::Fifo:
     case LineKind::File:
     case LineKind::Device:
+    case LineKind::Socket:
       return BusyWait::Poll;
   }
   return BusyWait::Poll;
+}
+
+// A network printer closes a connection it has been idle on, to serve others; a connection
+// found closed before the byte is let go and made afresh at once, which the printer either
+// takes or refuses.
+void let_go_of_closed_connection(PortLine& line, int busy_wait_ms) {
+  if (line.fd >= 0 && line.kind == LineKind::Socket && socket_closed(line.fd)) {
+    close_line(line, busy_wait_ms);
+  }
 }
 
 // A printer that says it is not ready, or stays busy, keeps its line: the next offer asks it
@@ -104,7 +128,8 @@ BusyWait busy_wait_for(LineKind kind) {
 // found at the next offer.
 PortAnswer offer_to_line(PortLine& line, const PortTarget& target, std::uint8_t byte,
                          int busy_wait_ms) {
-  if (line.fd < 0 && !open_line(line, target)) return PortAnswer::Refused;
+  let_go_of_closed_connection(line, busy_wait_ms);
+  if (line.fd < 0 && !open_line(line, target, busy_wait_ms)) return PortAnswer::Refused;
   switch (line_status(line, target)) {
     case LineStatus::Ready:
       break;
