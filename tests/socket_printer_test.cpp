@@ -102,14 +102,20 @@ class TestPrinter {
     return got;
   }
 
-  // The printer drops the connection it has.
-  void hang_up() {
-    if (connection_ >= 0) close(connection_);
+  // The printer drops the connection it has: closes it, or resets it as a printer restarting
+  // does.
+  void hang_up(bool reset = false) {
+    if (connection_ < 0) return;
+    if (reset) {
+      linger at_once{1, 0};
+      setsockopt(connection_, SOL_SOCKET, SO_LINGER, &at_once, sizeof at_once);
+    }
+    close(connection_);
     connection_ = -1;
   }
   // The printer is switched off: no connection, and none taken.
-  void stop() {
-    hang_up();
+  void stop(bool reset = false) {
+    hang_up(reset);
     if (listener_ >= 0) close(listener_);
     listener_ = -1;
   }
@@ -251,30 +257,33 @@ TEST_P(SocketPrinterTest, NoPrinterListeningThenF10PrintsTheLineOnce) {
 }
 
 TEST_P(SocketPrinterTest, PrinterGoneInTheMiddleOfALineThenANewOneTakesTheRest) {
-  TestPrinter printer(address(), 0);
-  ASSERT_TRUE(printer.listening());
-  int port = printer.port();
-  SessionOptions letter_quality;
-  letter_quality.printer_type = 'L';
-  Session s(letter_quality);
-  print_to(s, port);
-  s.key(F3).type("abc").settle();  // Character mode: every key is printed as it is struck
-  ASSERT_TRUE(printer.take_connection());
-  std::string before = printer.received();
-  EXPECT_EQ(before.substr(before.size() - 3), "abc");
+  for (bool reset : {false, true}) {
+    SCOPED_TRACE(reset ? "the connection reset" : "the connection closed");
+    TestPrinter printer(address(), 0);
+    ASSERT_TRUE(printer.listening());
+    int port = printer.port();
+    SessionOptions letter_quality;
+    letter_quality.printer_type = 'L';
+    Session s(letter_quality);
+    print_to(s, port);
+    s.key(F3).type("abc").settle();  // Character mode: every key is printed as it is struck
+    ASSERT_TRUE(printer.take_connection());
+    std::string before = printer.received();
+    EXPECT_EQ(before.substr(before.size() - 3), "abc");
 
-  printer.stop();
-  s.type("d");
-  EXPECT_TRUE(not_ready_shown(s));
+    printer.stop(reset);
+    s.type("d");
+    EXPECT_TRUE(not_ready_shown(s));
 
-  TestPrinter again(address(), port);
-  ASSERT_TRUE(again.listening());
-  s.key(F10).type("ef");
-  EXPECT_TRUE(typing_screen_shown(s));
-  ASSERT_TRUE(again.take_connection());
-  std::string after = again.received();
-  EXPECT_EQ(after, "def");
-  EXPECT_EQ(before + after, s.printed());
+    TestPrinter again(address(), port);
+    ASSERT_TRUE(again.listening());
+    s.key(F10).type("ef");
+    EXPECT_TRUE(typing_screen_shown(s));
+    ASSERT_TRUE(again.take_connection());
+    std::string after = again.received();
+    EXPECT_EQ(after, "def");
+    EXPECT_EQ(before + after, s.printed());
+  }
 }
 
 TEST_P(SocketPrinterTest, AConnectionThePrinterClosedWhileIdleIsMadeAfreshAtOnce) {
