@@ -13,8 +13,10 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "platform/ports/port_write.h"
@@ -49,18 +51,28 @@ addrinfo stream_hints(int flags) {
   return hints;
 }
 
+// The lookup thread takes no signals: they stay with the program's own thread, which acts on
+// them. nullptr when no thread can be started (the name is then not found this time).
 PendingLookup start_lookup(const PortTarget& target) {
   PendingLookup lookup = std::make_shared<NameLookup>();
-  std::thread([lookup, host = std::string(target.host), service = std::string(target.service)] {
-    addrinfo hints = stream_hints(AI_NUMERICSERV);
-    addrinfo* found = nullptr;
-    int error = getaddrinfo(host.c_str(), service.c_str(), &hints, &found);
-    std::lock_guard<std::mutex> hold(lookup->mutex);
-    lookup->error = error;
-    lookup->addresses = found;
-    lookup->done = true;
-    lookup->ended.notify_all();
-  }).detach();
+  sigset_t all, before;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &before);
+  try {
+    std::thread([lookup, host = std::string(target.host), service = std::string(target.service)] {
+      addrinfo hints = stream_hints(AI_NUMERICSERV);
+      addrinfo* found = nullptr;
+      int error = getaddrinfo(host.c_str(), service.c_str(), &hints, &found);
+      std::lock_guard<std::mutex> hold(lookup->mutex);
+      lookup->error = error;
+      lookup->addresses = found;
+      lookup->done = true;
+      lookup->ended.notify_all();
+    }).detach();
+  } catch (const std::system_error&) {
+    lookup.reset();
+  }
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
   return lookup;
 }
 
@@ -72,6 +84,7 @@ addrinfo* find_addresses(const PortTarget& target, long long deadline_ms, Pendin
   addrinfo* found = nullptr;
   if (getaddrinfo(target.host, target.service, &hints, &found) == 0) return found;
   if (!pending) pending = start_lookup(target);
+  if (!pending) return nullptr;
   std::unique_lock<std::mutex> hold(pending->mutex);
   long long left = std::max(0LL, deadline_ms - monotonic_ms());
   if (!pending->ended.wait_for(hold, std::chrono::milliseconds(left),
