@@ -73,8 +73,8 @@ bool copy_service(const char* begin, const char* end, char (&service)[PORT_SERVI
 }
 
 // socket://HOST[:PORT], HOST a name, an IPv4 address or an IPv6 address in brackets (without
-// them it cannot carry a port). A "/" may end it; options after a "?", which other programs
-// write into such addresses, are ours to decide and are passed over.
+// them it cannot carry a port). A "/" may end it. Options after a "?", which print servers
+// write into such addresses, are passed over: the waits here are the program's own.
 bool parse_socket(const char* address, PortTarget& target) {
   const char* end = address + std::strcspn(address, "/?#");
   const char* rest = *end == '/' ? end + 1 : end;
