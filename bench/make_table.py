@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Builds the one results table from the two benchmark outputs (JSON) and the machine's facts."""
+"""Builds the one results table from the benchmark outputs (JSON) and the machine's facts."""
 import json
 import os
 import platform
@@ -55,6 +55,29 @@ def fmt(value, digits=1):
 
 def verdict(ok):
     return "yes" if ok else "**no**"
+
+
+def port_rows(ports):
+    """Key-to-byte latency at a socket printer next to a file, and the allocations on a socket."""
+    rows = []
+    s, f = ports["socket"], ports["file"]
+    lost = s["lost"] + f["lost"]
+    note = "" if lost == 0 else f": {lost} letters never arrived"
+    rows.append(("Key-to-printer latency, Character mode, socket printer on 127.0.0.1, median (µs)",
+                 fmt(s["median_us"], 0), "—", "—", "—", ""))
+    rows.append(("Key-to-printer latency, socket printer, 99th percentile (µs)",
+                 fmt(s["p99_us"], 0), "—", "—", "≤ 1000",
+                 verdict(s["p99_us"] <= 1000 and lost == 0) + note))
+    rows.append(("Key-to-printer latency, the same keys to a file, median (µs)",
+                 fmt(f["median_us"], 0), "—", "—", "—", ""))
+    rows.append(("Key-to-printer latency, file, 99th percentile (µs)",
+                 fmt(f["p99_us"], 0), "—", "—", "—", ""))
+    a = ports["socket_allocations"]
+    whole = a["used_every_key"] and a["bytes_arrived"] == a["bytes_offered"]
+    rows.append(("Heap allocations while keys are handled, LPT1 on a socket printer "
+                 f"(two streams, {a['bytes_offered']:,} bytes sent)", fmt(a["count"], 0),
+                 "—", "—", "0", verdict(a["count"] == 0 and whole)))
+    return rows
 
 
 def main():
@@ -138,6 +161,9 @@ def main():
                      fmt(p["read_write_calls"] / p["bytes"], 2), "—", "—", "—", ""))
     else:
         rows.append(("Printing the manual (F3) to a file", "did not run", "—", "—", "< 50", "**no**"))
+
+    if len(sys.argv) > 3:
+        rows.extend(port_rows(json.load(open(sys.argv[3]))))
 
     failures = sum(s.get("incomplete_answers", 0) for s in subjects.values())
     print(f"Machine: {machine()}.  ")

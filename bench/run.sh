@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Runs every benchmark in one go, prints one table and writes it to build/bench-results.md.
 # Keys through the program on the scripted machine (Google Benchmark), then the real program in a
-# pseudo-terminal next to vim and cat, then the printing of the manual.
+# pseudo-terminal next to vim and cat, then the printing of the manual, then printing to a
+# network printer of its own on 127.0.0.1 next to a file.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build"
 rounds=${RIBBONET_BENCH_ROUNDS:-7}
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j"$(nproc)" --target ribbonet key_bench pty_bench >/dev/null
+cmake --build "$build" -j"$(nproc)" --target ribbonet key_bench pty_bench port_bench >/dev/null
 
 "$build/bench/key_bench" --benchmark_repetitions="$rounds" --benchmark_min_time=0.2 \
   --benchmark_report_aggregates_only=true --benchmark_out="$build/key-bench.json" \
@@ -22,7 +23,11 @@ status=0
 "$build/bench/pty_bench" --program "$build/RIBBONET.EXE" --manual "$manual" --rounds "$rounds" \
   --keys 1000 --out "$build/pty-bench.json" || status=$?
 
+"$build/bench/port_bench" --program "$build/RIBBONET.EXE" --rounds "$rounds" --letters 1000 \
+  --out "$build/port-bench.json" || status=$?
+
 python3 "$root/bench/make_table.py" "$build/key-bench.json" "$build/pty-bench.json" \
+  "$build/port-bench.json" \
   | tee "$build/bench-results.md"
 echo
 echo "Written to $build/bench-results.md"

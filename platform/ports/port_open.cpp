@@ -1,13 +1,24 @@
-// Opening a port's target without waiting, and finding out what it is.
+// Opening a port's target without waiting, finding out what it is, and letting it go.
 #include "platform/ports/port_open.h"
 
 #include <fcntl.h>
+#include <linux/lp.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 
-#include "platform/ports/lp_device.h"
-#include "platform/ports/serial_line.h"
+#include "platform/ports/port_status.h"
+#include "platform/ports/port_write.h"
 
 namespace platform {
+
+namespace {
+
+bool is_serial_line(int fd) {
+  termios settings;
+  return tcgetattr(fd, &settings) == 0;
+}
+
+}  // namespace
 
 int open_target(const PortTarget& target) {
   // O_NONBLOCK: no wait for a carrier on a serial line, no wait for an off-line lp printer,
@@ -23,11 +34,42 @@ LineKind line_kind(int fd) {
   if (fstat(fd, &info) != 0) return LineKind::Device;
   if (S_ISFIFO(info.st_mode)) return LineKind::Fifo;
   if (S_ISREG(info.st_mode)) return LineKind::File;
+  if (S_ISSOCK(info.st_mode)) return LineKind::Socket;
   if (!S_ISCHR(info.st_mode)) return LineKind::Device;
   if (is_serial_line(fd)) return LineKind::Serial;
   int status = 0;
   if (read_lp_status(fd, &status)) return LineKind::Parallel;
   return LineKind::Device;
+}
+
+void abort_on_lp_error(int fd) {
+  ioctl(fd, LPABORT, 1);
+}
+
+bool prepare_serial_line(int fd, termios& saved) {
+  if (tcgetattr(fd, &saved) != 0) return false;
+  termios raw = saved;
+  // Only what would change the bytes goes: a "\n" must not become "\r\n". The control flags
+  // (speed, parity, size, flow control) are the user's, set with stty.
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG);
+  return tcsetattr(fd, TCSANOW, &raw) == 0;
+}
+
+void release_serial_line(int fd, const termios& saved, int wait_ms) {
+  // The kernel's own close waits up to half a minute for a stalled line; wait only while the
+  // printer keeps taking bytes, and drop what it no longer takes.
+  long long deadline = monotonic_ms() + wait_ms;
+  int before = -1;
+  int queued = 0;
+  while (ioctl(fd, TIOCOUTQ, &queued) == 0 && queued > 0) {
+    if (queued < before) deadline = monotonic_ms() + wait_ms;
+    if (monotonic_ms() >= deadline) break;
+    before = queued;
+    pause_ms(10);
+  }
+  tcflush(fd, TCOFLUSH);
+  tcsetattr(fd, TCSANOW, &saved);
 }
 
 }  // namespace platform

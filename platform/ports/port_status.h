@@ -3,6 +3,8 @@
 
 namespace platform {
 
+enum class LineStatus { Ready, NotReady, Failed };
+
 // A parallel printer takes a byte only when it is selected and shows no error. Linux gives the
 // lines as they are on the connector, so the error line reads 1 while there is no error.
 bool parallel_status_ready(int status);
@@ -13,5 +15,12 @@ bool serial_status_ready(int modem_lines);
 // A USB printer's status costs a request over the bus, so a good answer is believed for this
 // long while the bytes keep flowing.
 inline constexpr int STATUS_FRESH_MS = 200;
+
+// The lp or USB printer device's status lines; false when the device is no printer device or
+// has gone.
+bool read_lp_status(int fd, int* status);
+
+// Data set ready; a line without modem lines (a pseudo-terminal) is always ready.
+LineStatus serial_line_status(int fd);
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 // Where each port's bytes go: read from the environment once, or the usual Linux devices.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/machine.h"
 
 namespace platform {
@@ -8,12 +10,27 @@ namespace platform {
 // LPT1..LPT3 take slots 0..2, COM1 and COM2 slots 3 and 4.
 inline constexpr int PORT_SLOTS = 5;
 inline constexpr int PORT_PATH_SIZE = 4096;
+// Long enough for any host name (253 characters) and any IPv6 address with its zone.
+inline constexpr int PORT_HOST_SIZE = 256;
+inline constexpr int PORT_SERVICE_SIZE = 6;
+// A network printer's raw port when the target names none.
+inline constexpr const char* DEFAULT_SOCKET_PORT = "9100";
+
+// What a target is; each kind is opened and written in its own way.
+enum class TargetKind : std::uint8_t {
+  Unusable,  // cannot be used as written (too long, a network address without a host ...)
+  Path,      // a device, FIFO or file
+  Socket,    // socket://HOST[:PORT], a network printer's raw TCP port
+};
 
 // Where one port's bytes go, read once at start.
 struct PortTarget {
-  char path[PORT_PATH_SIZE];  // the device or file; empty when the named path was too long
-  bool from_environment;      // named by RIBBONET_LPTn / RIBBONET_COMn (created when missing)
-  bool status_trusted;        // the printer's status lines are believed (a setting turns it off)
+  TargetKind kind;                  // decides which of the fields below mean something
+  char path[PORT_PATH_SIZE];        // the target as written; empty when it was too long
+  char host[PORT_HOST_SIZE];        // Socket: the host name or address, without brackets
+  char service[PORT_SERVICE_SIZE];  // Socket: the TCP port, as digits
+  bool from_environment;  // named by RIBBONET_LPTn / RIBBONET_COMn (a missing file is made)
+  bool status_trusted;    // the printer's status lines are believed (a setting turns it off)
 };
 
 // The slot of a port, or -1 for a port that does not exist.
@@ -24,6 +41,10 @@ const char* port_name(int slot);
 // The parallel port's default device: the first of /dev/lpN and /dev/usb/lpN that exists,
 // else /dev/lpN.
 const char* default_parallel_path(int number, bool (*exists)(const char* path));
+
+// What a target's text names: its kind, and for a network printer its host and port. Fills
+// kind, path, host and service; a text that names no usable target is Unusable.
+void parse_target(const char* text, PortTarget& target);
 
 // Reads RIBBONET_<port> and RIBBONET_<port>_STATUS for one slot.
 PortTarget resolve_target(int slot);

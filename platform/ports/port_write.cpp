@@ -1,4 +1,5 @@
-// Writing one byte without ever blocking, waiting a bounded time for a busy printer.
+// Writing one byte without ever blocking, waiting a bounded time for a busy printer; the
+// clock the ports wait by.
 #include "platform/ports/port_write.h"
 
 #include <poll.h>
@@ -6,8 +7,8 @@
 
 #include <algorithm>
 #include <cerrno>
-
-#include "platform/ports/port_clock.h"
+#include <chrono>
+#include <thread>
 
 namespace platform {
 
@@ -29,6 +30,15 @@ void wait_a_little(int fd, int ms, BusyWait how) {
 }
 
 }  // namespace
+
+long long monotonic_ms() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void pause_ms(int ms) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 WriteResult write_byte(int fd, std::uint8_t byte, int wait_ms, BusyWait how) {
   const long long deadline = monotonic_ms() + wait_ms;

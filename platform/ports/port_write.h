@@ -1,9 +1,14 @@
-// Writing one byte without ever blocking, waiting a bounded time for a busy printer.
+// Writing one byte without ever blocking, waiting a bounded time for a busy printer; the
+// clock the ports wait by.
 #pragma once
 
 #include <cstdint>
 
 namespace platform {
+
+// A monotonic clock in milliseconds, and a short pause.
+long long monotonic_ms();
+void pause_ms(int ms);
 
 enum class WriteResult { Written, Busy, Failed };
 

@@ -1,17 +1,30 @@
-// The printer ports on Linux: LPT1-LPT3 and COM1-COM2, each pointed at a device or a file.
+// The printer ports on Linux: LPT1-LPT3 and COM1-COM2, each pointed at a device, a file or a
+// network printer; each port's line opened at its first byte, kept open, let go after an error.
 #pragma once
+
+#include <termios.h>
 
 #include <cstdint>
 
 #include "platform/machine.h"
-#include "platform/ports/port_line.h"
+#include "platform/ports/port_open.h"
 #include "platform/ports/port_target.h"
+#include "platform/ports/socket_line.h"
 
 namespace platform {
 
 // How long a busy printer is waited for before its byte is refused, as the PC's printer
 // service did.
 inline constexpr int DEFAULT_BUSY_WAIT_MS = 2000;
+
+// One port's open device, file or connection.
+struct PortLine {
+  int fd = -1;                     // -1 until the first byte, and again after an error
+  LineKind kind = LineKind::File;  // what fd is; meaningful while it is open
+  termios saved{};                 // a serial line's own settings, given back when let go
+  long long status_good_ms = -1;   // when the printer last said ready; -1 for not lately
+  PendingLookup lookup;            // a network printer's name still being looked up
+};
 
 class PrinterPorts {
  public:
@@ -23,15 +36,16 @@ class PrinterPorts {
   PrinterPorts(const PrinterPorts&) = delete;
   PrinterPorts& operator=(const PrinterPorts&) = delete;
 
-  // Offers one byte; never waits longer than about two seconds for a busy printer.
+  // Offers one byte; never waits longer than about two seconds for a busy printer, nor for a
+  // network printer's name and connection.
   PortAnswer offer(PortKind kind, int number, std::uint8_t byte);
   const PortTarget& target(PortKind kind, int number) const;
-  // Lets every open device or file go; the next byte opens it afresh.
+  // Lets every open device, file or connection go; the next byte opens it afresh.
   void close_all();
 
  private:
   PortTarget targets_[PORT_SLOTS];  // where each port's bytes go, LPT1..LPT3 then COM1, COM2
-  PortLine lines_[PORT_SLOTS];      // each port's open device or file
+  PortLine lines_[PORT_SLOTS];      // each port's open device, file or connection
   int busy_wait_ms_;                // the longest wait for a busy printer
 };
 
