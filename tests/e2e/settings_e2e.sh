@@ -8,69 +8,7 @@ set -u
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 BUILT=$E2E_EXE
-
-# A fresh directory with a copy of the built program; prints the directory.
-fresh_copy() {
-  local dir
-  dir=$(mktemp -d "$E2E_DIR/run.XXXXXX")
-  cp "$BUILT" "$dir/RIBBONET.EXE"
-  echo "$dir"
-}
-
-# start NAME DIR [PROGRAM]: runs PROGRAM (the copy in DIR by default) with DIR as the current
-# directory and its ports pointed at files there.
-start() {
-  local name=$1 dir=$2
-  E2E_EXE=${3:-$dir/RIBBONET.EXE} E2E_CWD=$dir e2e_start "$name" 80 25 \
-    RIBBONET_LPT1="$dir/lpt1.prn" RIBBONET_COM2="$dir/com2.prn"
-  e2e_wait_for "$name" "THE RIBBONETTE TYPING SCREEN" || e2e_fail "$name: no typing screen"
-}
-
-# Accepts the printer dialog with the letter-quality printer on COM2.
-choose_com2_l() {
-  local name=$1
-  e2e_keys "$name" F7
-  e2e_wait_for "$name" "PRINT TO:" || e2e_fail "$name: no printer dialog"
-  e2e_keys "$name" L C O M 2 Enter
-}
-
-leave() {
-  local name=$1 code
-  e2e_keys "$name" F9 y
-  code=$(e2e_wait_exit "$name") || e2e_fail "$name: still running after F9 y"
-  [ "${code:-}" = 0 ] || e2e_fail "$name: exit code '${code:-}'"
-}
-
-printed_reaches() {
-  local file=$1 text=$2 tries=100
-  while [ "$tries" -gt 0 ]; do
-    grep -qF -- "$text" "$file" 2>/dev/null && return 0
-    sleep 0.05
-    tries=$((tries - 1))
-  done
-  echo "e2e: '$text' never reached $file" >&2
-  return 1
-}
-
-no_leftovers() {
-  local dir=$1 extra
-  extra=$(find "$dir" -mindepth 1 ! -name RIBBONET.EXE ! -name '*.prn')
-  [ -z "$extra" ] || { echo "e2e: left behind: $extra" >&2; return 1; }
-}
-
-refused_save() {
-  local name=$1 dir=$2
-  choose_com2_l "$name"
-  e2e_wait_for "$name" "Couldn't make changes to file RIBBONET.EXE.  Press any key to continue:" ||
-    e2e_fail "$name: no message"
-  e2e_keys "$name" x
-  e2e_wait_gone "$name" "Couldn't make changes" || e2e_fail "$name: message stayed"
-  # The choice holds for this run.
-  e2e_type "$name" "held"
-  e2e_keys "$name" Enter
-  e2e_check "$name: printing goes to COM2" printed_reaches "$dir/com2.prn" "held"
-  leave "$name"
-}
+source "$(dirname "$0")/settings_lib.sh"
 
 # 1. A running copy saves into itself; exactly the two settings bytes change.
 dir=$(fresh_copy)
