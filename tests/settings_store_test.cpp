@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -344,4 +347,33 @@ TEST(SettingsStore, ReplacingFailsInADirectoryThatTakesNoFiles) {
   platform::close_file(file);
   EXPECT_EQ(ProgramCopy::read(copy.file()), before);
   EXPECT_EQ(only_entry(copy.directory()), copy.file());
+}
+
+// Run only by the next test, under strace, with every flush to disk failing.
+TEST(SettingsStore, DISABLED_InPlaceSaveWithAFailingFlush) {
+  ProgramCopy copy;
+  std::string before = ProgramCopy::read(copy.file());
+  Session s;
+  choose_com2_letter_quality(s);
+  EXPECT_EQ(s.text(20, 4, 72), COULD_NOT_SAVE);
+  s.type("x").settle();
+  EXPECT_EQ(ProgramCopy::read(copy.file()), before);  // the two bytes were taken back
+}
+
+TEST(SettingsStore, AFailedFlushInPlaceIsAFailedSave) {
+  if (std::system("command -v strace >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs strace";
+  std::string command =
+      "ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o /dev/null -e trace=fsync "
+      "-e inject=fsync:error=EIO " +
+      fs::canonical("/proc/self/exe").string() +
+      " --gtest_also_run_disabled_tests"
+      " --gtest_filter=SettingsStore.DISABLED_InPlaceSaveWithAFailingFlush 2>&1";
+  FILE* child = ::popen(command.c_str(), "r");
+  ASSERT_NE(child, nullptr);
+  std::string output;
+  char buffer[4096];
+  while (std::size_t got = std::fread(buffer, 1, sizeof buffer, child)) output.append(buffer, got);
+  int status = ::pclose(child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+  EXPECT_NE(output.find("[  PASSED  ] 1 test."), std::string::npos) << output;
 }
