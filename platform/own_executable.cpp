@@ -36,6 +36,15 @@ int find_in_program_image(dl_phdr_info* info, std::size_t, void* data) {
   return 1;
 }
 
+// Byte by byte and unchecked by the address sanitizer: a segment holds the gaps it keeps
+// between constants, which are the file's bytes all the same.
+__attribute__((no_sanitize("address"))) bool same_bytes(const char* a, const char* b,
+                                                        std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 // Compares the file's bytes from `offset` on with `count` bytes of memory.
 bool file_equals_memory(int handle, off_t offset, const char* memory, std::size_t count) {
   static char buffer[1 << 16];
@@ -43,7 +52,7 @@ bool file_equals_memory(int handle, off_t offset, const char* memory, std::size_
     std::size_t want = count < sizeof buffer ? count : sizeof buffer;
     ssize_t got = ::pread(handle, buffer, want, offset);
     if (got < 0 && errno == EINTR) continue;
-    if (got <= 0 || std::memcmp(buffer, memory, static_cast<std::size_t>(got)) != 0) return false;
+    if (got <= 0 || !same_bytes(buffer, memory, static_cast<std::size_t>(got))) return false;
     offset += got;
     memory += got;
     count -= static_cast<std::size_t>(got);
