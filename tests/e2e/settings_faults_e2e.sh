@@ -223,7 +223,46 @@ two_names() {
   [ "$(stat -c %h "$dir/RIBBONET.EXE")" = 2 ] || e2e_fail "links: the names were split"
 }
 
+# A file system without unnamed files (the O_TMPFILE open refused, as strace makes it): the copy
+# is made under a name of its own pattern. The save works and leaves nothing; a save killed
+# while writing that copy leaves it, and the next save removes it.
+tmpfile_open=$(grep '^openat(' "$calls" | grep -n O_TMPFILE | cut -d: -f1)
+named_copy() {
+  local dir
+  dir=$(fresh_copy)
+  start named "$dir"
+  ready_to_save named
+  trace named -e inject=openat:error=EOPNOTSUPP:when="$tmpfile_open"
+  e2e_keys named Enter
+  e2e_wait_gone named "PRINT TO:" || e2e_fail "named: dialog stayed"
+  e2e_screen named | grep -qF "Couldn't" && e2e_fail "named: the save was refused"
+  untrace named
+  grep -q 'O_TMPFILE.*EOPNOTSUPP' "$E2E_DIR/named.strace" &&
+    grep -q '"\.RIBBONET\.EXE\.[A-Za-z0-9]\{6\}", O_RDWR|O_CREAT|O_EXCL' "$E2E_DIR/named.strace" ||
+    e2e_fail "named: the copy was not made under a name"
+  leave named
+  saved_as_com2_l "$dir/RIBBONET.EXE" || e2e_fail "named: not saved"
+  e2e_check "named: nothing left" no_leftovers "$dir"
+
+  dir=$(fresh_copy)
+  start named_killed "$dir"
+  ready_to_save named_killed
+  trace named_killed -e inject=openat:error=EOPNOTSUPP:when="$tmpfile_open" \
+    -e inject=write:signal=KILL:when=2
+  e2e_keys named_killed Enter
+  e2e_wait_exit named_killed >/dev/null || e2e_fail "named_killed: not killed"
+  untrace named_killed
+  cmp -s "$BUILT" "$dir/RIBBONET.EXE" || e2e_fail "named_killed: the file changed"
+  [ "$(copies_left "$dir")" = 1 ] || e2e_fail "named_killed: $(copies_left "$dir") copies left"
+  start named_again "$dir"
+  accepted_save named_again
+  leave named_again
+  saved_as_com2_l "$dir/RIBBONET.EXE" || e2e_fail "named_again: not saved"
+  e2e_check "named_again: the half copy is gone" no_leftovers "$dir"
+}
+
 cases=(flush_fails two_names)
+[ -n "$tmpfile_open" ] && cases+=(named_copy)
 if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null && command -v setcap >/dev/null; then
   cases+=(everything_kept refused_for_another_owner refused_for_a_capability)
 else
