@@ -21,6 +21,18 @@ int open_without_interrupts(const char* name, int flags) {
   return handle;
 }
 
+bool write_at(int handle, long offset, const char* bytes, int count) {
+  int done = 0;
+  while (done < count) {
+    ssize_t n =
+        ::pwrite(handle, bytes + done, static_cast<std::size_t>(count - done), offset + done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<int>(n);
+  }
+  return true;
+}
+
 }  // namespace
 
 RawFile open_settings_file(const char* name) {
@@ -53,22 +65,6 @@ int read_file_bytes(RawFile& file, char* bytes, int count) {
   }
   return got;
 }
-
-namespace {
-
-bool write_at(int handle, long offset, const char* bytes, int count) {
-  int done = 0;
-  while (done < count) {
-    ssize_t n =
-        ::pwrite(handle, bytes + done, static_cast<std::size_t>(count - done), offset + done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<int>(n);
-  }
-  return true;
-}
-
-}  // namespace
 
 bool write_file_bytes(RawFile& file, long offset, const char* bytes, int count) {
   if (file.access != FileAccess::Writable || offset < 0 || count > MAX_CHANGED_BYTES) return false;
