@@ -8,6 +8,13 @@ using uint8 = std::uint8_t;
 
 enum class TypingMode : int16 { Line = 0, Character = 1, Switching = 2 };
 
+// Where the print head stands against head_column after the user gave up printing.
+enum class HeadPlace : int16 {
+  Known,        // at head_column of the current paper line
+  LineEndOwed,  // still on the paper line that was given up: the next print starts a fresh one
+  ColumnLost,   // somewhere on this paper line: the next print returns it and lays the blanks
+};
+
 inline constexpr int LINE_CELLS = 80;        // columns of a typed line
 inline constexpr int HISTORY_LINES = 12;     // printed lines kept on the typing screen
 inline constexpr char LETTER_QUALITY = 'L';  // printer kinds as stored
@@ -30,6 +37,8 @@ struct ProgramState {
   int16 insert_on = 0;                        // insert mode; only ever 1 in Line mode
   TypingMode typing_mode = TypingMode::Line;  // Line or Character (Switching inside F3 only)
   int16 head_column = 0;                      // characters sent on the current paper line
+  HeadPlace head_place = HeadPlace::Known;    // whether the head really stands at head_column
+  int16 paper_line_begun = 0;                 // a byte of the current paper line reached paper
   int16 message_row = -1;                     // row of the message on screen, -1 when none
   int16 parallel_port = 0;                    // parallel port 0..2 that receives output, or -1
   int16 serial_port = -1;                     // serial port 0..1 that receives output, or -1

@@ -23,6 +23,7 @@ class ScreenChangeMachine final : public platform::Machine {
   platform::PortAnswer offer_byte(platform::PortKind, int, std::uint8_t) override {
     return platform::PortAnswer::Accepted;
   }
+  bool own_file_name(char*, int) override { return false; }  // the streams never save
   [[noreturn]] void end_process(int) override { throw Over{}; }
 
   // Entry 0 is the first screen; entry k the change made by key k - 1.

@@ -100,6 +100,6 @@ void print_instructions() {
   } else {
     show_print_file_missing();
   }
-  state.head_column = 0;
+  end_paper_line();
   state.typing_output = 1;
 }

@@ -52,6 +52,9 @@ class Machine {
   virtual void tone() = 0;
   // Offers one byte to a port: parallel 0..2 (LPT1..LPT3) or serial 0..1 (COM1, COM2).
   virtual PortAnswer offer_byte(PortKind kind, int number, std::uint8_t byte) = 0;
+  // The file the program runs from, where its settings are kept: its name into `name` (room
+  // for `size` bytes). False when there is no such file to keep them in.
+  virtual bool own_file_name(char* name, int size) = 0;
   // Ends the process with the exit code; the screen is given back first.
   [[noreturn]] virtual void end_process(int exit_code) = 0;
 

@@ -1,16 +1,14 @@
-// The program's own file on Linux: its loaded ELF segments, and raw file access to it.
+// The program's own file on Linux: the kernel names it, and the loaded ELF segments say where
+// each byte of the image came from.
 #include "platform/own_executable.h"
 
 #include <elf.h>
-#include <fcntl.h>
 #include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace platform {
@@ -38,63 +36,52 @@ int find_in_program_image(dl_phdr_info* info, std::size_t, void* data) {
   return 1;
 }
 
-int open_without_interrupts(const char* name, int flags) {
-  int handle;
-  do handle = ::open(name, flags | O_CLOEXEC);
-  while (handle < 0 && errno == EINTR);
-  return handle;
-}
-
-bool write_all(int handle, const char* bytes, std::size_t count) {
-  while (count > 0) {
-    ssize_t written = ::write(handle, bytes, count);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes += written;
-    count -= static_cast<std::size_t>(written);
-  }
+// Byte by byte and unchecked by the address sanitizer: a segment holds the gaps it keeps
+// between constants, which are the file's bytes all the same.
+__attribute__((no_sanitize("address"))) bool same_bytes(const char* a, const char* b,
+                                                        std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i)
+    if (a[i] != b[i]) return false;
   return true;
 }
 
-// Copies the whole source into the target, with the changed bytes laid over their place.
-bool copy_with_change(int source, int target, off_t size, long offset, const char* bytes,
-                      int count) {
+// Compares the file's bytes from `offset` on with `count` bytes of memory.
+bool file_equals_memory(int handle, off_t offset, const char* memory, std::size_t count) {
   static char buffer[1 << 16];
-  off_t done = 0;
-  while (done < size) {
-    ssize_t got = ::pread(source, buffer, sizeof buffer, done);
+  while (count > 0) {
+    std::size_t want = count < sizeof buffer ? count : sizeof buffer;
+    ssize_t got = ::pread(handle, buffer, want, offset);
     if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    for (int i = 0; i < count; ++i) {
-      off_t at = offset + i;
-      if (at >= done && at < done + got) buffer[at - done] = bytes[i];
-    }
-    if (!write_all(target, buffer, static_cast<std::size_t>(got))) return false;
-    done += got;
+    if (got <= 0 || !same_bytes(buffer, memory, static_cast<std::size_t>(got))) return false;
+    offset += got;
+    memory += got;
+    count -= static_cast<std::size_t>(got);
   }
   return true;
 }
 
-// The directory part of `name` with a trailing slash, or nothing for a bare name.
-std::size_t directory_length(const char* name) {
-  const char* slash = std::strrchr(name, '/');
-  return slash == nullptr ? 0 : static_cast<std::size_t>(slash - name + 1);
-}
+struct ImageCheck {
+  int handle;
+  bool same = false;
+};
 
-void flush_directory(const char* name) {
-  char directory[4096];
-  std::size_t length = directory_length(name);
-  if (length >= sizeof directory) return;
-  if (length == 0) {
-    std::strcpy(directory, ".");
-  } else {
-    std::memcpy(directory, name, length);
-    directory[length] = 0;
+// The segments the loader mapped without write access hold exactly the file's bytes for as
+// long as the program runs; the writable ones change as it works.
+int compare_read_only_segments(dl_phdr_info* info, std::size_t, void* data) {
+  auto* check = static_cast<ImageCheck*>(data);
+  bool compared = false;
+  check->same = true;
+  for (int i = 0; i < info->dlpi_phnum && check->same; ++i) {
+    const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+    if (segment.p_type != PT_LOAD || (segment.p_flags & PF_W) != 0 || (segment.p_flags & PF_R) == 0)
+      continue;
+    const char* memory = reinterpret_cast<const char*>(info->dlpi_addr + segment.p_vaddr);
+    check->same = file_equals_memory(check->handle, static_cast<off_t>(segment.p_offset), memory,
+                                     segment.p_filesz);
+    compared = true;
   }
-  int handle = open_without_interrupts(directory, O_RDONLY | O_DIRECTORY);
-  if (handle < 0) return;
-  ::fsync(handle);
-  ::close(handle);
+  check->same = check->same && compared;
+  return 1;
 }
 
 }  // namespace
@@ -105,74 +92,21 @@ long own_image_file_offset(const void* address) {
   return lookup.file_offset;
 }
 
-RawFile open_settings_file(const char* name) {
-  RawFile file;
-  struct stat status;
-  if (::stat(name, &status) != 0 || !S_ISREG(status.st_mode)) return file;
-  if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return file;
-  file.handle = open_without_interrupts(name, O_RDWR);
-  if (file.handle >= 0) {
-    file.access = FileAccess::Writable;
-    return file;
-  }
-  if (errno != ETXTBSY) return file;
-  file.handle = open_without_interrupts(name, O_RDONLY);
-  if (file.handle >= 0) file.access = FileAccess::Running;
-  return file;
+bool own_file_name(char* name, int size) {
+  if (size < 2) return false;
+  ssize_t length = ::readlink("/proc/self/exe", name, static_cast<std::size_t>(size - 1));
+  if (length <= 0 || length >= size - 1) return false;
+  name[length] = 0;
+  // A file deleted since the start reads as "NAME (deleted)"; one replaced has another inode.
+  struct stat named, running;
+  if (::stat(name, &named) != 0 || ::stat("/proc/self/exe", &running) != 0) return false;
+  return named.st_dev == running.st_dev && named.st_ino == running.st_ino;
 }
 
-bool seek_file(RawFile& file, long offset) {
-  return file.handle >= 0 && ::lseek(file.handle, offset, SEEK_SET) == offset;
-}
-
-int read_file_bytes(RawFile& file, char* bytes, int count) {
-  int got = 0;
-  while (got < count) {
-    ssize_t n = ::read(file.handle, bytes + got, static_cast<std::size_t>(count - got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got += static_cast<int>(n);
-  }
-  return got;
-}
-
-bool write_file_bytes(RawFile& file, const char* bytes, int count) {
-  return file.access == FileAccess::Writable &&
-         write_all(file.handle, bytes, static_cast<std::size_t>(count));
-}
-
-bool replace_file_bytes(RawFile& file, const char* name, long offset, const char* bytes,
-                        int count) {
-  struct stat status;
-  if (file.handle < 0 || ::fstat(file.handle, &status) != 0) return false;
-  if (offset < 0 || offset + count > status.st_size) return false;
-  char temporary[4096];
-  std::size_t length = directory_length(name);
-  int made = std::snprintf(temporary, sizeof temporary, "%.*s.%s.XXXXXX", static_cast<int>(length),
-                           name, name + length);
-  if (made < 0 || static_cast<std::size_t>(made) >= sizeof temporary) return false;
-  int copy = ::mkostemp(temporary, O_CLOEXEC);
-  if (copy < 0) return false;
-  // Only the superuser can hand the copy to the original's owner; anyone else's copy is their
-  // own, which the kernel does not let them change.
-  if (::fchown(copy, status.st_uid, status.st_gid) != 0) {
-  }
-  bool done = copy_with_change(file.handle, copy, status.st_size, offset, bytes, count) &&
-              ::fchmod(copy, status.st_mode & 07777) == 0 && ::fsync(copy) == 0;
-  done = ::close(copy) == 0 && done;
-  if (done) done = ::rename(temporary, name) == 0;
-  if (!done) {
-    ::unlink(temporary);
-    return false;
-  }
-  flush_directory(name);
-  return true;
-}
-
-void close_file(RawFile& file) {
-  if (file.handle >= 0) ::close(file.handle);
-  file.handle = -1;
-  file.access = FileAccess::None;
+bool matches_own_image(int handle) {
+  ImageCheck check{handle};
+  dl_iterate_phdr(compare_read_only_segments, &check);
+  return check.same;
 }
 
 }  // namespace platform

@@ -65,6 +65,13 @@ PortAnswer ScriptedMachine::offer_byte(PortKind kind, int number, std::uint8_t b
   return PortAnswer::Accepted;
 }
 
+bool ScriptedMachine::own_file_name(char* name, int size) {
+  if (own_file.empty() || own_file.size() + 1 > static_cast<std::size_t>(size)) return false;
+  own_file.copy(name, own_file.size());
+  name[own_file.size()] = 0;
+  return true;
+}
+
 void ScriptedMachine::end_process(int exit_code) {
   throw ProcessEnded{exit_code};
 }

@@ -43,6 +43,7 @@ class ScriptedMachine final : public Machine {
   void settle_keys() override;
   void tone() override;
   PortAnswer offer_byte(PortKind kind, int number, std::uint8_t byte) override;
+  bool own_file_name(char* name, int size) override;
   [[noreturn]] void end_process(int exit_code) override;
 
   // Test side.
@@ -67,6 +68,9 @@ class ScriptedMachine final : public Machine {
   int exit_code() const { return exit_code_; }
   std::size_t keys_left();
 
+  // The program's own file as the test lays it out; by default RIBBONET.EXE in the current
+  // directory, never the test program itself.
+  std::string own_file = "RIBBONET.EXE";
   // Called before each byte is offered; returns true to refuse it (for random refusals).
   std::function<bool(PortKind, int, std::uint8_t)> refuse_hook;
   // Called whenever the program looks at the keyboard, before the script is consulted, so a

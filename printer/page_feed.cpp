@@ -18,5 +18,5 @@ void page_feed() {
   redraw_line_from(state.left_margin - 1 < 1 ? 1 : state.left_margin - 1, last_text_column());
   move_to_column(state.left_margin);
   print_char(ascii::FORM_FEED);
-  state.head_column = 0;
+  end_paper_line();
 }

@@ -26,6 +26,10 @@ int send_with_retry(PortOut out, int port, std::uint8_t character) {
   bool refused;
   do {
     refused = out(port, character) != 0;
+    // Whether the paper line holds anything yet decides what a give-up leaves behind.
+    if (!refused)
+      state.paper_line_begun =
+          character == ascii::LINE_FEED || character == ascii::FORM_FEED ? 0 : 1;
     if (refused)
       printer_not_ready(1);
     else if (state.typing_output == 0 && drain_keys_for(ascii::ESC))

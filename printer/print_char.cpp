@@ -19,18 +19,41 @@ bool repositions(std::uint8_t character) {
          character != ascii::ENTER;
 }
 
+// After a give-up the head is not where head_column says. A line end that was given up left
+// it on the old paper line, so the next print begins a fresh line; a return given up after a
+// character left it anywhere on this line, so it goes back to the edge and out to its column.
+int bring_head_back() {
+  int result = send(ascii::ENTER);
+  if (state.head_place == HeadPlace::LineEndOwed) {
+    if (result == 0) result = send(ascii::LINE_FEED);
+  } else {
+    for (int i = 0; i < state.head_column && result == 0; ++i) result = send(' ');
+  }
+  if (result == 0) state.head_place = HeadPlace::Known;
+  return result;
+}
+
 }  // namespace
 
 int print_char(std::uint8_t character) {
   if (state.abort_printing == 1) return 1;
+  // Given up again on the way back: the character is not offered and the head stays lost.
+  if (state.head_place != HeadPlace::Known && bring_head_back() != 0) return 1;
   int result = send(character);
-  if (repositions(character)) {
-    if (result == 0) result = send(ascii::ENTER);
+  if (repositions(character) && result == 0) {
+    result = send(ascii::ENTER);
     for (int i = 0; i <= state.head_column && result == 0; ++i) result = send(' ');
+    if (result != 0) state.head_place = HeadPlace::ColumnLost;
   }
   if (character == ascii::BACKSPACE)
     --state.head_column;
   else
     ++state.head_column;
   return result;
+}
+
+void end_paper_line() {
+  if (state.abort_printing == 1 && state.paper_line_begun == 1)
+    state.head_place = HeadPlace::LineEndOwed;
+  state.head_column = 0;
 }

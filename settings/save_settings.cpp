@@ -5,32 +5,38 @@
 #include "app/program_state.h"
 #include "console/message_line.h"
 #include "console/screen_items.h"
+#include "platform/machine.h"
 #include "platform/own_executable.h"
+#include "platform/settings_file.h"
 
 namespace {
 
-// Only a file that carries this build's marker at the block's place is written.
-bool marker_found(platform::RawFile& file, long offset) {
+// Only a file that carries this build's marker at the block's place is written, and only when
+// its code and constants are this build's too: two letters alone are found in other files.
+bool is_our_file(platform::RawFile& file, long offset) {
   char found[2];
   if (!platform::seek_file(file, offset)) return false;
   if (platform::read_file_bytes(file, found, 2) != 2) return false;
-  return found[0] == settings_block.marker[0] && found[1] == settings_block.marker[1];
+  return found[0] == settings_block.marker[0] && found[1] == settings_block.marker[1] &&
+         platform::matches_own_image(file.handle);
 }
 
 bool write_settings_bytes() {
   long offset = settings_file_offset(0);
   if (offset < 0) return false;
-  platform::RawFile file = platform::open_settings_file(SETTINGS_FILE_NAME);
+  char name[platform::FILE_NAME_BYTES];
+  if (!platform::machine().own_file_name(name, sizeof name)) return false;
+  platform::RawFile file = platform::open_settings_file(name);
   bool saved = false;
   const char bytes[2] = {settings_block.port_code, state.printer_type};
-  if (file.access != platform::FileAccess::None && marker_found(file, offset)) {
+  if (file.access != platform::FileAccess::None && is_our_file(file, offset)) {
     switch (file.access) {
       case platform::FileAccess::Writable:
-        saved = platform::write_file_bytes(file, bytes, 2);
+        saved = platform::write_file_bytes(file, offset + 2, bytes, 2);
         break;
       case platform::FileAccess::Running:
         // The running program's file takes no writer: a changed copy replaces it whole.
-        saved = platform::replace_file_bytes(file, SETTINGS_FILE_NAME, offset + 2, bytes, 2);
+        saved = platform::replace_file_bytes(file, name, offset + 2, bytes, 2);
         break;
       case platform::FileAccess::None:
         break;

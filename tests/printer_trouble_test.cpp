@@ -6,12 +6,23 @@
 
 #include "app/program_state.h"
 #include "session.h"
+#include "tools/paper/paper_model.h"
+#include "tools/paper/sheet_text.h"
 
 using namespace keys;
 
 namespace {
 const std::string MARGIN(9, ' ');
+
+// The first lines of the sheet the bytes make.
+std::vector<std::string> paper_lines(const std::string& bytes, int count) {
+  paper::PaperModel model;
+  model.feed(bytes);
+  std::vector<std::string> lines;
+  for (int i = 0; i < count; ++i) lines.push_back(paper::line_text(model.sheet(0).lines[i]));
+  return lines;
 }
+}  // namespace
 
 TEST(PrinterNotReady, TheScreenAndItsSilentKeys) {
   Session s;
@@ -78,8 +89,71 @@ TEST(PrinterNotReady, EscGivesUpTheRestOfTheLine) {
   EXPECT_EQ(state.abort_printing, 1);
   EXPECT_FALSE(s.cursor_hidden());
   s.machine().port(LPT1).accept_limit = -1;
-  s.type("next").key(ENTER);  // the next line clears the flag and prints
-  EXPECT_EQ(s.printed(), MARGIN + "hel" + MARGIN + "next\r\n");
+  s.type("next").key(ENTER);  // the next line clears the flag and prints on a line of its own
+  EXPECT_EQ(s.printed(), MARGIN + "hel" + "\r\n" + MARGIN + "next\r\n");
+}
+
+TEST(PrinterNotReady, TheLineAfterAGiveUpStartsOnAFreshPaperLine) {
+  struct Case {
+    const char* name;
+    long accepted;  // bytes of "hello" and its line end that reached the paper
+    std::string first_print;
+    std::vector<std::string> paper;  // the first two lines of the sheet afterwards
+  } cases[] = {
+      {"part of the line", 12, MARGIN + "hel\r\n", {MARGIN + "hel", MARGIN + "next"}},
+      {"all but the line feed", 15, MARGIN + "hello\r\r\n", {MARGIN + "hello", MARGIN + "next"}},
+      {"nothing of the line", 0, "", {MARGIN + "next", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session s;
+    s.machine().port(LPT1).accept_limit = c.accepted;
+    s.type("hello").key(ENTER).key(ESC);
+    s.machine().port(LPT1).accept_limit = -1;
+    s.type("next").key(ENTER);
+    EXPECT_EQ(s.printed(), c.first_print + MARGIN + "next\r\n");
+    EXPECT_EQ(paper_lines(s.printed(), 2), c.paper);
+    s.type("last").key(ENTER);  // once on its own line the paper goes on as usual
+    EXPECT_EQ(s.printed(), c.first_print + MARGIN + "next\r\n" + MARGIN + "last\r\n");
+  }
+}
+
+TEST(PrinterNotReady, AGiveUpOnTheWayToTheFreshLineKeepsItOwed) {
+  Session s;
+  s.machine().port(LPT1).accept_limit = 12;
+  s.type("hello").key(ENTER).key(ESC);
+  s.machine().port(LPT1).accept_limit = 1;  // the carriage return; the line feed is refused
+  s.type("lost").key(ENTER).key(ESC);
+  s.machine().port(LPT1).accept_limit = -1;
+  s.type("next").key(ENTER);
+  EXPECT_EQ(s.printed(), MARGIN + "hel\r" + "\r\n" + MARGIN + "next\r\n");
+  EXPECT_EQ(paper_lines(s.printed(), 2),
+            (std::vector<std::string>{MARGIN + "hel", MARGIN + "next"}));
+}
+
+TEST(PrinterNotReady, CharacterModeGiveUpInTheHeadsReturn) {
+  // The character and the carriage return after it reach the paper, the first blank does not:
+  // the head stands at the edge of the paper while head_column says 13.
+  struct Case {
+    const char* name;
+    long accepted;
+  } cases[] = {{"after the carriage return", 2}, {"after some of the blanks", 7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session s;  // dot matrix
+    s.key(F3).type("abc");
+    std::string before = s.printed();
+    s.machine().port(LPT1).accept_limit = c.accepted;
+    s.type("d").key(ESC);
+    s.machine().port(LPT1).accept_limit = -1;
+    s.type("e");
+    EXPECT_EQ(s.printed().substr(before.size() + c.accepted),
+              "\r" + std::string(13, ' ') + "e\r" + std::string(14, ' '));
+    EXPECT_EQ(paper_lines(s.printed(), 1)[0], MARGIN + "abcde");
+    s.type("f");  // the head is known again: no second return
+    EXPECT_EQ(paper_lines(s.printed(), 1)[0], MARGIN + "abcdef");
+    EXPECT_EQ(s.printed().size(), before.size() + c.accepted + 14 + 16 + 17);
+  }
 }
 
 TEST(PrinterNotReady, CharacterModeGivesUpOneCharacterOnly) {

@@ -1,12 +1,24 @@
 // The printer settings kept in the program's own file: where they lie in it, the marker that
 // guards every write, and the failures that leave the file alone.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/program_state.h"
 #include "platform/own_executable.h"
+#include "platform/settings_file.h"
 #include "program_copy.h"
 #include "session.h"
 #include "settings/save_settings.h"
@@ -35,6 +47,34 @@ std::string expected_change(long offset, char port, char letter) {
 // Accepts the dialog with COM2 and the letter-quality printer.
 void choose_com2_letter_quality(Session& s) {
   s.key(F7).type("L").type("COM2").key(ENTER);
+}
+
+std::string attribute(const fs::path& file, const char* name) {
+  char value[256];
+  ssize_t size = ::getxattr(file.c_str(), name, value, sizeof value);
+  return size < 0 ? "(none)" : std::string(value, static_cast<std::size_t>(size));
+}
+
+// cap_net_bind_service, permitted and effective, as the kernel stores a file capability.
+const std::string CAPABILITY(
+    "\x01\x00\x00\x02\x00\x04\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+    "\x00\x00\x00\x00",
+    20);
+
+bool replace_settings_bytes(const char* bytes) {
+  platform::RawFile file = platform::open_settings_file("RIBBONET.EXE");
+  bool done = file.access != platform::FileAccess::None &&
+              platform::replace_file_bytes(file, "RIBBONET.EXE", settings_file_offset(2), bytes, 2);
+  platform::close_file(file);
+  return done;
+}
+
+std::vector<std::string> entries(const fs::path& directory) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(directory))
+    names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 fs::path only_entry(const fs::path& directory) {
@@ -124,6 +164,22 @@ TEST(SettingsStore, FilesThatAreNotThisBuildAreLeftAlone) {
        [](ProgramCopy& c) {
          fs::permissions(c.file(), fs::perms::owner_read | fs::perms::group_read);
        }},
+      {"a text file with the marker at the place",
+       [](ProgramCopy& c) {
+         std::string text(fs::file_size(c.file()), 'x');
+         text.replace(static_cast<std::size_t>(settings_file_offset(0)), 4, "RB0D");
+         ProgramCopy::write(c.file(), text);
+       }},
+      {"another build: the marker in place, other code",
+       [](ProgramCopy& c) {
+         std::string bytes = ProgramCopy::read(c.file());
+         auto code =
+             reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(&save_settings));
+         long at = platform::own_image_file_offset(code);
+         ASSERT_GT(at, 0);
+         bytes[static_cast<std::size_t>(at)] ^= 1;
+         ProgramCopy::write(c.file(), bytes);
+       }},
       {"a directory of that name",
        [](ProgramCopy& c) {
          fs::remove(c.file());
@@ -166,34 +222,112 @@ TEST(SettingsStore, FilesThatAreNotThisBuildAreLeftAlone) {
   }
 }
 
-TEST(SettingsStore, ReplacingThroughACopyKeepsTheRestOfTheFile) {
+TEST(SettingsStore, TheProgramsOwnFileIsTheOneItRunsFrom) {
+  char name[platform::FILE_NAME_BYTES];
+  ASSERT_TRUE(platform::own_file_name(name, sizeof name));
+  EXPECT_EQ(fs::path(name), fs::canonical("/proc/self/exe"));
+  EXPECT_FALSE(platform::own_file_name(name, 4));  // no room: no name rather than part of one
+}
+
+TEST(SettingsStore, TheCopyKeepsEverythingButTheTwoBytes) {
   ProgramCopy copy;
-  fs::permissions(copy.file(), fs::perms::owner_all | fs::perms::group_read |
-                                   fs::perms::group_exec | fs::perms::others_exec);
-  auto permissions = fs::status(copy.file()).permissions();
-  std::string before = ProgramCopy::read(copy.file());
-  // A second name for the original shows whether the bytes went into it or into a new file.
-  fs::create_hard_link(copy.file(), copy.directory() / "original");
-  long offset = settings_file_offset(2);
-  platform::RawFile file = platform::open_settings_file("RIBBONET.EXE");
-  ASSERT_NE(file.access, platform::FileAccess::None);
-  EXPECT_TRUE(platform::replace_file_bytes(file, "RIBBONET.EXE", offset, "3L", 2));
-  platform::close_file(file);
-  std::string after = ProgramCopy::read(copy.file());
-  ASSERT_EQ(after.size(), before.size());
-  EXPECT_EQ(differences(before, after), expected_change(offset - 2, '3', 'L'));
-  EXPECT_EQ(ProgramCopy::read(copy.directory() / "original"), before);
-  EXPECT_EQ(fs::status(copy.file()).permissions(), permissions);
-  fs::remove(copy.directory() / "original");
+  const char* name = "RIBBONET.EXE";
+  bool privileged = ::geteuid() == 0;
+  if (privileged) {
+    ASSERT_EQ(::chown(name, 4242, 4343), 0);  // another user's file
+  }
+  ASSERT_EQ(::chmod(name, 04751), 0);
+  ASSERT_EQ(::setxattr(name, "user.note", "kept", 4, 0), 0);
+  if (privileged) {
+    ASSERT_EQ(::setxattr(name, "security.capability", CAPABILITY.data(), 20, 0), 0);
+  }
+  struct stat before;
+  ASSERT_EQ(::stat(name, &before), 0);
+  std::string bytes_before = ProgramCopy::read(copy.file());
+  int original = ::open(name, O_RDONLY | O_CLOEXEC);  // the file that is replaced
+
+  ASSERT_TRUE(replace_settings_bytes("3L"));
+  struct stat after;
+  ASSERT_EQ(::stat(name, &after), 0);
+  EXPECT_NE(after.st_ino, before.st_ino);  // a new file took the name
+  EXPECT_EQ(after.st_uid, before.st_uid);
+  EXPECT_EQ(after.st_gid, before.st_gid);
+  EXPECT_EQ(after.st_mode, before.st_mode);
+  EXPECT_EQ(attribute(copy.file(), "user.note"), "kept");
+  if (privileged) {
+    EXPECT_EQ(attribute(copy.file(), "security.capability"), CAPABILITY);
+  }
+  EXPECT_EQ(differences(bytes_before, ProgramCopy::read(copy.file())),
+            expected_change(settings_file_offset(0), '3', 'L'));
+  // The old file, still open, kept its bytes: nothing was written into it.
+  std::string old(bytes_before.size(), 0);
+  EXPECT_EQ(::pread(original, old.data(), old.size(), 0), static_cast<ssize_t>(old.size()));
+  EXPECT_EQ(old, bytes_before);
+  ::close(original);
   EXPECT_EQ(only_entry(copy.directory()), copy.file());
 
   // Past the end of the file there is nothing to change, and nothing is left behind.
-  file = platform::open_settings_file("RIBBONET.EXE");
-  EXPECT_FALSE(platform::replace_file_bytes(file, "RIBBONET.EXE",
-                                            static_cast<long>(after.size()) - 1, "3L", 2));
+  platform::RawFile file = platform::open_settings_file(name);
+  EXPECT_FALSE(platform::replace_file_bytes(file, name, static_cast<long>(bytes_before.size()) - 1,
+                                            "3L", 2));
   platform::close_file(file);
-  EXPECT_EQ(ProgramCopy::read(copy.file()), after);
   EXPECT_EQ(only_entry(copy.directory()), copy.file());
+}
+
+TEST(SettingsStore, AFileWithTwoNamesIsChangedInPlaceOrNotAtAll) {
+  ProgramCopy copy;
+  fs::path other = copy.directory() / "other name";
+  fs::create_hard_link(copy.file(), other);
+  std::string before = ProgramCopy::read(copy.file());
+  // A copy would leave the other name with the old bytes.
+  EXPECT_FALSE(replace_settings_bytes("3L"));
+  EXPECT_EQ(ProgramCopy::read(copy.file()), before);
+  EXPECT_EQ(entries(copy.directory()), (std::vector<std::string>{"RIBBONET.EXE", "other name"}));
+  // In place, both names see the change.
+  Session s;
+  choose_com2_letter_quality(s);
+  EXPECT_EQ(s.row(20), std::string(80, ' '));
+  s.settle();
+  std::string after = ProgramCopy::read(copy.file());
+  EXPECT_EQ(differences(before, after), expected_change(settings_file_offset(0), '4', 'L'));
+  EXPECT_EQ(ProgramCopy::read(other), after);
+  EXPECT_EQ(fs::hard_link_count(copy.file()), 2u);
+}
+
+TEST(SettingsStore, AWriteInPlaceKeepsTheFileCapability) {
+  // The kernel drops a file's capability when it is written; the save puts it back.
+  if (::geteuid() != 0) GTEST_SKIP() << "setting a file capability needs the privilege";
+  ProgramCopy copy;
+  ASSERT_EQ(::setxattr("RIBBONET.EXE", "security.capability", CAPABILITY.data(), 20, 0), 0);
+  Session s;
+  choose_com2_letter_quality(s);
+  EXPECT_EQ(s.row(20), std::string(80, ' '));
+  s.settle();
+  EXPECT_EQ(attribute(copy.file(), "security.capability"), CAPABILITY);
+  EXPECT_EQ(ProgramCopy::read(copy.file()).substr(settings_file_offset(2), 2), "4L");
+}
+
+TEST(SettingsStore, ACopyLeftByAKilledSaveGoesAtTheNextSave) {
+  ProgramCopy copy;
+  const char* left = ".RIBBONET.EXE.Ab12Cd";    // a save killed before its rename
+  const char* in_use = ".RIBBONET.EXE.Zz9Yy8";  // another save under way holds its lock
+  const char* not_ours[] = {".RIBBONET.EXE.Ab12Cde", "RIBBONET.EXE.Ab12Cd", ".OTHER.EXE.Ab12Cd"};
+  ProgramCopy::write(copy.directory() / left, "half a copy");
+  ProgramCopy::write(copy.directory() / in_use, "a copy being written");
+  for (const char* name : not_ours) ProgramCopy::write(copy.directory() / name, "someone's");
+  int held = ::open(in_use, O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+  ASSERT_TRUE(replace_settings_bytes("3L"));
+  std::vector<std::string> expected = {".OTHER.EXE.Ab12Cd", ".RIBBONET.EXE.Ab12Cde",
+                                       ".RIBBONET.EXE.Zz9Yy8", "RIBBONET.EXE",
+                                       "RIBBONET.EXE.Ab12Cd"};
+  EXPECT_EQ(entries(copy.directory()), expected);
+  ::close(held);
+  // Its saver gone, the next save removes that one too.
+  ASSERT_TRUE(replace_settings_bytes("4D"));
+  expected.erase(expected.begin() + 2);
+  EXPECT_EQ(entries(copy.directory()), expected);
 }
 
 TEST(SettingsStore, ReplacingFailsInADirectoryThatTakesNoFiles) {
@@ -213,4 +347,33 @@ TEST(SettingsStore, ReplacingFailsInADirectoryThatTakesNoFiles) {
   platform::close_file(file);
   EXPECT_EQ(ProgramCopy::read(copy.file()), before);
   EXPECT_EQ(only_entry(copy.directory()), copy.file());
+}
+
+// Run only by the next test, under strace, with every flush to disk failing.
+TEST(SettingsStore, DISABLED_InPlaceSaveWithAFailingFlush) {
+  ProgramCopy copy;
+  std::string before = ProgramCopy::read(copy.file());
+  Session s;
+  choose_com2_letter_quality(s);
+  EXPECT_EQ(s.text(20, 4, 72), COULD_NOT_SAVE);
+  s.type("x").settle();
+  EXPECT_EQ(ProgramCopy::read(copy.file()), before);  // the two bytes were taken back
+}
+
+TEST(SettingsStore, AFailedFlushInPlaceIsAFailedSave) {
+  if (std::system("command -v strace >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs strace";
+  std::string command =
+      "ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o /dev/null -e trace=fsync "
+      "-e inject=fsync:error=EIO " +
+      fs::canonical("/proc/self/exe").string() +
+      " --gtest_also_run_disabled_tests"
+      " --gtest_filter=SettingsStore.DISABLED_InPlaceSaveWithAFailingFlush 2>&1";
+  FILE* child = ::popen(command.c_str(), "r");
+  ASSERT_NE(child, nullptr);
+  std::string output;
+  char buffer[4096];
+  while (std::size_t got = std::fread(buffer, 1, sizeof buffer, child)) output.append(buffer, got);
+  int status = ::pclose(child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+  EXPECT_NE(output.find("[  PASSED  ] 1 test."), std::string::npos) << output;
 }

@@ -46,7 +46,7 @@ void print_line(int end_line) {
   if (end_line != 1) return;
   print_char(ascii::ENTER);
   print_char(ascii::LINE_FEED);
-  state.head_column = 0;
+  end_paper_line();
   roll_into_history();
 }
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "platform/own_executable.h"
 #include "platform/ports/printer_ports.h"
 #include "platform/terminal/key_reader.h"
 #include "platform/terminal/screen_output.h"
@@ -83,6 +84,8 @@ class TerminalMachine final : public Machine {
   PortAnswer offer_byte(PortKind kind, int number, std::uint8_t byte) override {
     return ports_.offer(kind, number, byte);
   }
+
+  bool own_file_name(char* name, int size) override { return platform::own_file_name(name, size); }
 
   [[noreturn]] void end_process(int exit_code) override {
     if (terminal_is_up() && screen_.fits()) screen_.present(video);

@@ -5,6 +5,10 @@
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
+# The program keeps its settings in the file it runs from: it runs here from a copy that grants
+# no write, so the save fails as these cases expect and the built file is never changed.
+cp "$E2E_EXE" "$E2E_DIR/RIBBONET.EXE" && chmod a-w "$E2E_DIR/RIBBONET.EXE"
+E2E_EXE=$E2E_DIR/RIBBONET.EXE
 
 NOT_READY="PRINTER NOT READY"
 
@@ -18,8 +22,8 @@ wait_size() {
   [ "$(stat -c %s "$file" 2>/dev/null || echo 0)" = "$bytes" ]
 }
 
-# F7, letter quality, ENTER keeps the port. There is no program file to save into here, so the
-# program says it could not change it and waits for a key.
+# F7, letter quality, ENTER keeps the port. The program's file is read-only, so the program
+# says it could not change it and waits for a key.
 letter_quality() {
   e2e_keys "$1" F7
   e2e_wait_for "$1" "PRINT TO:" 3 || return 1

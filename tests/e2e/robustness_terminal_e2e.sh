@@ -8,6 +8,10 @@ e2e_init "$1"
 
 # The printed manual for the sheet pause, in the working folder.
 cp "$(dirname "$E2E_EXE")/RIBBONET.PRN" "$E2E_DIR/" || { echo "no RIBBONET.PRN beside the program" >&2; exit 1; }
+# The program keeps its settings in the file it runs from: it runs here from a copy that grants
+# no write, so the save fails and the built file is never changed.
+cp "$E2E_EXE" "$E2E_DIR/RIBBONET.EXE" && chmod a-w "$E2E_DIR/RIBBONET.EXE"
+E2E_EXE=$E2E_DIR/RIBBONET.EXE
 
 # The program's screens: the key that opens each (from the typing screen) and a text it shows.
 SCREENS=(typing help instructions margins printer save_failed exit not_ready next_sheet no_manual)
@@ -35,7 +39,7 @@ open_screen() {
     margins) e2e_keys "$name" F4 && e2e_wait_for "$name" "RIGHT MARGIN:" 3 ;;
     printer) e2e_keys "$name" F7 && e2e_wait_for "$name" "PRINT TO:" 3 ;;
     save_failed)
-      # No program file in the working folder: the save fails and waits for a key.
+      # The program's file is read-only: the save fails and waits for a key.
       e2e_keys "$name" F7 Enter Enter &&
         e2e_wait_for "$name" "Couldn't make changes to file RIBBONET.EXE" 3
       ;;

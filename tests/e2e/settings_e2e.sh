@@ -1,74 +1,14 @@
 #!/usr/bin/env bash
 # The printer settings kept in the program's own file, on real files: a running copy saves
-# COM2 and L into itself and starts with them next time; a read-only copy, a read-only
-# directory and a file of that name that is some other program are left untouched.
+# COM2 and L into itself and starts with them next time, also when started from another
+# folder or through a symbolic link; a read-only copy, a read-only directory, a file deleted or
+# replaced while the program runs and a file of that name in the current folder are left
+# untouched.
 set -u
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 BUILT=$E2E_EXE
-
-# A fresh directory with a copy of the built program; prints the directory.
-fresh_copy() {
-  local dir
-  dir=$(mktemp -d "$E2E_DIR/run.XXXXXX")
-  cp "$BUILT" "$dir/RIBBONET.EXE"
-  echo "$dir"
-}
-
-# start NAME DIR [PROGRAM]: runs PROGRAM (the copy in DIR by default) with DIR as the current
-# directory and its ports pointed at files there.
-start() {
-  local name=$1 dir=$2
-  E2E_EXE=${3:-$dir/RIBBONET.EXE} E2E_CWD=$dir e2e_start "$name" 80 25 \
-    RIBBONET_LPT1="$dir/lpt1.prn" RIBBONET_COM2="$dir/com2.prn"
-  e2e_wait_for "$name" "THE RIBBONETTE TYPING SCREEN" || e2e_fail "$name: no typing screen"
-}
-
-# Accepts the printer dialog with the letter-quality printer on COM2.
-choose_com2_l() {
-  local name=$1
-  e2e_keys "$name" F7
-  e2e_wait_for "$name" "PRINT TO:" || e2e_fail "$name: no printer dialog"
-  e2e_keys "$name" L C O M 2 Enter
-}
-
-leave() {
-  local name=$1 code
-  e2e_keys "$name" F9 y
-  code=$(e2e_wait_exit "$name") || e2e_fail "$name: still running after F9 y"
-  [ "${code:-}" = 0 ] || e2e_fail "$name: exit code '${code:-}'"
-}
-
-printed_reaches() {
-  local file=$1 text=$2 tries=100
-  while [ "$tries" -gt 0 ]; do
-    grep -qF -- "$text" "$file" 2>/dev/null && return 0
-    sleep 0.05
-    tries=$((tries - 1))
-  done
-  echo "e2e: '$text' never reached $file" >&2
-  return 1
-}
-
-no_leftovers() {
-  local dir=$1 extra
-  extra=$(find "$dir" -mindepth 1 ! -name RIBBONET.EXE ! -name '*.prn')
-  [ -z "$extra" ] || { echo "e2e: left behind: $extra" >&2; return 1; }
-}
-
-refused_save() {
-  local name=$1 dir=$2
-  choose_com2_l "$name"
-  e2e_wait_for "$name" "Couldn't make changes to file RIBBONET.EXE.  Press any key to continue:" ||
-    e2e_fail "$name: no message"
-  e2e_keys "$name" x
-  e2e_wait_gone "$name" "Couldn't make changes" || e2e_fail "$name: message stayed"
-  # The choice holds for this run.
-  e2e_type "$name" "held"
-  e2e_keys "$name" Enter
-  e2e_check "$name: printing goes to COM2" printed_reaches "$dir/com2.prn" "held"
-  leave "$name"
-}
+source "$(dirname "$0")/settings_lib.sh"
 
 # 1. A running copy saves into itself; exactly the two settings bytes change.
 dir=$(fresh_copy)
@@ -109,12 +49,50 @@ cmp -s "$BUILT" "$dir/RIBBONET.EXE" || e2e_fail "read-only file changed"
 [ "$(stat -c %a "$dir/RIBBONET.EXE")" = 555 ] || e2e_fail "read-only file made writable"
 e2e_check "readonly: nothing left beside the file" no_leftovers "$dir"
 
-# 4. A file of that name that is some other program.
-dir=$(mktemp -d "$E2E_DIR/run.XXXXXX")
-cp /bin/true "$dir/RIBBONET.EXE"
-start other "$dir" "$BUILT"
-refused_save other "$dir"
-cmp -s /bin/true "$dir/RIBBONET.EXE" || e2e_fail "the other program was changed"
+# 4. The program's file is the one it runs from: a file of that name in the current folder,
+# here some other program, is left alone, and the choices go into the copy that ran.
+dir=$(fresh_copy)
+cwd=$(mktemp -d "$E2E_DIR/cwd.XXXXXX")
+cp /bin/true "$cwd/RIBBONET.EXE"
+start elsewhere "$cwd" "$dir/RIBBONET.EXE"
+choose_com2_l elsewhere
+e2e_wait_gone elsewhere "PRINT TO:" || e2e_fail "elsewhere: dialog stayed"
+e2e_screen elsewhere | grep -qF "Couldn't" && e2e_fail "elsewhere: the save was refused"
+leave elsewhere
+cmp -s /bin/true "$cwd/RIBBONET.EXE" || e2e_fail "the file in the current folder was changed"
+[ "$(cmp -l "$BUILT" "$dir/RIBBONET.EXE" | wc -l)" = 2 ] || e2e_fail "elsewhere: the copy not saved"
+e2e_check "elsewhere: nothing left beside the file" no_leftovers "$dir"
+
+# 4a. Started through a symbolic link: the file it leads to is changed, the link stays a link.
+dir=$(fresh_copy)
+links=$(mktemp -d "$E2E_DIR/links.XXXXXX")
+ln -s "$dir/RIBBONET.EXE" "$links/ribbonette"
+start linked "$links" "$links/ribbonette"
+choose_com2_l linked
+e2e_wait_gone linked "PRINT TO:" || e2e_fail "linked: dialog stayed"
+e2e_screen linked | grep -qF "Couldn't" && e2e_fail "linked: the save was refused"
+leave linked
+[ -L "$links/ribbonette" ] || e2e_fail "linked: the link is no longer a link"
+[ "$(readlink "$links/ribbonette")" = "$dir/RIBBONET.EXE" ] || e2e_fail "linked: the link moved"
+[ "$(cmp -l "$BUILT" "$dir/RIBBONET.EXE" | wc -l)" = 2 ] || e2e_fail "linked: the target not saved"
+e2e_check "linked: nothing left beside the file" no_leftovers "$dir"
+
+# 4b. The program's file deleted, or replaced (as a new build does), while it runs: message 5,
+# and nothing is made or changed.
+dir=$(fresh_copy)
+start deleted "$dir"
+rm "$dir/RIBBONET.EXE"
+refused_save deleted "$dir"
+[ ! -e "$dir/RIBBONET.EXE" ] || e2e_fail "deleted: a file was made at the old name"
+e2e_check "deleted: nothing left" no_leftovers "$dir"
+
+dir=$(fresh_copy)
+start replaced "$dir"
+cp "$BUILT" "$dir/new-build"
+mv "$dir/new-build" "$dir/RIBBONET.EXE"
+refused_save replaced "$dir"
+cmp -s "$BUILT" "$dir/RIBBONET.EXE" || e2e_fail "replaced: the new file was changed"
+e2e_check "replaced: nothing left beside the file" no_leftovers "$dir"
 
 # 5. A directory that takes no new file: the running copy cannot be replaced. Root may write
 # anywhere, so the program then runs as an ordinary user.
