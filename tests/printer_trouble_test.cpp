@@ -147,8 +147,10 @@ TEST(PrinterNotReady, CharacterModeGiveUpInTheHeadsReturn) {
     s.type("d").key(ESC);
     s.machine().port(LPT1).accept_limit = -1;
     s.type("e");
-    EXPECT_EQ(s.printed().substr(before.size() + c.accepted),
-              "\r" + std::string(13, ' ') + "e\r" + std::string(14, ' '));
+    // Built piece by piece: GCC 12 at -O3 takes a chain of + for an overlapping copy.
+    std::string expected = "\r";
+    expected.append(13, ' ').append("e\r").append(14, ' ');
+    EXPECT_EQ(s.printed().substr(before.size() + c.accepted), expected);
     EXPECT_EQ(paper_lines(s.printed(), 1)[0], MARGIN + "abcde");
     s.type("f");  // the head is known again: no second return
     EXPECT_EQ(paper_lines(s.printed(), 1)[0], MARGIN + "abcdef");

@@ -11,11 +11,6 @@ BUILD=${RIBBONET_BUILD_DIR:-$(dirname "$E2E_EXE")}
 VERSION=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$BUILD/CMakeCache.txt")
 PRINT_FILE=$BUILD/RIBBONET.PRN
 
-# The printer choices are kept in the file RIBBONET.EXE of the current folder. Once the save
-# writes the file the program runs from, set this to 1: the save, the restart and the
-# read-only copy are then tried from another folder instead of from the program's own.
-SAVE_FROM_ANYWHERE=${RIBBONET_E2E_SAVE_FROM_ANYWHERE:-0}
-
 PREFIX=$E2E_DIR/prefix
 ELSEWHERE=$E2E_DIR/elsewhere
 mkdir -p "$ELSEWHERE"
@@ -174,8 +169,7 @@ settings_kept() {
   cp -a "$PREFIX" "$tree"
   mkdir -p "$(dirname "$link")"
   ln -s "$tree/bin/RIBBONET.EXE" "$link"
-  cwd=$tree/bin
-  [ "$SAVE_FROM_ANYWHERE" = 1 ] && cwd=$ELSEWHERE
+  cwd=$ELSEWHERE
   start keep1 "$tree/bin/RIBBONET.EXE" "$cwd" || return
   choose_printer keep1 L COM2
   e2e_wait_gone keep1 "PRINT TO:" || e2e_fail "keep1: the dialog stayed"
@@ -200,8 +194,7 @@ read_only_install() {
   local tree=$E2E_DIR/readonly cwd
   cp -a "$PREFIX" "$tree"
   chmod a-w "$tree/bin/RIBBONET.EXE"
-  cwd=$tree/bin
-  [ "$SAVE_FROM_ANYWHERE" = 1 ] && cwd=$ELSEWHERE
+  cwd=$ELSEWHERE
   start readonly "$tree/bin/ribbonette" "$cwd" || return
   choose_printer readonly L COM2
   e2e_wait_for readonly "Couldn't make changes to file RIBBONET.EXE.  Press any key to continue:" ||
