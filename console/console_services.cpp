@@ -171,6 +171,10 @@ bool drain_keys_for(std::uint8_t character) {
   return found;
 }
 
+int drop_keys_typed_blind() {
+  return platform::machine().drop_keys_typed_blind();
+}
+
 void beep() {
   platform::machine().tone();
 }

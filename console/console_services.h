@@ -22,4 +22,6 @@ void normal_cursor();
 void insert_cursor();
 std::uint8_t read_keystroke();
 bool drain_keys_for(std::uint8_t character);
+// Drops the keys typed while a printer held the program and then refused; how many.
+int drop_keys_typed_blind();
 void beep();

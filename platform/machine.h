@@ -43,6 +43,9 @@ class Machine {
   virtual Keystroke read_keystroke() = 0;
   // True when a key is waiting; never waits.
   virtual bool keystroke_waiting() = 0;
+  // Drops the keys typed while the program was held by a printer that then refused a byte
+  // (typed before anything on the screen could answer them) and says how many they were.
+  virtual int drop_keys_typed_blind() { return 0; }
   // The short tone of the speaker (about 434 Hz, about a tenth of a second).
   virtual void tone() = 0;
   // Offers one byte to a port: parallel 0..2 (LPT1..LPT3) or serial 0..1 (COM1, COM2).

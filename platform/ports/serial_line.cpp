@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "platform/end_request.h"
 #include "platform/ports/port_clock.h"
 #include "platform/ports/port_status.h"
 
@@ -35,13 +36,14 @@ LineStatus serial_line_status(int fd) {
 
 void release_serial_line(int fd, const termios& saved, int wait_ms) {
   // The kernel's own close waits up to half a minute for a stalled line; wait only while the
-  // printer keeps taking bytes, and drop what it no longer takes.
+  // printer keeps taking bytes (and the program is not asked to end), and drop what it no
+  // longer takes.
   long long deadline = monotonic_ms() + wait_ms;
   int before = -1;
   int queued = 0;
   while (ioctl(fd, TIOCOUTQ, &queued) == 0 && queued > 0) {
     if (queued < before) deadline = monotonic_ms() + wait_ms;
-    if (monotonic_ms() >= deadline) break;
+    if (monotonic_ms() >= deadline || end_requested() != 0) break;
     before = queued;
     pause_ms(10);
   }

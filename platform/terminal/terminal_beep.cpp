@@ -3,7 +3,6 @@
 // the terminal's bell everywhere else.
 #include "platform/terminal/terminal_beep.h"
 
-#include <curses.h>
 #include <linux/kd.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -22,17 +21,20 @@ constexpr int TONE_MS = 107;
 constexpr long TIMER_HZ = 1193182;
 
 bool linux_console = false;
+const char* bell = nullptr;  // bel, or the visible bell flash where the terminal has no bell
 
 }  // namespace
 
 void start_beep() {
   const char* term = std::getenv("TERM");
   linux_console = term && std::strncmp(term, "linux", 5) == 0;
+  bell = terminfo_string("bel");
+  if (!bell) bell = terminfo_string("flash");
 }
 
 void sound_beep() {
   if (!linux_console) {
-    beep();
+    write_to_terminal(bell);
     return;
   }
   unsigned long tone = (static_cast<unsigned long>(TONE_MS) << 16) | (TIMER_HZ / TONE_HZ);

@@ -1,5 +1,5 @@
-// The terminal's cursor: shown or hidden, an underline or a block, through curs_set and the
-// terminal's cursor-style capability where terminfo has one.
+// The terminal's cursor: shown or hidden, an underline or a block, through terminfo's
+// visibility strings and the cursor-style capability where terminfo has one.
 #pragma once
 
 #include "platform/terminal/screen_rules.h"
@@ -12,5 +12,7 @@ void start_cursor();
 void show_cursor_shape(CursorShape shape);
 // Puts the terminal's own cursor style back; before the terminal is handed back.
 void reset_cursor();
+// The terminal's cursor may have been changed by someone else: the next shape is sent anew.
+void forget_cursor_shape();
 
 }  // namespace platform

@@ -5,8 +5,10 @@
 #include <langinfo.h>
 #include <signal.h>
 #include <term.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +22,31 @@ namespace {
 
 SCREEN* screen = nullptr;
 bool up = false;
+termios shell_modes{};    // the terminal's modes before the program took it
+termios program_modes{};  // the modes the program types in
+bool modes_known = false;
+
+// Sets the terminal's modes at once: waiting until queued output has gone out could last for
+// ever on a terminal that stopped reading. A program in the background leaves the terminal
+// alone rather than being stopped for touching it.
+void set_modes(const termios& modes) {
+  if (!modes_known || tcgetpgrp(STDOUT_FILENO) != getpgrp()) return;
+  struct sigaction ignore {
+  }, before{};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGTTOU, &ignore, &before);
+  while (tcsetattr(STDOUT_FILENO, TCSANOW, &modes) != 0 && errno == EINTR) {
+  }
+  sigaction(SIGTTOU, &before, nullptr);
+}
+
+// The full-screen state the screen library brought the terminal into at its first update:
+// the alternate screen and the keypad's application mode.
+void enter_full_screen() {
+  write_to_terminal(terminfo_string("smcup"));
+  write_to_terminal(terminfo_string("smkx"));
+}
 
 void complain(const char* format, const char* detail) {
   std::fputs("RIBBONET.EXE: ", stderr);
@@ -62,6 +89,8 @@ bool start_terminal() {
   // Ctrl-Z is a character the user types, never a stop; with the stop ignored the screen
   // library does not guard every update against it either (two system calls a key).
   signal(SIGTSTP, SIG_IGN);
+  modes_known = tcgetattr(STDOUT_FILENO, &shell_modes) == 0;
+  open_terminal_output();
   screen = newterm(nullptr, stdout, stdin);
   if (!screen) {
     complain("%s", "the screen library could not start on this terminal");
@@ -82,16 +111,29 @@ bool start_terminal() {
   // The library's first update brings the terminal into its full-screen state; from then on
   // the screen is drawn by ScreenOutput.
   refresh();
+  if (modes_known) modes_known = tcgetattr(STDOUT_FILENO, &program_modes) == 0;
   start_cursor();
   return true;
 }
 
+void resume_terminal() {
+  if (!up) return;
+  set_modes(program_modes);
+  enter_full_screen();
+  forget_cursor_shape();
+}
+
+// What the screen library's end did, through the program's own write: the cursor to the
+// bottom line, out of the alternate screen and the keypad mode, then the shell's modes.
 void restore_terminal() {
   if (!up) return;
   up = false;
   reset_cursor();
-  endwin();
-  std::fflush(stdout);
+  if (const char* cup = terminfo_string("cup")) write_to_terminal(tiparm(cup, LINES - 1, 0));
+  write_to_terminal(terminfo_string("rmcup"));
+  write_to_terminal("\r");
+  write_to_terminal(terminfo_string("rmkx"));
+  set_modes(shell_modes);
 }
 
 bool terminal_is_up() {

@@ -1,6 +1,6 @@
-// Signals while the screen is up: SIGTERM, SIGHUP and SIGINT from outside end the program and
-// SIGWINCH tells of a new size. The handlers only note the signal and wake the key wait
-// through a pipe; the restore and the redraw happen outside them.
+// Signals while the screen is up: SIGTERM, SIGHUP and SIGINT from outside end the program,
+// SIGWINCH tells of a new size and SIGCONT of a stop that is over. The handlers only note the
+// signal and wake the key wait through a pipe; the restore and the redraw happen outside them.
 #pragma once
 
 namespace platform {
@@ -17,5 +17,8 @@ void drain_signal_wakeups();
 int pending_end_signal();
 // True once for each change of size since the last call.
 bool take_resize();
+// True once after the program was stopped and let go on (whoever had the terminal meanwhile
+// may have changed its modes and screen).
+bool take_continue();
 
 }  // namespace platform
