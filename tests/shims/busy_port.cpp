@@ -23,7 +23,8 @@ long long now_ms() {
 
 bool is_busy_file(int fd) {
   const char* path = std::getenv("RIBBONET_TEST_BUSY_FILE");
-  struct stat busy {}, written {};
+  struct stat busy {
+  }, written{};
   return path && stat(path, &busy) == 0 && fstat(fd, &written) == 0 &&
          busy.st_dev == written.st_dev && busy.st_ino == written.st_ino;
 }
