@@ -33,7 +33,7 @@ dev_t terminal_device(int fd) {
 bool is_program_terminal(int fd) {
   dev_t port = terminal_device(fd);
   if (port == 0) return false;
-  for (int own : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+  for (int own : {STDIN_FILENO, STDOUT_FILENO})
     if (terminal_device(own) == port) return true;
   return false;
 }

@@ -129,10 +129,7 @@ class TerminalMachine final : public Machine {
         return;
       case InputEvent::Signal:
         if (int number = pending_end_signal()) abandon(128 + number, nullptr);
-        if (take_continue()) {
-          resume_terminal();
-          screen_.resized();
-        }
+        if (take_continue() && resume_terminal()) screen_.resized();
         if (take_resize()) screen_.resized();
         return;
       case InputEvent::Gone:

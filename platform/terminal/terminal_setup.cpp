@@ -29,8 +29,12 @@ bool modes_known = false;
 // Sets the terminal's modes at once: waiting until queued output has gone out could last for
 // ever on a terminal that stopped reading. A program in the background leaves the terminal
 // alone rather than being stopped for touching it.
+bool in_foreground() {
+  return tcgetpgrp(STDOUT_FILENO) == getpgrp();
+}
+
 void set_modes(const termios& modes) {
-  if (!modes_known || tcgetpgrp(STDOUT_FILENO) != getpgrp()) return;
+  if (!modes_known || !in_foreground()) return;
   struct sigaction ignore {
   }, before{};
   ignore.sa_handler = SIG_IGN;
@@ -116,11 +120,14 @@ bool start_terminal() {
   return true;
 }
 
-void resume_terminal() {
-  if (!up) return;
+bool resume_terminal() {
+  // Let go on in the background, the program waits until it has the terminal again (the
+  // SIGCONT of the shell's fg).
+  if (!up || !in_foreground()) return false;
   set_modes(program_modes);
   enter_full_screen();
   forget_cursor_shape();
+  return true;
 }
 
 // What the screen library's end did, through the program's own write: the cursor to the
