@@ -15,6 +15,7 @@
 
 #include "platform/terminal/terminal_cursor.h"
 #include "platform/terminal/terminal_output.h"
+#include "platform/terminal/terminal_signals.h"
 
 namespace platform {
 
@@ -43,6 +44,13 @@ void set_modes(const termios& modes) {
   while (tcsetattr(STDOUT_FILENO, TCSANOW, &modes) != 0 && errno == EINTR) {
   }
   sigaction(SIGTTOU, &before, nullptr);
+}
+
+// An end signal while the screen library starts: it waits for a terminal that stopped reading
+// without end, so the handler gives the shell its modes back and ends the program itself.
+[[noreturn]] void end_during_start(int signal_number) {
+  if (modes_known && in_foreground()) tcsetattr(STDOUT_FILENO, TCSANOW, &shell_modes);
+  _exit(128 + signal_number);
 }
 
 // The full-screen state the screen library brought the terminal into at its first update:
@@ -95,8 +103,10 @@ bool start_terminal() {
   signal(SIGTSTP, SIG_IGN);
   modes_known = tcgetattr(STDOUT_FILENO, &shell_modes) == 0;
   open_terminal_output();
+  end_signals_end_at_once(end_during_start);
   screen = newterm(nullptr, stdout, stdin);
   if (!screen) {
+    end_signals_end_at_once(nullptr);
     complain("%s", "the screen library could not start on this terminal");
     return false;
   }
@@ -115,6 +125,7 @@ bool start_terminal() {
   // The library's first update brings the terminal into its full-screen state; from then on
   // the screen is drawn by ScreenOutput.
   refresh();
+  end_signals_end_at_once(nullptr);
   if (modes_known) modes_known = tcgetattr(STDOUT_FILENO, &program_modes) == 0;
   start_cursor();
   return true;

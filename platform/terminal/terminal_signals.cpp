@@ -17,6 +17,7 @@ namespace {
 int wakeup_pipe[2] = {-1, -1};
 volatile std::sig_atomic_t resized = 0;
 volatile std::sig_atomic_t continued = 0;
+void (*volatile end_at_once)(int) = nullptr;
 
 void note_signal(int number) {
   int saved_errno = errno;
@@ -26,6 +27,7 @@ void note_signal(int number) {
     continued = 1;
   else
     request_end(number);
+  if (number != SIGWINCH && number != SIGCONT && end_at_once) end_at_once(number);
   char byte = 0;
   [[maybe_unused]] ssize_t written = write(wakeup_pipe[1], &byte, 1);
   errno = saved_errno;
@@ -45,6 +47,10 @@ bool install_signal_handlers() {
     sigaction(number, &action, nullptr);
   std::signal(SIGPIPE, SIG_IGN);
   return true;
+}
+
+void end_signals_end_at_once(void (*leave)(int signal_number)) {
+  end_at_once = leave;
 }
 
 int signal_wakeup_fd() {

@@ -9,6 +9,10 @@ namespace platform {
 // and ignores SIGPIPE, which a port on a FIFO without a reader would raise. False if the pipe
 // cannot be made.
 bool install_signal_handlers();
+// While `leave` is set (not nullptr), an end signal calls it in the handler itself: for code
+// of the screen library that never looks at the request to end. It may only do what is safe
+// in a signal handler.
+void end_signals_end_at_once(void (*leave)(int signal_number));
 // The end of the pipe to wait on beside the terminal.
 int signal_wakeup_fd();
 // Empties the pipe after a wake-up.

@@ -100,6 +100,44 @@ end_while_waiting() {
   paper_is "$paper" "" || e2e_fail "$name: paper"
 }
 
+# The same while the program starts on a terminal that is already full: the screen library's
+# start never looks at the request to end, so the signal ends the program in its handler.
+end_while_starting() {
+  local signal=$1 name="start_$1" pid server tty filler code ended nr rest tries=100
+  printf '#!/bin/sh\nwhile [ ! -e "%s" ]; do sleep 0.02; done\nexec "%s" "$@"\n' \
+    "$E2E_DIR/$name.go" "$E2E_EXE" >"$E2E_DIR/$name.sh"
+  chmod +x "$E2E_DIR/$name.sh"
+  E2E_EXE="$E2E_DIR/$name.sh" e2e_start "$name" 80 25 RIBBONET_LPT1="$E2E_DIR/$name.prn"
+  pid=$(e2e_pid "$name")
+  server=$(server_pid "$name")
+  tty=$(pane_tty "$name")
+  kill -STOP "$server"
+  # Kept full without blocking, so no writer of ours ever stays inside the terminal.
+  perl -MFcntl -e 'sysopen(my $t, $ARGV[0], O_WRONLY | O_NONBLOCK | O_NOCTTY) or die;
+    my $end = time + 10; while (time < $end) { select(undef, undef, undef, 0.005)
+      unless defined syswrite($t, "x" x 4096) }' "$tty" &
+  filler=$!
+  sleep 0.3
+  touch "$E2E_DIR/$name.go"
+  # Wait until the program is held in the start: writing, or setting modes after the output.
+  while [ "$tries" -gt 0 ]; do
+    read -r nr rest <"/proc/$pid/syscall" 2>/dev/null
+    [ "$(readlink "/proc/$pid/exe")" = "$E2E_EXE" ] && { [ "$nr" = 1 ] || [ "$nr" = 16 ]; } && break
+    sleep 0.05
+    tries=$((tries - 1))
+  done
+  [ "$tries" -gt 0 ] || e2e_fail "$name: the start was never held (in system call $nr, $(readlink "/proc/$pid/exe"))"
+  kill -s "$signal" "$pid"
+  code=$(e2e_wait_exit "$name" 1)
+  ended=$?
+  kill "$filler"
+  wait "$filler" 2>/dev/null
+  kill -CONT "$server"
+  [ "$ended" = 0 ] || { e2e_fail "$name: still running a second after SIG$signal"; return; }
+  [ "$code" = $((128 + $(kill -l "$signal"))) ] || e2e_fail "$name: exit code $code"
+  stty_kept "$name" || e2e_fail "$name: tty modes $(cat "$E2E_DIR/$name.stty_after"), were $(cat "$E2E_DIR/$name.stty_before")"
+}
+
 # RIBBONET.PRN that is no plain file: F3 shows the missing-file screen at once and prints
 # nothing; the manual and the program go on as usual.
 print_file_not_plain() {
@@ -247,6 +285,10 @@ for wait_for in terminal printer; do
     eval "end_${wait_for}_$signal() { end_while_waiting $wait_for $signal; }"
     cases+=("end_${wait_for}_$signal")
   done
+done
+for signal in TERM HUP INT; do
+  eval "start_$signal() { end_while_starting $signal; }"
+  cases+=("start_$signal")
 done
 for kind in fifo terminal device; do
   eval "prn_$kind() { print_file_not_plain $kind; }"
