@@ -38,13 +38,20 @@ stall_terminal() {
   return 1
 }
 
+# The paper file holds exactly these bytes (printf's backslash escapes); no file is no paper.
 paper_is() {
-  local file=$1 want=$2 got
-  got=$(od -An -c "$file" 2>/dev/null | tr -s ' \n' ' ')
-  [ "$got" = "$(printf '%b' "$want" | od -An -c | tr -s ' \n' ' ')" ] && return 0
-  echo "e2e: paper holds '$got', want '$want'" >&2
+  local file=$1 want=$2
+  [ -e "$file" ] || : >"$file"
+  cmp -s "$file" <(printf '%b' "$want") && return 0
+  echo "e2e: paper holds:" >&2
+  od -c "$file" >&2
+  echo "e2e: want:" >&2
+  printf '%b' "$want" | od -c >&2
   return 1
 }
+
+# A line printed in Line mode starts with the blanks up to the left margin (column 10).
+MARGIN='         '
 
 stty_kept() { cmp -s "$E2E_DIR/$1.stty_before" "$E2E_DIR/$1.stty_after"; }
 
@@ -214,7 +221,7 @@ stop_and_continue() {
   sleep 0.3
   [ -e "$E2E_DIR/$name.exit" ] && { e2e_fail "$name: Ctrl-C ended it ($(cat "$E2E_DIR/$name.exit"))"; return; }
   leave_with_f9 "$name"
-  paper_is "$paper" 'abc\003\r\n' || e2e_fail "$name: paper"
+  paper_is "$paper" "${MARGIN}abc\\003\\r\\n" || e2e_fail "$name: paper"
 }
 
 # A terminal whose file description another program left non-blocking, stalled while the
@@ -248,7 +255,7 @@ nonblocking_terminal() {
   e2e_keys "$name" Enter
   e2e_wait_for "$name" "Column: 10" 3 || e2e_fail "$name: line not printed"
   leave_with_f9 "$name"
-  paper_is "$paper" 'abcd\r\n' || e2e_fail "$name: paper"
+  paper_is "$paper" "${MARGIN}abcd\\r\\n" || e2e_fail "$name: paper"
 }
 
 # A printer busy for three seconds: the keys typed while the program waited for it are
@@ -276,7 +283,7 @@ keys_typed_blind() {
   e2e_keys "$name" Enter
   sleep 0.3
   leave_with_f9 "$name"
-  paper_is "$paper" 'abc\r\nok\r\n' || e2e_fail "$name: paper"
+  paper_is "$paper" "${MARGIN}abc\\r\\n${MARGIN}ok\\r\\n" || e2e_fail "$name: paper"
 }
 
 cases=(stop_and_continue nonblocking_terminal keys_typed_blind)
