@@ -27,17 +27,17 @@ termios shell_modes{};    // the terminal's modes before the program took it
 termios program_modes{};  // the modes the program types in
 bool modes_known = false;
 
-// Sets the terminal's modes at once: waiting until queued output has gone out could last for
-// ever on a terminal that stopped reading. A program in the background leaves the terminal
-// alone rather than being stopped for touching it.
 bool in_foreground() {
   return tcgetpgrp(STDOUT_FILENO) == getpgrp();
 }
 
+// Sets the terminal's modes at once: waiting until queued output has gone out could last for
+// ever on a terminal that stopped reading. A program in the background leaves the terminal
+// alone rather than being stopped for touching it.
 void set_modes(const termios& modes) {
   if (!modes_known || !in_foreground()) return;
-  struct sigaction ignore {
-  }, before{};
+  struct sigaction ignore {};
+  struct sigaction before {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGTTOU, &ignore, &before);
