@@ -13,11 +13,13 @@ bool open_read_only(ReadOnlyFile& file, const char* name) {
   file.filled = 0;
   file.next = 0;
   file.exhausted = false;
-  file.descriptor = ::open(name, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  // O_NONBLOCK: a FIFO without a writer opens at once instead of waiting for one. Only a
+  // plain file is read: a FIFO, a terminal or a device counts as no file, and so does a
+  // directory (which opens, but cannot be read).
+  file.descriptor = ::open(name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (file.descriptor < 0) return false;
-  // A directory opens, but its first read fails: it counts as a file that cannot be opened.
   struct stat status;
-  if (::fstat(file.descriptor, &status) != 0 || S_ISDIR(status.st_mode)) {
+  if (::fstat(file.descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
     close_file(file);
     return false;
   }

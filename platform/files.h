@@ -16,7 +16,8 @@ struct ReadOnlyFile {
   std::uint8_t buffer[READ_BUFFER_BYTES];  // the bytes of the last read
 };
 
-// Opens the named file for reading only; false when it cannot be opened or is no plain file.
+// Opens the named file for reading only, without waiting; false when it cannot be opened or
+// is no plain file.
 bool open_read_only(ReadOnlyFile& file, const char* name);
 // The next byte, 0..255, or -1 once the file has no more.
 int read_byte(ReadOnlyFile& file);

@@ -50,6 +50,8 @@ void printer_not_ready(int printer_fault) {
                item.column, item.text);
     }
   }
+  // Keys typed while the printer held the program were typed blind: each one dropped beeps.
+  for (int dropped = drop_keys_typed_blind(); dropped > 0; --dropped) beep();
   for (;;) {
     std::uint8_t key = read_key();
     if (state.last_scan_code == 0 && key == ascii::ESC) {

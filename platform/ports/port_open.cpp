@@ -5,7 +5,12 @@
 #include <linux/lp.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <initializer_list>
+
+#include "platform/end_request.h"
 #include "platform/ports/port_status.h"
 #include "platform/ports/port_write.h"
 
@@ -18,6 +23,27 @@ bool is_serial_line(int fd) {
   return tcgetattr(fd, &settings) == 0;
 }
 
+// The terminal device behind a descriptor (also behind /dev/tty and /dev/console), or 0 for
+// no terminal.
+dev_t terminal_device(int fd) {
+  termios modes;
+  if (tcgetattr(fd, &modes) != 0) return 0;
+  unsigned int device = 0;
+  if (ioctl(fd, TIOCGDEV, &device) == 0) return device;
+  struct stat info;
+  return fstat(fd, &info) == 0 ? info.st_rdev : 0;
+}
+
+// Printing into the terminal the program runs in would mix the bytes into the screen and
+// change the terminal's modes under it.
+bool is_program_terminal(int fd) {
+  dev_t port = terminal_device(fd);
+  if (port == 0) return false;
+  for (int own : {STDIN_FILENO, STDOUT_FILENO})
+    if (terminal_device(own) == port) return true;
+  return false;
+}
+
 }  // namespace
 
 int open_target(const PortTarget& target) {
@@ -26,7 +52,13 @@ int open_target(const PortTarget& target) {
   int flags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_APPEND | O_CLOEXEC;
   // Only a file the user named is made; a missing default device stays missing.
   if (target.from_environment) flags |= O_CREAT;
-  return open(target.path, flags, 0666);
+  int fd = open(target.path, flags, 0666);
+  if (fd >= 0 && is_program_terminal(fd)) {
+    close(fd);
+    errno = EBUSY;
+    return -1;
+  }
+  return fd;
 }
 
 LineKind line_kind(int fd) {
@@ -58,13 +90,14 @@ bool prepare_serial_line(int fd, termios& saved) {
 
 void release_serial_line(int fd, const termios& saved, int wait_ms) {
   // The kernel's own close waits up to half a minute for a stalled line; wait only while the
-  // printer keeps taking bytes, and drop what it no longer takes.
+  // printer keeps taking bytes (and the program is not asked to end), and drop what it no
+  // longer takes.
   long long deadline = monotonic_ms() + wait_ms;
   int before = -1;
   int queued = 0;
   while (ioctl(fd, TIOCOUTQ, &queued) == 0 && queued > 0) {
     if (queued < before) deadline = monotonic_ms() + wait_ms;
-    if (monotonic_ms() >= deadline) break;
+    if (monotonic_ms() >= deadline || end_requested() != 0) break;
     before = queued;
     pause_ms(10);
   }

@@ -20,7 +20,7 @@ enum class LineKind : std::uint8_t {
 };
 
 // The open descriptor, or -1 when the target cannot be opened now (no reader on a FIFO,
-// missing device, no permission, a directory ...).
+// missing device, no permission, a directory, the program's own terminal ...).
 int open_target(const PortTarget& target);
 LineKind line_kind(int fd);
 

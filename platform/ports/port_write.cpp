@@ -10,6 +10,8 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/end_request.h"
+
 namespace platform {
 
 namespace {
@@ -48,7 +50,8 @@ WriteResult write_byte(int fd, std::uint8_t byte, int wait_ms, BusyWait how) {
     if (written < 0 && errno == EINTR) continue;
     if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return WriteResult::Failed;
     long long left = deadline - monotonic_ms();
-    if (left <= 0) return WriteResult::Busy;
+    // A program asked to end waits for no printer.
+    if (left <= 0 || end_requested() != 0) return WriteResult::Busy;
     wait_a_little(fd, static_cast<int>(std::min<long long>(left, RETRY_SLICE_MS)), how);
   }
 }

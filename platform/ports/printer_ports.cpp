@@ -180,4 +180,8 @@ void PrinterPorts::close_all() {
   for (PortLine& line : lines_) close_line(line, busy_wait_ms_);
 }
 
+void PrinterPorts::close_all_now() {
+  for (PortLine& line : lines_) close_line(line, 0);
+}
+
 }  // namespace platform

@@ -42,6 +42,8 @@ class PrinterPorts {
   const PortTarget& target(PortKind kind, int number) const;
   // Lets every open device, file or connection go; the next byte opens it afresh.
   void close_all();
+  // The same without waiting for a serial line to send what it still holds: it is dropped.
+  void close_all_now();
 
  private:
   PortTarget targets_[PORT_SLOTS];  // where each port's bytes go, LPT1..LPT3 then COM1, COM2

@@ -19,6 +19,7 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/end_request.h"
 #include "platform/ports/port_write.h"
 
 namespace platform {
@@ -86,10 +87,11 @@ addrinfo* find_addresses(const PortTarget& target, long long deadline_ms, Pendin
   if (!pending) pending = start_lookup(target);
   if (!pending) return nullptr;
   std::unique_lock<std::mutex> hold(pending->mutex);
-  long long left = std::max(0LL, deadline_ms - monotonic_ms());
-  if (!pending->ended.wait_for(hold, std::chrono::milliseconds(left),
-                               [&] { return pending->done; })) {
-    return nullptr;
+  // In short steps, so that a program asked to end stops waiting for the name at once.
+  while (!pending->done) {
+    long long left = std::min(100LL, deadline_ms - monotonic_ms());
+    if (left <= 0 || end_requested() != 0) return nullptr;
+    pending->ended.wait_for(hold, std::chrono::milliseconds(left));
   }
   found = pending->error == 0 ? pending->addresses : nullptr;
   pending->addresses = nullptr;
@@ -105,7 +107,7 @@ bool connection_made(int fd, long long deadline_ms) {
     if (left <= 0) return false;
     pollfd watch{fd, POLLOUT, 0};
     int ready = poll(&watch, 1, static_cast<int>(left));
-    if (ready < 0 && errno == EINTR) continue;
+    if (ready < 0 && errno == EINTR && end_requested() == 0) continue;
     if (ready <= 0) return false;
     int error = 0;
     socklen_t size = sizeof error;

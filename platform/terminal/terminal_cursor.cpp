@@ -1,6 +1,7 @@
 // Cursor shapes. With the extended Ss/Se capabilities the style is chosen by number (1
 // blinking block, 3 blinking underline); without them the very visible cursor (cvvis) stands
-// for the block, which on the Linux console is its block cursor.
+// for the block, which on the Linux console is its block cursor. Everything goes out through
+// the program's own write, which never hangs on a terminal that stopped reading.
 #include "platform/terminal/terminal_cursor.h"
 
 #include "platform/terminal/terminal_buffer.h"
@@ -73,6 +74,10 @@ void reset_cursor() {
   }
   if (shape_known) put_capability(caps.normal);
   flush_terminal();
+  shape_known = false;
+}
+
+void forget_cursor_shape() {
   shape_known = false;
 }
 

@@ -12,5 +12,7 @@ void start_cursor();
 void show_cursor_shape(CursorShape shape);
 // Puts the terminal's own cursor style back; before the terminal is handed back.
 void reset_cursor();
+// The terminal's cursor may have been changed by someone else: the next shape is sent anew.
+void forget_cursor_shape();
 
 }  // namespace platform

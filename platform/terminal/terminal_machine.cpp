@@ -40,7 +40,10 @@ class TerminalMachine final : public Machine {
     for (;;) {
       decode_waiting_bytes();
       Keystroke key;
-      if (reader_.take(key)) return key;
+      if (reader_.take(key)) {
+        if (blind_keys_ > 0) --blind_keys_;
+        return key;
+      }
       screen_.present(video);
       wait(reader_.ms_until_timeout(now_ms()));
     }
@@ -82,7 +85,17 @@ class TerminalMachine final : public Machine {
   }
 
   PortAnswer offer_byte(PortKind kind, int number, std::uint8_t byte) override {
-    return ports_.offer(kind, number, byte);
+    PortAnswer answer = ports_.offer(kind, number, byte);
+    blind_keys_ = 0;
+    if (answer == PortAnswer::Refused) note_keys_typed_blind();
+    return answer;
+  }
+
+  int drop_keys_typed_blind() override {
+    std::size_t dropped = blind_keys_;
+    reader_.drop_oldest(dropped);
+    blind_keys_ = 0;
+    return static_cast<int>(dropped);
   }
 
   bool own_file_name(char* name, int size) override { return platform::own_file_name(name, size); }
@@ -93,21 +106,36 @@ class TerminalMachine final : public Machine {
   }
 
  private:
+  // The ports go first: a port on a terminal gives its modes back before the user's
+  // terminal gets its own.
   [[noreturn]] void leave(int exit_code) {
-    restore_terminal();
     ports_.close_all();
+    restore_terminal();
     std::exit(exit_code);
   }
 
-  // Ended from outside or by a terminal that is gone: nothing is left to tidy but the terminal
-  // and the ports, and the exit handlers are skipped, so a process whose terminal has hung up
-  // is gone at once.
+  // Ended from outside or by a terminal that is gone: nothing is left to tidy but the ports
+  // and the terminal, neither is waited for, and the exit handlers are skipped, so a process
+  // whose terminal has hung up or stopped reading is gone at once.
   [[noreturn]] void abandon(int exit_code, const char* message) {
+    ports_.close_all_now();
     restore_terminal();
     if (message) std::fputs(message, stderr);
-    ports_.close_all();
     std::fflush(nullptr);
     _exit(exit_code);
+  }
+
+  // The keys waiting when a printer has refused were typed while the program could not
+  // answer: everything the terminal holds now is read and counted as such.
+  void note_keys_typed_blind() {
+    for (int look = 0; look < 4; ++look) {
+      std::size_t keys = reader_.key_count();
+      std::size_t room = reader_.room();
+      wait(0);
+      decode_waiting_bytes();
+      if (reader_.key_count() == keys && reader_.room() == room) break;
+    }
+    blind_keys_ = reader_.key_count();
   }
 
   // Keys typed while the screen cannot be seen are not acted on: each is answered by a beep.
@@ -124,6 +152,7 @@ class TerminalMachine final : public Machine {
         return;
       case InputEvent::Signal:
         if (int number = pending_end_signal()) abandon(128 + number, nullptr);
+        if (take_continue() && resume_terminal()) screen_.resized();
         if (take_resize()) screen_.resized();
         return;
       case InputEvent::Gone:
@@ -135,7 +164,8 @@ class TerminalMachine final : public Machine {
   static constexpr int SETTLE_ROUNDS = 4;
 
   KeyTable keys_;
-  long last_look_ms_ = 0;  // when keystroke_waiting last looked at the terminal
+  long last_look_ms_ = 0;       // when keystroke_waiting last looked at the terminal
+  std::size_t blind_keys_ = 0;  // the oldest keys waiting were typed while a printer held us
   KeyReader reader_;
   ScreenOutput screen_;
   PrinterPorts ports_;

@@ -15,8 +15,12 @@ bool check_terminal();
 // Starts the screen library on the terminal; false (with a message on stderr) if it fails.
 bool start_terminal();
 // Gives the terminal back as it was: cursor style and shape, modes, the screen. Safe to call
-// more than once and from any way out.
+// more than once and from any way out; never waits for a terminal that stopped reading once
+// the program is asked to end.
 void restore_terminal();
+// After a stop from outside: the program's modes and the full-screen state again, when the
+// program has the terminal (is in the foreground); then the caller draws the whole screen anew.
+bool resume_terminal();
 // True between start_terminal and restore_terminal.
 bool terminal_is_up();
 // Restores the terminal, writes the message to stderr and ends the process with EXIT_FATAL.

@@ -8,20 +8,26 @@
 #include <csignal>
 #include <initializer_list>
 
+#include "platform/end_request.h"
+
 namespace platform {
 
 namespace {
 
 int wakeup_pipe[2] = {-1, -1};
-volatile std::sig_atomic_t end_signal = 0;
 volatile std::sig_atomic_t resized = 0;
+volatile std::sig_atomic_t continued = 0;
+void (*volatile end_at_once)(int) = nullptr;
 
 void note_signal(int number) {
   int saved_errno = errno;
   if (number == SIGWINCH)
     resized = 1;
-  else if (end_signal == 0)
-    end_signal = number;
+  else if (number == SIGCONT)
+    continued = 1;
+  else
+    request_end(number);
+  if (number != SIGWINCH && number != SIGCONT && end_at_once) end_at_once(number);
   char byte = 0;
   [[maybe_unused]] ssize_t written = write(wakeup_pipe[1], &byte, 1);
   errno = saved_errno;
@@ -34,10 +40,17 @@ bool install_signal_handlers() {
   struct sigaction action {};
   action.sa_handler = note_signal;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  for (int number : {SIGTERM, SIGHUP, SIGINT, SIGWINCH}) sigaction(number, &action, nullptr);
+  // No SA_RESTART: a write to a terminal that stopped reading, or any other wait in the
+  // system, comes back at the signal, and the one who waited sees the request to end.
+  action.sa_flags = 0;
+  for (int number : {SIGTERM, SIGHUP, SIGINT, SIGWINCH, SIGCONT})
+    sigaction(number, &action, nullptr);
   std::signal(SIGPIPE, SIG_IGN);
   return true;
+}
+
+void end_signals_end_at_once(void (*leave)(int signal_number)) {
+  end_at_once = leave;
 }
 
 int signal_wakeup_fd() {
@@ -51,12 +64,18 @@ void drain_signal_wakeups() {
 }
 
 int pending_end_signal() {
-  return end_signal;
+  return end_requested();
 }
 
 bool take_resize() {
   if (!resized) return false;
   resized = 0;
+  return true;
+}
+
+bool take_continue() {
+  if (!continued) return false;
+  continued = 0;
   return true;
 }
 

@@ -1,6 +1,6 @@
-// Signals while the screen is up: SIGTERM, SIGHUP and SIGINT from outside end the program and
-// SIGWINCH tells of a new size. The handlers only note the signal and wake the key wait
-// through a pipe; the restore and the redraw happen outside them.
+// Signals while the screen is up: SIGTERM, SIGHUP and SIGINT from outside end the program,
+// SIGWINCH tells of a new size and SIGCONT of a stop that is over. The handlers only note the
+// signal and wake the key wait through a pipe; the restore and the redraw happen outside them.
 #pragma once
 
 namespace platform {
@@ -9,6 +9,10 @@ namespace platform {
 // and ignores SIGPIPE, which a port on a FIFO without a reader would raise. False if the pipe
 // cannot be made.
 bool install_signal_handlers();
+// While `leave` is set (not nullptr), an end signal calls it in the handler itself: for code
+// of the screen library that never looks at the request to end. It may only do what is safe
+// in a signal handler.
+void end_signals_end_at_once(void (*leave)(int signal_number));
 // The end of the pipe to wait on beside the terminal.
 int signal_wakeup_fd();
 // Empties the pipe after a wake-up.
@@ -17,5 +21,8 @@ void drain_signal_wakeups();
 int pending_end_signal();
 // True once for each change of size since the last call.
 bool take_resize();
+// True once after the program was stopped and let go on (whoever had the terminal meanwhile
+// may have changed its modes and screen).
+bool take_continue();
 
 }  // namespace platform

@@ -1,0 +1,308 @@
+# Nothing the real program waits for keeps it: an end signal ends it while its terminal has
+# stopped reading or a printer is busy; a print file that is no plain file, and a port that is
+# its own terminal, are refused instead of waited on; a stop from outside and a terminal left
+# non-blocking leave the screen and the modes as they were; keys typed while a busy printer
+# held the program beep when they are dropped. Each case looks at the exit code, the tty
+# modes (stty -g) and the paper, not only at the screen.
+set -uo pipefail
+source "$(dirname "$0")/lib.sh"
+e2e_init "$1"
+
+SHIM=${RIBBONET_BUSY_PORT_SHIM:-$(dirname "$E2E_EXE")/tests/libbusy_port_shim.so}
+[ -f "$SHIM" ] || { echo "no busy-port shim at $SHIM" >&2; exit 1; }
+# The shim is preloaded before the sanitizers' runtime in the sanitized build.
+PRELOAD=(LD_PRELOAD="$SHIM" ASAN_OPTIONS=verify_asan_link_order=0)
+
+server_pid() { e2e_tmux "$1" display-message -p -t "$1" '#{pid}'; }
+pane_tty() { e2e_tmux "$1" display-message -p -t "$1" '#{pane_tty}'; }
+
+# The program sits waiting for its terminal to take bytes: in a write, or polling the one
+# descriptor it writes to (the key wait polls two).
+waiting_for_terminal() {
+  local nr a1 a2 rest
+  read -r nr a1 a2 rest <"/proc/$1/syscall" 2>/dev/null || return 1
+  [ "$nr" = 1 ] || { [ "$nr" = 7 ] && [ "$a2" = 0x1 ]; }
+}
+
+# Stops the tmux server, so nothing reads the program's terminal, and has the program redraw
+# its whole screen until the terminal is full and it waits.
+stall_terminal() {
+  local name=$1 pid=$2 tries=400
+  kill -STOP "$(server_pid "$name")"
+  while [ "$tries" -gt 0 ]; do
+    kill -WINCH "$pid"
+    sleep 0.01
+    waiting_for_terminal "$pid" && return 0
+    tries=$((tries - 1))
+  done
+  return 1
+}
+
+# The paper file holds exactly these bytes (printf's backslash escapes); no file is no paper.
+paper_is() {
+  local file=$1 want=$2
+  [ -e "$file" ] || : >"$file"
+  cmp -s "$file" <(printf '%b' "$want") && return 0
+  echo "e2e: paper holds:" >&2
+  od -c "$file" >&2
+  echo "e2e: want:" >&2
+  printf '%b' "$want" | od -c >&2
+  return 1
+}
+
+# A line printed in Line mode starts with the blanks up to the left margin (column 10).
+MARGIN='         '
+
+stty_kept() { cmp -s "$E2E_DIR/$1.stty_before" "$E2E_DIR/$1.stty_after"; }
+
+start_typing() {
+  local name=$1
+  shift
+  e2e_start "$name" 80 25 "$@" && e2e_wait_for "$name" "THE RIBBONETTE TYPING SCREEN" 5
+}
+
+leave_with_f9() {
+  local name=$1 code
+  e2e_keys "$name" F9 y
+  code=$(e2e_wait_exit "$name" 5) || { e2e_fail "$name: F9 Y did not end it"; return; }
+  [ "$code" = 0 ] || e2e_fail "$name: exit code $code after F9 Y"
+  e2e_check "$name: terminal restored" e2e_terminal_sane "$name"
+}
+
+# End signals while the program waits: for a terminal that stopped reading, and for a printer
+# that stays busy (the program waits two seconds for it). Either way it ends at once with
+# 128 + the signal and the tty modes of the shell.
+end_while_waiting() {
+  local wait_for=$1 signal=$2 name="end_$1_$2" pid code server paper
+  paper="$E2E_DIR/$name.prn"
+  : >"$paper"
+  case $wait_for in
+    terminal) start_typing "$name" RIBBONET_LPT1="$paper" || { e2e_fail "$name: no start"; return; } ;;
+    printer)
+      start_typing "$name" RIBBONET_LPT1="$paper" "${PRELOAD[@]}" RIBBONET_TEST_BUSY_FILE="$paper" \
+        RIBBONET_TEST_BUSY_MS=60000 || { e2e_fail "$name: no start"; return; }
+      ;;
+  esac
+  e2e_type "$name" "abc"
+  e2e_wait_for "$name" "Column: 13" 3 || { e2e_fail "$name: typing not shown"; return; }
+  pid=$(e2e_pid "$name")
+  server=$(server_pid "$name")
+  case $wait_for in
+    terminal) stall_terminal "$name" "$pid" || e2e_fail "$name: the terminal never filled" ;;
+    printer)
+      e2e_keys "$name" Enter
+      sleep 0.3  # well inside the two seconds the printer is waited for
+      ;;
+  esac
+  kill -s "$signal" "$pid"
+  code=$(e2e_wait_exit "$name" 1)
+  local ended=$?
+  kill -CONT "$server"
+  if [ "$ended" != 0 ]; then
+    e2e_fail "$name: still running a second after SIG$signal"
+    return
+  fi
+  [ "$code" = $((128 + $(kill -l "$signal"))) ] || e2e_fail "$name: exit code $code"
+  stty_kept "$name" || e2e_fail "$name: tty modes $(cat "$E2E_DIR/$name.stty_after"), were $(cat "$E2E_DIR/$name.stty_before")"
+  paper_is "$paper" "" || e2e_fail "$name: paper"
+}
+
+# The same while the program starts on a terminal that is already full: the screen library's
+# start never looks at the request to end, so the signal ends the program in its handler.
+end_while_starting() {
+  local signal=$1 name="start_$1" pid server tty filler code ended nr rest tries=100
+  printf '#!/bin/sh\nwhile [ ! -e "%s" ]; do sleep 0.02; done\nexec "%s" "$@"\n' \
+    "$E2E_DIR/$name.go" "$E2E_EXE" >"$E2E_DIR/$name.sh"
+  chmod +x "$E2E_DIR/$name.sh"
+  E2E_EXE="$E2E_DIR/$name.sh" e2e_start "$name" 80 25 RIBBONET_LPT1="$E2E_DIR/$name.prn"
+  pid=$(e2e_pid "$name")
+  server=$(server_pid "$name")
+  tty=$(pane_tty "$name")
+  kill -STOP "$server"
+  # Kept full without blocking, so no writer of ours ever stays inside the terminal.
+  perl -MFcntl -e 'sysopen(my $t, $ARGV[0], O_WRONLY | O_NONBLOCK | O_NOCTTY) or die;
+    my $end = time + 10; while (time < $end) { select(undef, undef, undef, 0.005)
+      unless defined syswrite($t, "x" x 4096) }' "$tty" &
+  filler=$!
+  sleep 0.3
+  touch "$E2E_DIR/$name.go"
+  # Wait until the program is held in the start: writing, or setting modes after the output.
+  while [ "$tries" -gt 0 ]; do
+    read -r nr rest <"/proc/$pid/syscall" 2>/dev/null
+    [ "$(readlink "/proc/$pid/exe")" = "$E2E_EXE" ] && { [ "$nr" = 1 ] || [ "$nr" = 16 ]; } && break
+    sleep 0.05
+    tries=$((tries - 1))
+  done
+  [ "$tries" -gt 0 ] || e2e_fail "$name: the start was never held (in system call $nr, $(readlink "/proc/$pid/exe"))"
+  kill -s "$signal" "$pid"
+  code=$(e2e_wait_exit "$name" 1)
+  ended=$?
+  kill "$filler"
+  wait "$filler" 2>/dev/null
+  kill -CONT "$server"
+  [ "$ended" = 0 ] || { e2e_fail "$name: still running a second after SIG$signal"; return; }
+  [ "$code" = $((128 + $(kill -l "$signal"))) ] || e2e_fail "$name: exit code $code"
+  stty_kept "$name" || e2e_fail "$name: tty modes $(cat "$E2E_DIR/$name.stty_after"), were $(cat "$E2E_DIR/$name.stty_before")"
+}
+
+# RIBBONET.PRN that is no plain file: F3 shows the missing-file screen at once and prints
+# nothing; the manual and the program go on as usual.
+print_file_not_plain() {
+  local kind=$1 name="prn_$1" dir="$E2E_DIR/prn_$1"
+  mkdir -p "$dir"
+  case $kind in
+    fifo) mkfifo "$dir/RIBBONET.PRN" ;;
+    terminal) ln -s /dev/tty "$dir/RIBBONET.PRN" ;;
+    device) ln -s /dev/null "$dir/RIBBONET.PRN" ;;
+  esac
+  E2E_CWD=$dir start_typing "$name" RIBBONET_LPT1="$dir/paper.prn" || { e2e_fail "$name: no start"; return; }
+  e2e_keys "$name" F2
+  e2e_wait_for "$name" "Table Of Contents" 3 || { e2e_fail "$name: no manual"; return; }
+  e2e_keys "$name" F3
+  e2e_wait_for "$name" "INSTRUCTIONS not found." 3 || { e2e_fail "$name: no missing-file screen"; return; }
+  e2e_keys "$name" Enter
+  e2e_wait_for "$name" "Table Of Contents" 3 || e2e_fail "$name: not back in the manual"
+  e2e_keys "$name" F10
+  e2e_wait_for "$name" "THE RIBBONETTE TYPING SCREEN" 3 || e2e_fail "$name: not back to typing"
+  leave_with_f9 "$name"
+  paper_is "$dir/paper.prn" "" || e2e_fail "$name: paper"
+}
+
+# A port pointed at the program's own terminal takes no byte: PRINTER NOT READY, and the
+# terminal keeps its modes.
+port_on_own_terminal() {
+  local kind=$1 name="own_$1" paper exe=$E2E_EXE
+  case $kind in
+    dev_tty) start_typing "$name" RIBBONET_LPT1=/dev/tty || { e2e_fail "$name: no start"; return; } ;;
+    fd0) start_typing "$name" RIBBONET_LPT1=/proc/self/fd/0 || { e2e_fail "$name: no start"; return; } ;;
+    device)
+      # The terminal's own device name, known only inside the pane.
+      printf '#!/bin/sh\nRIBBONET_LPT1=$(tty) exec "%s" "$@"\n' "$exe" >"$E2E_DIR/$name.sh"
+      chmod +x "$E2E_DIR/$name.sh"
+      E2E_EXE="$E2E_DIR/$name.sh" start_typing "$name" || { e2e_fail "$name: no start"; return; }
+      ;;
+  esac
+  e2e_type "$name" "abc"
+  e2e_keys "$name" Enter
+  e2e_wait_for "$name" "PRINTER NOT READY" 5 || { e2e_fail "$name: the port took the bytes"; return; }
+  e2e_keys "$name" Escape
+  e2e_wait_for "$name" "THE RIBBONETTE TYPING SCREEN" 3 || e2e_fail "$name: not back to typing"
+  leave_with_f9 "$name"
+}
+
+# Stopped from outside (SIGSTOP), the terminal given other modes and other text meanwhile, then
+# SIGCONT: the program's modes and its whole screen come back, Ctrl-C is a character again.
+stop_and_continue() {
+  local name=stop pid tty modes paper="$E2E_DIR/stop.prn" tries=40
+  start_typing "$name" RIBBONET_LPT1="$paper" || { e2e_fail "$name: no start"; return; }
+  e2e_type "$name" "abc"
+  e2e_wait_for "$name" "Column: 13" 3 || { e2e_fail "$name: typing not shown"; return; }
+  e2e_settle "$name"
+  local before
+  before=$(e2e_screen "$name")
+  pid=$(e2e_pid "$name")
+  tty=$(pane_tty "$name")
+  modes=$(stty -F "$tty" -g)
+  kill -STOP "$pid"
+  sleep 0.2
+  # What a shell does while the job is stopped: its own modes, its own output.
+  stty -F "$tty" sane
+  printf 'JUNK FROM THE SHELL\r\n' >"$tty"
+  kill -CONT "$pid"
+  while [ "$(stty -F "$tty" -g)" != "$modes" ] && [ "$tries" -gt 0 ]; do
+    sleep 0.05
+    tries=$((tries - 1))
+  done
+  [ "$(stty -F "$tty" -g)" = "$modes" ] || e2e_fail "$name: modes after SIGCONT $(stty -F "$tty" -g), want $modes"
+  e2e_wait_gone "$name" "JUNK FROM THE SHELL" 3 || e2e_fail "$name: screen not drawn again"
+  e2e_settle "$name"
+  [ "$(e2e_screen "$name")" = "$before" ] || e2e_fail "$name: screen differs after SIGCONT"
+  e2e_keys "$name" C-c Enter
+  sleep 0.3
+  [ -e "$E2E_DIR/$name.exit" ] && { e2e_fail "$name: Ctrl-C ended it ($(cat "$E2E_DIR/$name.exit"))"; return; }
+  leave_with_f9 "$name"
+  paper_is "$paper" "${MARGIN}abc\\003\\r\\n" || e2e_fail "$name: paper"
+}
+
+# A terminal whose file description another program left non-blocking, stalled while the
+# program redraws: every update arrives once the terminal reads again.
+nonblocking_terminal() {
+  local name=nonblocking pid server paper="$E2E_DIR/nonblocking.prn" i before
+  printf '#!/bin/sh\nexec perl -MFcntl -e '\''fcntl(STDOUT, F_SETFL, fcntl(STDOUT, F_GETFL, 0) | O_NONBLOCK) or die; exec @ARGV'\'' "%s" "$@"\n' \
+    "$E2E_EXE" >"$E2E_DIR/$name.sh"
+  chmod +x "$E2E_DIR/$name.sh"
+  E2E_EXE="$E2E_DIR/$name.sh" start_typing "$name" RIBBONET_LPT1="$paper" ||
+    { e2e_fail "$name: no start"; return; }
+  e2e_type "$name" "abc"
+  e2e_wait_for "$name" "Column: 13" 3 || { e2e_fail "$name: typing not shown"; return; }
+  e2e_settle "$name"
+  before=$(e2e_screen "$name")
+  pid=$(e2e_pid "$name")
+  server=$(server_pid "$name")
+  kill -STOP "$server"
+  for i in $(seq 150); do
+    kill -WINCH "$pid"
+    sleep 0.005
+  done
+  kill -CONT "$server"
+  sleep 0.5
+  e2e_settle "$name"
+  if [ "$(e2e_screen "$name")" != "$before" ]; then
+    e2e_fail "$name: screen updates lost"
+    diff <(echo "$before") <(e2e_screen "$name") >&2
+  fi
+  e2e_type "$name" "d"
+  e2e_keys "$name" Enter
+  e2e_wait_for "$name" "Column: 10" 3 || e2e_fail "$name: line not printed"
+  leave_with_f9 "$name"
+  paper_is "$paper" "${MARGIN}abcd\\r\\n" || e2e_fail "$name: paper"
+}
+
+# A printer busy for three seconds: the keys typed while the program waited for it are
+# dropped at PRINTER NOT READY, one beep each; a key typed at the screen is dropped silently.
+keys_typed_blind() {
+  local name=blind paper="$E2E_DIR/blind.prn" log="$E2E_DIR/blind.out" bells
+  : >"$paper"
+  start_typing "$name" RIBBONET_LPT1="$paper" "${PRELOAD[@]}" RIBBONET_TEST_BUSY_FILE="$paper" \
+    RIBBONET_TEST_BUSY_MS=3000 || { e2e_fail "$name: no start"; return; }
+  e2e_tmux "$name" pipe-pane -t "$name" -o "cat >>'$log'"
+  e2e_type "$name" "abc"
+  e2e_keys "$name" Enter
+  sleep 0.3
+  e2e_type "$name" "xyz"
+  e2e_wait_for "$name" "PRINTER NOT READY" 5 || { e2e_fail "$name: no PRINTER NOT READY"; return; }
+  sleep 0.3
+  e2e_type "$name" "q"
+  sleep 0.5
+  bells=$(tr -cd '\a' <"$log" | wc -c)
+  [ "$bells" = 4 ] || e2e_fail "$name: $bells beeps, want 4 (the screen's and one for each of x y z)"
+  sleep 1.5  # the printer takes bytes again
+  e2e_keys "$name" F10
+  e2e_wait_for "$name" "Column: 10" 3 || e2e_fail "$name: not back to typing"
+  e2e_type "$name" "ok"
+  e2e_keys "$name" Enter
+  sleep 0.3
+  leave_with_f9 "$name"
+  paper_is "$paper" "${MARGIN}abc\\r\\n${MARGIN}ok\\r\\n" || e2e_fail "$name: paper"
+}
+
+cases=(stop_and_continue nonblocking_terminal keys_typed_blind)
+for wait_for in terminal printer; do
+  for signal in TERM HUP INT; do
+    eval "end_${wait_for}_$signal() { end_while_waiting $wait_for $signal; }"
+    cases+=("end_${wait_for}_$signal")
+  done
+done
+for signal in TERM HUP INT; do
+  eval "start_$signal() { end_while_starting $signal; }"
+  cases+=("start_$signal")
+done
+for kind in fifo terminal device; do
+  eval "prn_$kind() { print_file_not_plain $kind; }"
+  cases+=("prn_$kind")
+done
+for kind in dev_tty fd0 device; do
+  eval "own_$kind() { port_on_own_terminal $kind; }"
+  cases+=("own_$kind")
+done
+e2e_run_cases "${cases[@]}"
