@@ -145,17 +145,20 @@ end_while_starting() {
   stty_kept "$name" || e2e_fail "$name: tty modes $(cat "$E2E_DIR/$name.stty_after"), were $(cat "$E2E_DIR/$name.stty_before")"
 }
 
-# RIBBONET.PRN that is no plain file: F3 shows the missing-file screen at once and prints
-# nothing; the manual and the program go on as usual.
+# RIBBONET.PRN that is no plain file: F3 passes it over at once and, with no other print file
+# to be found (the program is a copy in the same folder), shows the missing-file screen and
+# prints nothing; the manual and the program go on as usual.
 print_file_not_plain() {
   local kind=$1 name="prn_$1" dir="$E2E_DIR/prn_$1"
   mkdir -p "$dir"
+  cp "$E2E_EXE" "$dir/RIBBONET.EXE"
   case $kind in
     fifo) mkfifo "$dir/RIBBONET.PRN" ;;
     terminal) ln -s /dev/tty "$dir/RIBBONET.PRN" ;;
     device) ln -s /dev/null "$dir/RIBBONET.PRN" ;;
   esac
-  E2E_CWD=$dir start_typing "$name" RIBBONET_LPT1="$dir/paper.prn" || { e2e_fail "$name: no start"; return; }
+  E2E_EXE=$dir/RIBBONET.EXE E2E_CWD=$dir start_typing "$name" RIBBONET_LPT1="$dir/paper.prn" ||
+    { e2e_fail "$name: no start"; return; }
   e2e_keys "$name" F2
   e2e_wait_for "$name" "Table Of Contents" 3 || { e2e_fail "$name: no manual"; return; }
   e2e_keys "$name" F3
