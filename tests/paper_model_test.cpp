@@ -5,9 +5,9 @@
 
 using namespace std::string_literals;
 
-#include "tools/paper/paper_model.h"
-#include "tools/paper/sheet_svg.h"
-#include "tools/paper/sheet_text.h"
+#include "paper/paper_model.h"
+#include "paper/sheet_svg.h"
+#include "paper/sheet_text.h"
 
 using paper::PaperModel;
 

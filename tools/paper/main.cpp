@@ -1,11 +1,13 @@
 // The paper preview: shows the sheets an impact printer would make of the typewriter's stream.
 #include <cstdio>
+#include <fstream>
 #include <string>
 
+#include "paper/paper_model.h"
+#include "paper/sheet_pdf.h"
+#include "paper/sheet_text.h"
 #include "tools/paper/follow_view.h"
-#include "tools/paper/paper_model.h"
 #include "tools/paper/paper_options.h"
-#include "tools/paper/sheet_text.h"
 #include "tools/paper/stray_report.h"
 #include "tools/paper/stream_input.h"
 #include "tools/paper/svg_files.h"
@@ -22,6 +24,20 @@ bool has_sheets(const paper::PaperModel& model, const std::string& file) {
   return false;
 }
 
+bool write_pdf(const paper::PaperModel& model, const std::string& path, std::string& error) {
+  std::string pdf;
+  if (!paper::paper_pdf(model, pdf, error)) return false;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << pdf;
+  out.close();
+  if (!out) {
+    error = "cannot write " + path;
+    return false;
+  }
+  std::printf("%s\n", path.c_str());
+  return true;
+}
+
 int show_sheets(const paper::Options& options) {
   std::string bytes, error;
   if (!paper::read_stream(options.file, bytes, error)) {
@@ -31,8 +47,11 @@ int show_sheets(const paper::Options& options) {
   paper::PaperModel model;
   model.feed(bytes);
   if (has_sheets(model, options.file)) {
-    if (options.action == paper::Action::WriteSvg) {
-      if (!paper::write_svg_sheets(model, options.svg_directory, error)) {
+    if (options.action == paper::Action::WriteSvg || options.action == paper::Action::WritePdf) {
+      bool written = options.action == paper::Action::WriteSvg
+                         ? paper::write_svg_sheets(model, options.svg_directory, error)
+                         : write_pdf(model, options.pdf_file, error);
+      if (!written) {
         std::fprintf(stderr, "ribbonet-paper: %s\n", error.c_str());
         return 1;
       }
@@ -61,6 +80,7 @@ int main(int argc, char** argv) {
       return paper::follow_stream(options.file, options.verbose);
     case paper::Action::ShowText:
     case paper::Action::WriteSvg:
+    case paper::Action::WritePdf:
       return show_sheets(options);
   }
   return 2;

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tools/paper/sheet_svg.h"
+#include "paper/sheet_svg.h"
 
 namespace paper {
 

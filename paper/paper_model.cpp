@@ -1,5 +1,5 @@
 // How the paper moves under the head, and what each byte leaves on it.
-#include "tools/paper/paper_model.h"
+#include "paper/paper_model.h"
 
 namespace paper {
 
