@@ -70,6 +70,11 @@ int PaperModel::sheet_count() const {
   return count;
 }
 
+void PaperModel::forget_finished_sheets() {
+  for (int i = 0; i < head_.sheet && i < static_cast<int>(sheets_.size()); ++i)
+    for (PaperLine& line : sheets_[i].lines) std::vector<Strikes>().swap(line.cells);
+}
+
 const Sheet& PaperModel::sheet(int index) const {
   if (index < 0 || index >= static_cast<int>(sheets_.size())) return blank_sheet;
   return sheets_[index];

@@ -51,6 +51,9 @@ class PaperModel {
   HeadPosition head() const { return head_; }
   std::size_t bytes_fed() const { return offset_; }
   const std::vector<StrayControl>& stray_controls() const { return stray_; }
+  // Lets go of the strikes on the sheets the head has left (they read as blank afterwards), so
+  // a model fed for a long session holds only the sheet being printed.
+  void forget_finished_sheets();
 
  private:
   Sheet& head_sheet();

@@ -3,6 +3,8 @@
 
 #include <csignal>
 
+#include "platform/ports/queue_address.h"
+
 namespace platform {
 
 namespace {
@@ -24,7 +26,11 @@ void survive_lost_readers() {
 PrinterPorts::PrinterPorts() : PrinterPorts(DEFAULT_BUSY_WAIT_MS) {}
 
 PrinterPorts::PrinterPorts(int busy_wait_ms) : busy_wait_ms_(busy_wait_ms) {
-  for (int slot = 0; slot < PORT_SLOTS; ++slot) targets_[slot] = resolve_target(slot);
+  for (int slot = 0; slot < PORT_SLOTS; ++slot) {
+    targets_[slot] = resolve_target(slot);
+    if (targets_[slot].from_environment && is_queue_target(targets_[slot].path))
+      queues_[slot] = std::make_unique<QueuePort>(targets_[slot].path, port_name(slot));
+  }
   survive_lost_readers();
 }
 
@@ -35,6 +41,7 @@ PrinterPorts::~PrinterPorts() {
 PortAnswer PrinterPorts::offer(PortKind kind, int number, std::uint8_t byte) {
   int slot = port_slot(kind, number);
   if (slot < 0) return PortAnswer::Refused;
+  if (queues_[slot]) return queues_[slot]->offer(byte);
   return offer_to_line(lines_[slot], targets_[slot], byte, busy_wait_ms_);
 }
 
@@ -44,7 +51,17 @@ const PortTarget& PrinterPorts::target(PortKind kind, int number) const {
 }
 
 void PrinterPorts::close_all() {
+  finish_queue_sheets();
   for (PortLine& line : lines_) close_line(line, busy_wait_ms_);
+}
+
+}  // namespace platform
+
+namespace platform {
+
+void PrinterPorts::finish_queue_sheets() {
+  for (std::unique_ptr<QueuePort>& queue : queues_)
+    if (queue) queue->finish_sheets();
 }
 
 }  // namespace platform

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/machine.h"
 #include "platform/ports/port_line.h"
 #include "platform/ports/port_target.h"
+#include "platform/ports/queue_port.h"
 
 namespace platform {
 
@@ -26,13 +28,18 @@ class PrinterPorts {
   // Offers one byte; never waits longer than about two seconds for a busy printer.
   PortAnswer offer(PortKind kind, int number, std::uint8_t byte);
   const PortTarget& target(PortKind kind, int number) const;
-  // Lets every open device or file go; the next byte opens it afresh.
+  // Lets every open device or file go; the next byte opens it afresh. Queue ports are
+  // finished first (finish_queue_sheets): the program is ending.
   void close_all();
+  // Sends the sheets the queue ports still hold or are printing, and keeps as files what cannot
+  // be sent; called on the way out, whichever way the program ends.
+  void finish_queue_sheets();
 
  private:
   PortTarget targets_[PORT_SLOTS];  // where each port's bytes go, LPT1..LPT3 then COM1, COM2
   PortLine lines_[PORT_SLOTS];      // each port's open device or file
-  int busy_wait_ms_;                // the longest wait for a busy printer
+  std::unique_ptr<QueuePort> queues_[PORT_SLOTS];  // the ports whose target is a print queue
+  int busy_wait_ms_;                               // the longest wait for a busy printer
 };
 
 }  // namespace platform
