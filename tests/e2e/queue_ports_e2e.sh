@@ -8,8 +8,9 @@ set -uo pipefail
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/pdf_places.sh"
 
-CUPSD=$(command -v cupsd || echo /usr/sbin/cupsd)
-if [ ! -x "$CUPSD" ]; then
+source "$(dirname "$0")/cups_server.sh"
+
+if ! cups_have_server; then
   echo "SKIP: cupsd is not installed (Debian's cups-daemon)"
   exit 77
 fi
@@ -23,123 +24,15 @@ SINK=$BUILD/tests/tcp_sink
 
 NOT_READY="PRINTER NOT READY"
 TYPING="THE RIBBONETTE TYPING SCREEN"
-CUPS_DIR=$E2E_DIR/cups
-CUPSD_PID=
-SINK_PIDS=()
 
 # Everything this script started goes, whichever way it ends.
 stop_all() {
-  stop_cupsd
-  local pid
-  for pid in "${SINK_PIDS[@]}"; do kill -TERM "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; done
+  cups_stop_all
   e2e_cleanup
 }
 trap stop_all EXIT
 trap 'exit 143' TERM HUP INT
-
-# cupsd's files in the temporary folder. Jobs run as lp, which must reach the spool.
-write_cups_config() {
-  mkdir -p "$CUPS_DIR"/{etc/ppd,spool/tmp,state/certs,cache,log}
-  chmod 755 "$E2E_DIR" "$CUPS_DIR" "$CUPS_DIR"/*
-  chgrp lp "$CUPS_DIR"/{spool,spool/tmp,state,cache} 2>/dev/null
-  chmod 710 "$CUPS_DIR/spool"
-  chmod 1770 "$CUPS_DIR/spool/tmp"
-  cat >"$CUPS_DIR/cupsd.conf" <<EOF
-Listen 127.0.0.1:$CUPS_PORT
-Browsing Off
-BrowseLocalProtocols none
-DefaultAuthType None
-WebInterface No
-LogLevel warn
-DirtyCleanInterval 0
-<Location />
-  Order allow,deny
-  Allow all
-</Location>
-<Policy default>
-  JobPrivateAccess all
-  JobPrivateValues none
-  SubscriptionPrivateAccess all
-  SubscriptionPrivateValues none
-  <Limit All>
-    Order deny,allow
-    Allow all
-  </Limit>
-</Policy>
-EOF
-  cat >"$CUPS_DIR/cups-files.conf" <<EOF
-User lp
-Group lp
-SystemGroup root
-ServerRoot $CUPS_DIR/etc
-RequestRoot $CUPS_DIR/spool
-TempDir $CUPS_DIR/spool/tmp
-StateDir $CUPS_DIR/state
-CacheDir $CUPS_DIR/cache
-ErrorLog $CUPS_DIR/log/error_log
-AccessLog $CUPS_DIR/log/access_log
-PageLog $CUPS_DIR/log/page_log
-ServerBin /usr/lib/cups
-DataDir /usr/share/cups
-EOF
-}
-
-# Starts cupsd in the foreground of a background job and waits until it answers.
-start_cupsd() {
-  "$CUPSD" -f -c "$CUPS_DIR/cupsd.conf" -s "$CUPS_DIR/cups-files.conf" &
-  CUPSD_PID=$!
-  local tries=100
-  while [ "$tries" -gt 0 ]; do
-    lpstat -r 2>/dev/null | grep -q "is running" && return 0
-    kill -0 "$CUPSD_PID" 2>/dev/null || break
-    sleep 0.1
-    tries=$((tries - 1))
-  done
-  stop_cupsd
-  return 1
-}
-
-stop_cupsd() {
-  [ -n "$CUPSD_PID" ] || return 0
-  kill -TERM "$CUPSD_PID" 2>/dev/null
-  local tries=100
-  while kill -0 "$CUPSD_PID" 2>/dev/null && [ "$tries" -gt 0 ]; do
-    sleep 0.05
-    tries=$((tries - 1))
-  done
-  kill -KILL "$CUPSD_PID" 2>/dev/null
-  wait "$CUPSD_PID" 2>/dev/null
-  CUPSD_PID=
-}
-
-# A free loopback port is found by trying: cupsd fails at once on one that is taken.
-started=no
-for _ in 1 2 3 4 5; do
-  CUPS_PORT=$((20000 + RANDOM % 40000))
-  export CUPS_SERVER=127.0.0.1:$CUPS_PORT
-  rm -rf "$CUPS_DIR"
-  write_cups_config
-  if start_cupsd; then
-    started=yes
-    break
-  fi
-done
-[ "$started" = yes ] || { echo "e2e: cupsd did not start" >&2; cat "$CUPS_DIR/log/error_log" >&2; exit 1; }
-
-# A queue NAME printing to a listener of its own, whose jobs land in $E2E_DIR/sink-NAME.
-add_queue() {
-  local name=$1 dir=$E2E_DIR/sink-$1
-  mkdir -p "$dir"
-  "$SINK" "$dir.port" "$dir" &
-  SINK_PIDS+=($!)
-  local tries=100
-  while [ ! -s "$dir.port" ] && [ "$tries" -gt 0 ]; do
-    sleep 0.05
-    tries=$((tries - 1))
-  done
-  lpadmin -p "$name" -E -v "socket://127.0.0.1:$(cat "$dir.port")" >/dev/null 2>&1
-}
-
+cups_start_all "$E2E_DIR" "$SINK" || exit 1
 jobs_of() { find "$E2E_DIR/sink-$1" -name 'job-*' ! -name '*.part' | wc -l; }
 
 # Waits (bounded) until queue NAME's printer has had COUNT jobs.
@@ -176,7 +69,7 @@ line() {
 # typed (the left margin is column 10); the 66th line feed of the next sheet starts a second job.
 page_jobs() {
   local name=$1 queue=$2 target=$3
-  add_queue "$queue"
+  cups_add_queue "$queue"
   start_typewriter "$name" "$target" || { e2e_fail "$name: no typing screen"; return; }
   line "$name" "hello"
   line "$name" "world"
@@ -211,7 +104,7 @@ page_jobs() {
 # F10 sends the held sheet, once, and the byte goes on.
 held_sheets() {
   local name=held queue=held
-  add_queue "$queue"
+  cups_add_queue "$queue"
   start_typewriter "$name" "cups:$queue" || { e2e_fail "$name: no typing screen"; return; }
   line "$name" "one"
   e2e_keys "$name" F8
@@ -249,12 +142,12 @@ held_sheets() {
   # The server gone while a sheet is being typed.
   line "$name" "five"
   sleep 0.3
-  stop_cupsd
+  cups_stop
   e2e_keys "$name" F8
   sleep 0.5
   line "$name" "six"
   e2e_wait_for "$name" "$NOT_READY" 5 || { e2e_fail "$name: the byte was taken with no server"; return; }
-  start_cupsd || { e2e_fail "$name: cupsd did not start again"; return; }
+  cups_start || { e2e_fail "$name: cupsd did not start again"; return; }
   e2e_keys "$name" F10
   e2e_wait_gone "$name" "$NOT_READY" 5 || e2e_fail "$name: F10 with the server back"
   wait_jobs "$queue" 5 || { e2e_fail "$name: the sheet held while the server was gone"; return; }
@@ -278,7 +171,7 @@ held_sheets() {
 # sheet half typed is sent as one job.
 ended_by_signal() {
   local queue=ending cwd=$E2E_DIR/ending-cwd code
-  add_queue "$queue"
+  cups_add_queue "$queue"
   mkdir -p "$cwd"
   E2E_CWD=$cwd start_typewriter term1 "cups:$queue" || { e2e_fail "term1: no typing screen"; return; }
   line term1 "kept"
@@ -316,7 +209,7 @@ ended_by_signal() {
 # one ending at the form feed and one at the end.
 raw_jobs() {
   local queue=raw paper=$E2E_DIR/raw-paper.prn
-  add_queue "$queue"
+  cups_add_queue "$queue"
   start_typewriter raw "cups:$queue?raw" || { e2e_fail "raw: no typing screen"; return; }
   e2e_start rawfile 80 25 RIBBONET_LPT1="$paper"
   e2e_wait_for rawfile "$TYPING" || { e2e_fail "rawfile: no typing screen"; return; }
