@@ -2,7 +2,7 @@
 # port, with its configuration, spool and logs in a folder of the caller's, Browsing off, jobs
 # run as lp; each queue prints through the socket backend to a TCP listener (tcp_sink) on
 # 127.0.0.1, which keeps every job as a file. The caller stops all of it with cups_stop_all
-# (from its EXIT trap).
+# (from its EXIT trap). Safe under set -e.
 #
 #   cups_have_server                  true when cupsd is installed
 #   cups_start_all DIR SINK           DIR for the server's files, SINK the tcp_sink program;
@@ -21,7 +21,7 @@ cups_have_server() { [ -x "$CUPSD" ]; }
 cups_write_config() {
   mkdir -p "$CUPS_DIR"/{etc/ppd,spool/tmp,state/certs,cache,log}
   chmod 755 "$CUPS_DIR" "$CUPS_DIR"/* "$(dirname "$CUPS_DIR")"
-  chgrp lp "$CUPS_DIR"/{spool,spool/tmp,state,cache} 2>/dev/null
+  chgrp lp "$CUPS_DIR"/{spool,spool/tmp,state,cache} 2>/dev/null || true
   chmod 710 "$CUPS_DIR/spool"
   chmod 1770 "$CUPS_DIR/spool/tmp"
   cat >"$CUPS_DIR/cupsd.conf" <<CONF
@@ -81,14 +81,14 @@ cups_start() {
 
 cups_stop() {
   [ -n "$CUPSD_PID" ] || return 0
-  kill -TERM "$CUPSD_PID" 2>/dev/null
+  kill -TERM "$CUPSD_PID" 2>/dev/null || true
   local tries=100
   while kill -0 "$CUPSD_PID" 2>/dev/null && [ "$tries" -gt 0 ]; do
     sleep 0.05
     tries=$((tries - 1))
   done
-  kill -KILL "$CUPSD_PID" 2>/dev/null
-  wait "$CUPSD_PID" 2>/dev/null
+  kill -KILL "$CUPSD_PID" 2>/dev/null || true
+  wait "$CUPSD_PID" 2>/dev/null || true
   CUPSD_PID=
 }
 
@@ -126,6 +126,8 @@ cups_add_queue() {
 cups_stop_all() {
   cups_stop
   local pid
-  for pid in "${CUPS_SINK_PIDS[@]}"; do kill -TERM "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; done
+  for pid in "${CUPS_SINK_PIDS[@]}"; do
+    kill -TERM "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true
+  done
   CUPS_SINK_PIDS=()
 }
