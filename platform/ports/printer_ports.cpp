@@ -3,7 +3,7 @@
 
 #include <csignal>
 
-#include "platform/ports/queue_address.h"
+#include "platform/ports/queue_loader.h"
 
 namespace platform {
 
@@ -29,7 +29,7 @@ PrinterPorts::PrinterPorts(int busy_wait_ms) : busy_wait_ms_(busy_wait_ms) {
   for (int slot = 0; slot < PORT_SLOTS; ++slot) {
     targets_[slot] = resolve_target(slot);
     if (targets_[slot].from_environment && is_queue_target(targets_[slot].path))
-      queues_[slot] = std::make_unique<QueuePort>(targets_[slot].path, port_name(slot));
+      queues_[slot] = open_queue_port(targets_[slot].path, port_name(slot));
   }
   survive_lost_readers();
 }
@@ -60,7 +60,7 @@ void PrinterPorts::close_all() {
 namespace platform {
 
 void PrinterPorts::finish_queue_sheets() {
-  for (std::unique_ptr<QueuePort>& queue : queues_)
+  for (std::unique_ptr<QueueLink>& queue : queues_)
     if (queue) queue->finish_sheets();
 }
 

@@ -7,7 +7,7 @@
 #include "platform/machine.h"
 #include "platform/ports/port_line.h"
 #include "platform/ports/port_target.h"
-#include "platform/ports/queue_port.h"
+#include "platform/ports/queue_link.h"
 
 namespace platform {
 
@@ -38,7 +38,7 @@ class PrinterPorts {
  private:
   PortTarget targets_[PORT_SLOTS];  // where each port's bytes go, LPT1..LPT3 then COM1, COM2
   PortLine lines_[PORT_SLOTS];      // each port's open device or file
-  std::unique_ptr<QueuePort> queues_[PORT_SLOTS];  // the ports whose target is a print queue
+  std::unique_ptr<QueueLink> queues_[PORT_SLOTS];  // the ports whose target is a print queue
   int busy_wait_ms_;                               // the longest wait for a busy printer
 };
 

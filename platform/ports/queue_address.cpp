@@ -14,12 +14,6 @@ constexpr std::string_view RAW_SUFFIX = "?raw";
 constexpr int IPP_DEFAULT_PORT = 631;
 }  // namespace
 
-bool is_queue_target(const char* text) {
-  std::string_view target = text;
-  return target.starts_with("ipp://") || target.starts_with("ipps://") ||
-         target.starts_with(LOCAL_PREFIX);
-}
-
 bool parse_queue_address(const char* text, QueueAddress& address) {
   address = QueueAddress{};
   std::string_view target = text;

@@ -15,8 +15,6 @@ struct QueueAddress {
   bool raw = false;        // ?raw: the bytes go unchanged as raw jobs instead of drawn pages
 };
 
-// True for the targets that name a queue (ipp://, ipps://, cups:), whether well formed or not.
-bool is_queue_target(const char* text);
 // False when the text is no usable queue address.
 bool parse_queue_address(const char* text, QueueAddress& address);
 

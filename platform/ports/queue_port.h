@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/machine.h"
+#include "platform/ports/queue_link.h"
 
 namespace platform {
 
@@ -19,22 +20,22 @@ inline constexpr int QUEUE_END_WAIT_MS = 6000;
 
 struct QueueShared;
 
-class QueuePort {
+class QueuePort final : public QueueLink {
  public:
   // `target` as the port's variable holds it; `port_name` ("LPT1") names its jobs and files.
   QueuePort(const char* target, const char* port_name);
-  ~QueuePort();
+  ~QueuePort() override;
   QueuePort(const QueuePort&) = delete;
   QueuePort& operator=(const QueuePort&) = delete;
 
   // Takes the byte unless the queue is not there or not taking jobs, or a finished sheet is
   // held because it could not be sent (the held sheets are sent again first). Allocates nothing.
-  PortAnswer offer(std::uint8_t byte);
+  PortAnswer offer(std::uint8_t byte) override;
 
   // The end of the program: the sheet being printed is finished and sent, jobs in flight are
   // waited for (at most QUEUE_END_WAIT_MS), and every sheet that could still not be sent is
   // written as a PDF file, its path printed on stderr. Bytes offered afterwards are refused.
-  void finish_sheets();
+  void finish_sheets() override;
 
  private:
   bool ask_ready();
