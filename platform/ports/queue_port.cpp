@@ -3,10 +3,13 @@
 // ones the queue would not take until they can be sent or the program ends.
 #include "platform/ports/queue_port.h"
 
+#include <pthread.h>
+
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstdio>
 #include <deque>
 #include <mutex>
@@ -223,7 +226,12 @@ QueuePort::QueuePort(const char* target, const char* port_name)
   shared_->port_name = port_name;
   shared_->title = std::string("RIBBONET.EXE ") + port_name;
   if (!shared_->valid) return;
+  // Signals are the key loop's to take: the worker starts with all of them blocked.
+  sigset_t all, before;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &before);
   shared_->worker = std::thread([shared = shared_] { QueueWorker(shared).run(); });
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 QueuePort::~QueuePort() {
