@@ -1,12 +1,12 @@
 // The paper preview: shows the sheets an impact printer would make of the typewriter's stream.
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "paper/paper_model.h"
 #include "paper/sheet_pdf.h"
 #include "paper/sheet_text.h"
 #include "tools/paper/follow_view.h"
+#include "tools/paper/output_file.h"
 #include "tools/paper/paper_options.h"
 #include "tools/paper/stray_report.h"
 #include "tools/paper/stream_input.h"
@@ -26,16 +26,7 @@ bool has_sheets(const paper::PaperModel& model, const std::string& file) {
 
 bool write_pdf(const paper::PaperModel& model, const std::string& path, std::string& error) {
   std::string pdf;
-  if (!paper::paper_pdf(model, pdf, error)) return false;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << pdf;
-  out.close();
-  if (!out) {
-    error = "cannot write " + path;
-    return false;
-  }
-  std::printf("%s\n", path.c_str());
-  return true;
+  return paper::paper_pdf(model, pdf, error) && paper::write_output_file(path, pdf, error);
 }
 
 int show_sheets(const paper::Options& options) {

@@ -64,20 +64,15 @@ bool parse_options(int argc, char** argv, Options& options, std::string& error) 
     }
     if (arg == "--verbose" || arg == "-v") {
       options.verbose = true;
-    } else if (arg == "--svg") {
+    } else if (arg == "--svg" || arg == "--pdf") {
+      // Both write files: --svg a folder of sheets, --pdf one document.
+      const bool svg = arg == "--svg";
       if (i + 1 >= argc) {
-        error = "--svg needs a directory";
+        error = svg ? "--svg needs a directory" : "--pdf needs a file to write";
         return false;
       }
-      options.action = Action::WriteSvg;
-      options.svg_directory = argv[++i];
-    } else if (arg == "--pdf") {
-      if (i + 1 >= argc) {
-        error = "--pdf needs a file to write";
-        return false;
-      }
-      options.action = Action::WritePdf;
-      options.pdf_file = argv[++i];
+      options.action = svg ? Action::WriteSvg : Action::WritePdf;
+      (svg ? options.svg_directory : options.pdf_file) = argv[++i];
     } else if (arg == "--follow") {
       options.action = Action::Follow;
     } else if (arg.size() > 1 && arg[0] == '-' && arg != "--") {
