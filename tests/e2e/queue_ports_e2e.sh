@@ -2,7 +2,7 @@
 # The queue ports against a print server of the test's own: cupsd on a loopback port, its queues
 # printing through the socket backend to TCP listeners of the test's own (tcp_sink), so the test
 # holds every byte a printer would get. Page jobs by cups:QUEUE and ipp://, a stopped queue and a
-# stopped server with held sheets, SIGTERM with a held sheet and with a sheet half typed, and a
+# stopped server with held sheets, the default destination, SIGTERM with a held sheet and with a sheet half typed, and a
 # raw queue. Skipped (exit 77) only where cupsd is not installed.
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -22,6 +22,8 @@ BUILD=${RIBBONET_BUILD_DIR:-$(dirname "$E2E_EXE")}
 SINK=$BUILD/tests/tcp_sink
 [ -x "$SINK" ] || { echo "e2e: no tcp_sink at $SINK" >&2; exit 1; }
 
+# The default destination is the test server's own, not one the user's environment names.
+unset LPDEST PRINTER
 NOT_READY="PRINTER NOT READY"
 TYPING="THE RIBBONETTE TYPING SCREEN"
 
@@ -98,6 +100,21 @@ page_jobs() {
   e2e_check "$name: exit 0" [ "${code:-}" = 0 ]
   sleep 0.5
   e2e_check "$name: no job for the blank sheet at the end" [ "$(jobs_of "$queue")" = 2 ]
+}
+
+# cups: alone prints to the server's default destination; F9 Y ends the sheet as a job.
+default_destination() {
+  lpadmin -d a
+  local before code
+  before=$(jobs_of a)
+  e2e_start dflt 80 25 CUPS_SERVER="$CUPS_SERVER" HOME="$E2E_DIR" RIBBONET_LPT1="cups:"
+  e2e_wait_for dflt "$TYPING" || { e2e_fail "dflt: no typing screen"; return; }
+  line dflt "default"
+  e2e_keys dflt F9 y
+  code=$(e2e_wait_exit dflt) || e2e_fail "dflt: still running after F9 y"
+  e2e_check "dflt: exit 0" [ "${code:-}" = 0 ]
+  wait_jobs a $((before + 1)) 5 || { e2e_fail "dflt: no job on the default destination"; return; }
+  check_place "$(job a $((before + 1)))" default "0 9"
 }
 
 # A stopped queue and a stopped server: PRINTER NOT READY at the next byte; once they are back,
@@ -237,6 +254,7 @@ raw_jobs() {
 }
 
 page_jobs local a "cups:a"
+default_destination
 page_jobs ipp b "ipp://127.0.0.1:$CUPS_PORT/printers/b"
 held_sheets
 ended_by_signal
