@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The queue ports against a print server of the test's own: cupsd on a loopback port, its queues
 # printing through the socket backend to TCP listeners of the test's own (tcp_sink), so the test
-# holds every byte a printer would get. Page jobs by cups:QUEUE and ipp://, a stopped queue and a
-# stopped server with held sheets, the default destination, SIGTERM with a held sheet and with a sheet half typed, and a
-# raw queue. Skipped (exit 77) only where cupsd is not installed.
+# holds every byte a printer would get. Page jobs by cups:QUEUE and ipp://, the default
+# destination, a stopped queue and a stopped server with held sheets, SIGTERM with a held sheet
+# and with a sheet half typed, and a raw queue. Skipped (exit 77) only where cupsd is missing.
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/pdf_places.sh"
