@@ -61,6 +61,7 @@ struct QueueShared {
   std::deque<Job> unsent;            // finished jobs the queue has not taken yet, oldest first
   std::vector<std::string> kept;     // what became of the sheets written as files, for stderr
   std::atomic<bool> holding{false};  // a job could not be sent: bytes wait until it is
+  std::atomic<bool> sending{false};  // a job is on its way; the queue was ready as it began
   std::thread worker;
 };
 
@@ -182,7 +183,9 @@ class QueueWorker {
         }
         job = &s_->unsent.front();  // stays put: the others only ever join at the back
       }
+      s_->sending = true;
       bool sent = send_queue_job(s_->address, job->document, s_->title.c_str());
+      s_->sending = false;
       std::lock_guard lock(s_->mutex);
       if (s_->abandoned) return;
       if (!sent) {
@@ -239,6 +242,9 @@ QueuePort::~QueuePort() {
 }
 
 bool QueuePort::ask_ready() {
+  // Typing never waits for a job being sent: the queue was there and taking jobs as it began,
+  // and should the job fail after all, its sheet is held and the next byte refused.
+  if (shared_->sending && !shared_->holding) return true;
   std::unique_lock lock(shared_->mutex);
   const unsigned question = ++shared_->asked;
   shared_->work.notify_one();
