@@ -253,6 +253,26 @@ raw_jobs() {
     [ "$(cat "$(job "$queue" 1)")" = "$(printf '%9sabc\r\n' '')" ]
 }
 
+# A program without its queue module beside it: the queue port refuses, the program goes on,
+# and the reason is on stderr at the end.
+no_module() {
+  local alone=$E2E_DIR/alone code
+  mkdir -p "$alone"
+  cp "$E2E_EXE" "$alone/RIBBONET.EXE"
+  E2E_EXE=$alone/RIBBONET.EXE e2e_start nomod 80 25 RIBBONET_LPT1="cups:a"
+  e2e_wait_for nomod "$TYPING" || { e2e_fail "nomod: no typing screen"; return; }
+  line nomod "lost"
+  e2e_check "nomod: refused" e2e_wait_for nomod "$NOT_READY" 5
+  e2e_keys nomod Escape
+  e2e_wait_for nomod "$TYPING" 3 || e2e_fail "nomod: ESC did not lead back to typing"
+  e2e_keys nomod F9 y
+  code=$(e2e_wait_exit nomod) || e2e_fail "nomod: still running after F9 y"
+  e2e_check "nomod: exit 0" [ "${code:-}" = 0 ]
+  e2e_check "nomod: the reason on stderr" \
+    grep -qF "LPT1: no print queue could be used" <(e2e_screen nomod | tr -d '\n')
+}
+
+no_module
 page_jobs local a "cups:a"
 default_destination
 page_jobs ipp b "ipp://127.0.0.1:$CUPS_PORT/printers/b"
