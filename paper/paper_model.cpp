@@ -71,8 +71,8 @@ int PaperModel::sheet_count() const {
 }
 
 void PaperModel::forget_finished_sheets() {
-  for (int i = 0; i < head_.sheet && i < static_cast<int>(sheets_.size()); ++i)
-    for (PaperLine& line : sheets_[i].lines) std::vector<Strikes>().swap(line.cells);
+  for (; forgotten_ < head_.sheet && forgotten_ < static_cast<int>(sheets_.size()); ++forgotten_)
+    for (PaperLine& line : sheets_[forgotten_].lines) std::vector<Strikes>().swap(line.cells);
 }
 
 const Sheet& PaperModel::sheet(int index) const {

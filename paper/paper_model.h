@@ -64,6 +64,7 @@ class PaperModel {
   HeadPosition head_{0, 0, 0};
   std::size_t offset_ = 0;
   std::vector<StrayControl> stray_;
+  int forgotten_ = 0;  // the sheets before this one have let go of their strikes
 };
 
 }  // namespace paper

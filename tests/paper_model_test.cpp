@@ -121,6 +121,20 @@ TEST(PaperModel, LineSixtySevenIsTheFirstOfTheNextSheet) {
   EXPECT_EQ(model.head().column, 0);
 }
 
+// A model fed for a long session lets go of the sheets the head has left, never of the one it
+// stands on, and goes on counting them.
+TEST(PaperModel, ForgettingFinishedSheetsKeepsTheSheetBeingPrinted) {
+  PaperModel model = paper_of("first\fsecond\r\n");
+  model.forget_finished_sheets();
+  EXPECT_EQ(line_of(model, 0, 0), "");
+  EXPECT_EQ(line_of(model, 1, 0), "second");
+  model.feed("more\fthird");
+  model.forget_finished_sheets();
+  EXPECT_EQ(line_of(model, 1, 1), "");
+  EXPECT_EQ(line_of(model, 2, 0), "third");
+  EXPECT_EQ(model.sheet_count(), 3);
+}
+
 TEST(PaperModel, ALineOfEightyOneCharactersIsKeptToItsEnd) {
   std::string line = std::string(80, '-') + "!";
   PaperModel model = paper_of(line + "\r\n");

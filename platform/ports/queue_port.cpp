@@ -59,7 +59,7 @@ struct QueueShared {
   bool finishing = false, finished = false;
   bool abandoned = false;            // the end stopped waiting: the worker must touch nothing more
   std::deque<Job> unsent;            // finished jobs the queue has not taken yet, oldest first
-  std::vector<std::string> kept;     // what became of the sheets written as files, for stderr
+  std::vector<std::string> kept;     // what is said on stderr at the end: files kept, troubles
   std::atomic<bool> holding{false};  // a job could not be sent: bytes wait until it is
   std::atomic<bool> sending{false};  // a job is on its way; the queue was ready as it began
   std::thread worker;
@@ -154,7 +154,9 @@ class QueueWorker {
     Job job;
     std::string error;
     if (!paper::sheets_pdf({&sheet, 1}, job.document, error)) {
-      std::fprintf(stderr, "RIBBONET.EXE: %s: %s\n", s_->port_name.c_str(), error.c_str());
+      // Said at the end, once the terminal is back.
+      std::lock_guard lock(s_->mutex);
+      s_->kept.push_back("a sheet could not be drawn: " + error);
       return;
     }
     queue_job(std::move(job));
