@@ -1,5 +1,6 @@
 // Replaces the global operator new of the benchmark binary so that every allocation made while
-// keys are handled is counted. Nothing else is changed: the memory still comes from malloc.
+// keys are handled is counted, on the thread that counts only (a port's worker thread beside the
+// key loop may allocate). Nothing else is changed: the memory still comes from malloc.
 #include "bench/allocation_counter.h"
 
 #include <atomic>
@@ -8,18 +9,18 @@
 
 namespace {
 
-std::atomic<bool> counting{false};
+thread_local bool counting = false;
 std::atomic<std::size_t> allocations{0};
 
 void* allocate(std::size_t size) {
-  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+  if (counting) allocations.fetch_add(1, std::memory_order_relaxed);
   if (size == 0) size = 1;
   if (void* p = std::malloc(size)) return p;
   throw std::bad_alloc();
 }
 
 void* allocate_aligned(std::size_t size, std::align_val_t alignment) {
-  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+  if (counting) allocations.fetch_add(1, std::memory_order_relaxed);
   std::size_t align = static_cast<std::size_t>(alignment);
   std::size_t rounded = (size + align - 1) / align * align;
   if (rounded == 0) rounded = align;
@@ -33,11 +34,11 @@ namespace bench {
 
 void start_counting_allocations() {
   allocations.store(0);
-  counting.store(true);
+  counting = true;
 }
 
 std::size_t stop_counting_allocations() {
-  counting.store(false);
+  counting = false;
   return allocations.load();
 }
 

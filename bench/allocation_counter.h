@@ -5,7 +5,7 @@
 
 namespace bench {
 
-// Starts counting allocations from zero.
+// Starts counting this thread's allocations from zero.
 void start_counting_allocations();
 // Stops counting and returns the allocations made since the start.
 std::size_t stop_counting_allocations();

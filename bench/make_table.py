@@ -164,6 +164,30 @@ def main():
 
     if len(sys.argv) > 3:
         rows.extend(port_rows(json.load(open(sys.argv[3]))))
+    if len(sys.argv) > 4 and os.path.exists(sys.argv[4]):
+        q = json.load(open(sys.argv[4]))
+        rows.append((f"Drawing one full 66-line sheet as a PDF page, median (ms; {q['pdf_bytes']:,} "
+                     "bytes)", fmt(q["draw_ms_median"], 2), "—", "—", "< 20",
+                     verdict(q["draw_ms_median"] < 20)))
+        rows.append(("Drawing one full sheet, 99th percentile (ms)", fmt(q["draw_ms_p99"], 2),
+                     "—", "—", "< 20", verdict(q["draw_ms_p99"] < 20)))
+        rows.append(("Drawing one full sheet: operator new calls (cairo's own not counted)",
+                     fmt(q["draw_allocations"], 0), "—", "—", "—", ""))
+        if q["queue"]:
+            rows.append(("Sending that page as a job to a local print server, median (ms)",
+                         fmt(q["send_ms_median"], 2), "—", "—", "—", ""))
+            rows.append((f"Queue port: a byte offered by the key loop, median / 99th percentile "
+                         f"(µs; {q['offered_bytes']:,} bytes, one sheet)",
+                         f"{fmt(q['offer_us_median'], 2)} / {fmt(q['offer_us_p99'], 2)}",
+                         "—", "—", "—", ""))
+            rows.append(("Queue port: heap allocations in the key loop for that sheet",
+                         fmt(q["key_allocations"], 0), "—", "—", "0",
+                         verdict(q["key_allocations"] == 0 and q["refused"] == 0)))
+            rows.append(("Queue port: the end waiting for the last job (ms)",
+                         fmt(q["finish_ms"], 2), "—", "—", "—", ""))
+        else:
+            rows.append(("Queue port figures", "not run: cupsd is not installed", "—", "—",
+                         "—", ""))
 
     failures = sum(s.get("incomplete_answers", 0) for s in subjects.values())
     print(f"Machine: {machine()}.  ")

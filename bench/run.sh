@@ -8,7 +8,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build"
 rounds=${RIBBONET_BENCH_ROUNDS:-7}
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j"$(nproc)" --target ribbonet key_bench pty_bench port_bench >/dev/null
+cmake --build "$build" -j"$(nproc)" --target ribbonet key_bench pty_bench port_bench queue_bench \
+  tcp_sink >/dev/null
 
 "$build/bench/key_bench" --benchmark_repetitions="$rounds" --benchmark_min_time=0.2 \
   --benchmark_report_aggregates_only=true --benchmark_out="$build/key-bench.json" \
@@ -26,8 +27,22 @@ status=0
 "$build/bench/port_bench" --program "$build/RIBBONET.EXE" --rounds "$rounds" --letters 1000 \
   --out "$build/port-bench.json" || status=$?
 
+# A page printer behind a queue port, on a print server of the benchmark's own (loopback only,
+# stopped at the end) when cupsd is installed; the drawing is measured either way.
+source "$root/tests/e2e/cups_server.sh"
+queue_dir=$(mktemp -d "${TMPDIR:-/tmp}/ribbonet-bench.XXXXXX")
+trap 'cups_stop_all; rm -rf "$queue_dir"' EXIT
+queue_args=()
+if cups_have_server && cups_start_all "$queue_dir" "$build/tests/tcp_sink" &&
+  cups_add_queue bench; then
+  queue_args=(--queue cups:bench)
+fi
+"$build/bench/queue_bench" --rounds $((rounds * 10)) --out "$build/queue-bench.json" \
+  "${queue_args[@]}" || status=$?
+cups_stop_all
+
 python3 "$root/bench/make_table.py" "$build/key-bench.json" "$build/pty-bench.json" \
-  "$build/port-bench.json" \
+  "$build/port-bench.json" "$build/queue-bench.json" \
   | tee "$build/bench-results.md"
 echo
 echo "Written to $build/bench-results.md"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "session.h"
-#include "tools/paper/paper_model.h"
-#include "tools/paper/sheet_text.h"
+#include "paper/paper_model.h"
+#include "paper/sheet_text.h"
 
 using namespace keys;
 

@@ -5,9 +5,9 @@
 
 using namespace std::string_literals;
 
-#include "tools/paper/paper_model.h"
-#include "tools/paper/sheet_svg.h"
-#include "tools/paper/sheet_text.h"
+#include "paper/paper_model.h"
+#include "paper/sheet_svg.h"
+#include "paper/sheet_text.h"
 
 using paper::PaperModel;
 
@@ -119,6 +119,20 @@ TEST(PaperModel, LineSixtySevenIsTheFirstOfTheNextSheet) {
   EXPECT_EQ(model.head().sheet, 1);
   EXPECT_EQ(model.head().line, 1);
   EXPECT_EQ(model.head().column, 0);
+}
+
+// A model fed for a long session lets go of the sheets the head has left, never of the one it
+// stands on, and goes on counting them.
+TEST(PaperModel, ForgettingFinishedSheetsKeepsTheSheetBeingPrinted) {
+  PaperModel model = paper_of("first\fsecond\r\n");
+  model.forget_finished_sheets();
+  EXPECT_EQ(line_of(model, 0, 0), "");
+  EXPECT_EQ(line_of(model, 1, 0), "second");
+  model.feed("more\fthird");
+  model.forget_finished_sheets();
+  EXPECT_EQ(line_of(model, 1, 1), "");
+  EXPECT_EQ(line_of(model, 2, 0), "third");
+  EXPECT_EQ(model.sheet_count(), 3);
 }
 
 TEST(PaperModel, ALineOfEightyOneCharactersIsKeptToItsEnd) {

@@ -6,8 +6,8 @@
 
 #include "app/program_state.h"
 #include "session.h"
-#include "tools/paper/paper_model.h"
-#include "tools/paper/sheet_text.h"
+#include "paper/paper_model.h"
+#include "paper/sheet_text.h"
 
 using namespace keys;
 

@@ -1,5 +1,5 @@
-// The printer ports on Linux: LPT1-LPT3 and COM1-COM2, each pointed at a device, a file or a
-// network printer; each port's line opened at its first byte, kept open, let go after an error.
+// The printer ports on Linux: LPT1-LPT3 and COM1-COM2, each pointed at a device, a file, a
+// network printer or a print queue; each port's line opened at its first byte, kept open, let go after an error.
 #include "platform/ports/printer_ports.h"
 
 #include <unistd.h>
@@ -8,6 +8,7 @@
 
 #include "platform/ports/port_status.h"
 #include "platform/ports/port_write.h"
+#include "platform/ports/queue_loader.h"
 
 namespace platform {
 
@@ -157,17 +158,23 @@ PortAnswer offer_to_line(PortLine& line, const PortTarget& target, std::uint8_t 
 PrinterPorts::PrinterPorts() : PrinterPorts(DEFAULT_BUSY_WAIT_MS) {}
 
 PrinterPorts::PrinterPorts(int busy_wait_ms) : busy_wait_ms_(busy_wait_ms) {
-  for (int slot = 0; slot < PORT_SLOTS; ++slot) targets_[slot] = resolve_target(slot);
+  for (int slot = 0; slot < PORT_SLOTS; ++slot) {
+    targets_[slot] = resolve_target(slot);
+    if (targets_[slot].from_environment && is_queue_target(targets_[slot].path))
+      queues_[slot] = open_queue_port(targets_[slot].path, port_name(slot));
+  }
   survive_lost_readers();
 }
 
 PrinterPorts::~PrinterPorts() {
   close_all();
+  finish_queue_sheets();
 }
 
 PortAnswer PrinterPorts::offer(PortKind kind, int number, std::uint8_t byte) {
   int slot = port_slot(kind, number);
   if (slot < 0) return PortAnswer::Refused;
+  if (queues_[slot]) return queues_[slot]->offer(byte);
   return offer_to_line(lines_[slot], targets_[slot], byte, busy_wait_ms_);
 }
 
@@ -182,6 +189,11 @@ void PrinterPorts::close_all() {
 
 void PrinterPorts::close_all_now() {
   for (PortLine& line : lines_) close_line(line, 0);
+}
+
+void PrinterPorts::finish_queue_sheets() {
+  for (std::unique_ptr<QueueLink>& queue : queues_)
+    if (queue) queue->finish_sheets();
 }
 
 }  // namespace platform

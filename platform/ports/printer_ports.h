@@ -1,14 +1,16 @@
-// The printer ports on Linux: LPT1-LPT3 and COM1-COM2, each pointed at a device, a file or a
-// network printer; each port's line opened at its first byte, kept open, let go after an error.
+// The printer ports on Linux: LPT1-LPT3 and COM1-COM2, each pointed at a device, a file, a
+// network printer or a print queue; each port's line opened at its first byte, kept open, let go after an error.
 #pragma once
 
 #include <termios.h>
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/machine.h"
 #include "platform/ports/port_open.h"
 #include "platform/ports/port_target.h"
+#include "platform/ports/queue_link.h"
 #include "platform/ports/socket_line.h"
 
 namespace platform {
@@ -40,15 +42,21 @@ class PrinterPorts {
   // network printer's name and connection.
   PortAnswer offer(PortKind kind, int number, std::uint8_t byte);
   const PortTarget& target(PortKind kind, int number) const;
-  // Lets every open device, file or connection go; the next byte opens it afresh.
+  // Lets every open device, file or connection go; the next byte opens it afresh. Queue
+  // ports are not touched: finish_queue_sheets ends them.
   void close_all();
   // The same without waiting for a serial line to send what it still holds: it is dropped.
   void close_all_now();
+  // Sends the sheets the queue ports still hold or are printing, keeps as files what cannot be
+  // sent, and says so on stderr; called on the way out, whichever way the program ends, once
+  // the terminal is restored.
+  void finish_queue_sheets();
 
  private:
   PortTarget targets_[PORT_SLOTS];  // where each port's bytes go, LPT1..LPT3 then COM1, COM2
   PortLine lines_[PORT_SLOTS];      // each port's open device, file or connection
-  int busy_wait_ms_;                // the longest wait for a busy printer
+  std::unique_ptr<QueueLink> queues_[PORT_SLOTS];  // the ports whose target is a print queue
+  int busy_wait_ms_;                               // the longest wait for a busy printer
 };
 
 }  // namespace platform

@@ -111,6 +111,7 @@ class TerminalMachine final : public Machine {
   [[noreturn]] void leave(int exit_code) {
     ports_.close_all();
     restore_terminal();
+    ports_.finish_queue_sheets();
     std::exit(exit_code);
   }
 
@@ -121,6 +122,8 @@ class TerminalMachine final : public Machine {
     ports_.close_all_now();
     restore_terminal();
     if (message) std::fputs(message, stderr);
+    // A sheet a print queue holds is never lost: sent, or kept as a file.
+    ports_.finish_queue_sheets();
     std::fflush(nullptr);
     _exit(exit_code);
   }

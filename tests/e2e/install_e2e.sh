@@ -21,6 +21,7 @@ cmake --install "$BUILD" --prefix "$PREFIX" >"$E2E_DIR/install.log" 2>&1 ||
 INSTALLED_FILES="bin/RIBBONET.EXE
 bin/ribbonet-paper
 bin/ribbonette -> RIBBONET.EXE
+lib/ribbonette/libribbonet-queue.so
 share/doc/ribbonette/README.md
 share/doc/ribbonette/changelog.gz
 share/doc/ribbonette/copyright
@@ -150,7 +151,7 @@ command_lines() {
   out=$("$paper" - </dev/null)
   e2e_check "an empty standard input is named" [ "$out" = "no sheet: standard input is empty" ]
   run_cli paper_both 2 "$paper" --svg "$E2E_DIR/svg" --follow "$E2E_DIR/stream.prn"
-  e2e_check "--svg with --follow said plainly" grep -qF "one of --svg and --follow at a time" "$E2E_DIR/paper_both.err"
+  e2e_check "--svg with --follow said plainly" grep -qF "one of --svg, --pdf and --follow at a time" "$E2E_DIR/paper_both.err"
   run_cli paper_follow_stdin 2 "$paper" --follow -
   e2e_check "--follow - refused" grep -qF "not standard input" "$E2E_DIR/paper_follow_stdin.err"
 }

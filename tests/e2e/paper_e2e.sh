@@ -18,7 +18,7 @@ start_paper() {
 # --help names every mode and how following ends.
 help=$("$PAPER" --help)
 e2e_check "--help exits 0" [ $? = 0 ]
-for words in "--svg DIR FILE" "--follow FILE" "--verbose" '"sheet N"' "within a second" \
+for words in "--svg DIR FILE" "--pdf OUT FILE" "--follow FILE" "--verbose" '"sheet N"' "within a second" \
   "Ctrl-C"; do
   grep -qF -- "$words" <<<"$help" || e2e_fail "--help does not mention $words"
 done

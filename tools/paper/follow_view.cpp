@@ -14,8 +14,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "tools/paper/paper_model.h"
-#include "tools/paper/sheet_text.h"
+#include "paper/paper_model.h"
+#include "paper/sheet_text.h"
 #include "tools/paper/stray_report.h"
 
 namespace paper {

@@ -2,10 +2,12 @@
 #include <cstdio>
 #include <string>
 
+#include "paper/paper_model.h"
+#include "paper/sheet_pdf.h"
+#include "paper/sheet_text.h"
 #include "tools/paper/follow_view.h"
-#include "tools/paper/paper_model.h"
+#include "tools/paper/output_file.h"
 #include "tools/paper/paper_options.h"
-#include "tools/paper/sheet_text.h"
 #include "tools/paper/stray_report.h"
 #include "tools/paper/stream_input.h"
 #include "tools/paper/svg_files.h"
@@ -23,6 +25,11 @@ bool has_sheets(const paper::PaperModel& model, const std::string& file) {
   return false;
 }
 
+bool write_pdf(const paper::PaperModel& model, const std::string& path, std::string& error) {
+  std::string pdf;
+  return paper::paper_pdf(model, pdf, error) && paper::write_output_file(path, pdf, error);
+}
+
 int show_sheets(const paper::Options& options) {
   std::string bytes, error;
   if (!paper::read_stream(options.file, bytes, error)) {
@@ -32,8 +39,11 @@ int show_sheets(const paper::Options& options) {
   paper::PaperModel model;
   model.feed(bytes);
   if (has_sheets(model, options.file)) {
-    if (options.action == paper::Action::WriteSvg) {
-      if (!paper::write_svg_sheets(model, options.svg_directory, error)) {
+    if (options.action == paper::Action::WriteSvg || options.action == paper::Action::WritePdf) {
+      bool written = options.action == paper::Action::WriteSvg
+                         ? paper::write_svg_sheets(model, options.svg_directory, error)
+                         : write_pdf(model, options.pdf_file, error);
+      if (!written) {
         std::fprintf(stderr, "ribbonet-paper: %s\n", error.c_str());
         return 1;
       }
@@ -65,6 +75,7 @@ int main(int argc, char** argv) {
       return paper::follow_stream(options.file, options.verbose);
     case paper::Action::ShowText:
     case paper::Action::WriteSvg:
+    case paper::Action::WritePdf:
       return show_sheets(options);
   }
   return 2;

@@ -8,6 +8,7 @@ namespace paper {
 namespace {
 constexpr const char* HELP = R"(Usage: ribbonet-paper [--verbose] FILE
        ribbonet-paper [--verbose] --svg DIR FILE
+       ribbonet-paper [--verbose] --pdf OUT.pdf FILE
        ribbonet-paper [--verbose] --follow FILE
        ribbonet-paper -h | --help | --version
 
@@ -20,6 +21,10 @@ file that run.sh points LPT1 at) and shows the sheets it makes.
                     of 66 lines by 80 columns, widened for a longer line, every strike at its
                     line and column and characters struck over each other drawn on top of
                     each other; it needs no fonts or other files and opens in any browser
+  --pdf OUT FILE    write all sheets as one PDF document, a page for each sheet at actual
+                    size: ten characters and six lines to the inch from the top left corner
+                    of an 8.5 by 11 inch page, every strike inked in DejaVu Sans Mono; the
+                    same pages a page printer gets from a queue port
   --follow FILE     keep reading as the stream grows and redraw the sheet being printed, the
                     head's position shown in reverse video.  A regular file is watched until
                     Ctrl-C.  When FILE does not exist a FIFO is made there (and removed at the
@@ -37,7 +42,7 @@ and keeps the head's column; backspace moves the head one column left, never pas
 form feed goes to the top of the next sheet, column 0. Every other byte from 32 up is struck
 at the head's column, bytes 128-255 as code page 437, and moves the head one column right; a
 blank strikes nothing. A character struck over another keeps both: the text shows the last
-one, the SVG draws both. Line 67 is the first line of the next sheet, as on continuous form.
+one, the SVG and the PDF draw both. Line 67 is the first line of the next sheet, as on continuous form.
 Other control bytes are left out and counted.
 
 A stream that makes no sheet (empty, or nothing struck and no sheet fed out) says so.
@@ -66,21 +71,23 @@ bool parse_options(int argc, char** argv, Options& options, std::string& error) 
     }
     if (arg == "--verbose" || arg == "-v") {
       options.verbose = true;
-    } else if (arg == "--svg" || arg == "--follow") {
+    } else if (arg == "--svg" || arg == "--pdf" || arg == "--follow") {
       if (options.action != Action::ShowText) {
-        error = "one of --svg and --follow at a time, please";
+        error = "one of --svg, --pdf and --follow at a time, please";
         return false;
       }
       if (arg == "--follow") {
         options.action = Action::Follow;
         continue;
       }
+      // Both write files: --svg a folder of sheets, --pdf one document.
+      const bool svg = arg == "--svg";
       if (i + 1 >= argc) {
-        error = "--svg needs a directory";
+        error = svg ? "--svg needs a directory" : "--pdf needs a file to write";
         return false;
       }
-      options.action = Action::WriteSvg;
-      options.svg_directory = argv[++i];
+      options.action = svg ? Action::WriteSvg : Action::WritePdf;
+      (svg ? options.svg_directory : options.pdf_file) = argv[++i];
     } else if (arg.size() > 1 && arg[0] == '-' && arg != "--") {
       error = "unknown option " + std::string(arg);
       return false;

@@ -5,11 +5,12 @@
 
 namespace paper {
 
-enum class Action { ShowText, WriteSvg, Follow, ShowHelp, ShowVersion };
+enum class Action { ShowText, WriteSvg, WritePdf, Follow, ShowHelp, ShowVersion };
 
 struct Options {
   Action action = Action::ShowText;
   std::string svg_directory;  // where --svg writes its sheets
+  std::string pdf_file;       // where --pdf writes all sheets
   std::string file;           // the printer stream; "-" is standard input
   bool verbose = false;       // list the control bytes left out of the sheets
 };

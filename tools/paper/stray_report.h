@@ -1,7 +1,7 @@
 // Telling the user about the control bytes the paper did not act on.
 #pragma once
 
-#include "tools/paper/paper_model.h"
+#include "paper/paper_model.h"
 
 namespace paper {
 

@@ -1,11 +1,10 @@
 // The sheets of the paper as SVG files in one directory.
 #include "tools/paper/svg_files.h"
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 
-#include "tools/paper/sheet_svg.h"
+#include "paper/sheet_svg.h"
+#include "tools/paper/output_file.h"
 
 namespace paper {
 
@@ -18,14 +17,7 @@ bool write_svg_sheets(const PaperModel& model, const std::string& directory, std
   }
   for (int i = 0; i < model.sheet_count(); ++i) {
     std::string path = directory + "/sheet-" + std::to_string(i + 1) + ".svg";
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << sheet_svg(model.sheet(i), i + 1);
-    out.close();
-    if (!out) {
-      error = "cannot write " + path;
-      return false;
-    }
-    std::printf("%s\n", path.c_str());
+    if (!write_output_file(path, sheet_svg(model.sheet(i), i + 1), error)) return false;
   }
   return true;
 }

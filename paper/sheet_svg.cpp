@@ -1,11 +1,11 @@
 // Drawing a sheet as SVG. The page is 80 columns at ten to the inch and 66 lines at six to the
 // inch, widened when a line runs past column 80. Each strike is placed by its own x position,
 // so the columns stay true whatever monospaced font the browser picks.
-#include "tools/paper/sheet_svg.h"
+#include "paper/sheet_svg.h"
 
 #include <algorithm>
 
-#include "tools/paper/sheet_text.h"
+#include "paper/sheet_text.h"
 
 namespace paper {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "tools/paper/paper_model.h"
+#include "paper/paper_model.h"
 
 namespace paper {
 

@@ -1,5 +1,5 @@
 // How the paper moves under the head, and what each byte leaves on it.
-#include "tools/paper/paper_model.h"
+#include "paper/paper_model.h"
 
 namespace paper {
 
@@ -68,6 +68,11 @@ int PaperModel::sheet_count() const {
   for (int i = 0; i < static_cast<int>(sheets_.size()); ++i)
     if (sheets_[i].inked || sheets_[i].fed_past) count = i + 1;
   return count;
+}
+
+void PaperModel::forget_finished_sheets() {
+  for (; forgotten_ < head_.sheet && forgotten_ < static_cast<int>(sheets_.size()); ++forgotten_)
+    for (PaperLine& line : sheets_[forgotten_].lines) std::vector<Strikes>().swap(line.cells);
 }
 
 const Sheet& PaperModel::sheet(int index) const {

@@ -1,5 +1,5 @@
 // The paper read as text: code page 437 decoded, the top strike of each column shown.
-#include "tools/paper/sheet_text.h"
+#include "paper/sheet_text.h"
 
 #include "platform/cp437.h"
 

@@ -51,6 +51,9 @@ class PaperModel {
   HeadPosition head() const { return head_; }
   std::size_t bytes_fed() const { return offset_; }
   const std::vector<StrayControl>& stray_controls() const { return stray_; }
+  // Lets go of the strikes on the sheets the head has left (they read as blank afterwards), so
+  // a model fed for a long session holds only the sheet being printed.
+  void forget_finished_sheets();
 
  private:
   Sheet& head_sheet();
@@ -61,6 +64,7 @@ class PaperModel {
   HeadPosition head_{0, 0, 0};
   std::size_t offset_ = 0;
   std::vector<StrayControl> stray_;
+  int forgotten_ = 0;  // the sheets before this one have let go of their strikes
 };
 
 }  // namespace paper

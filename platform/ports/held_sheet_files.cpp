@@ -1,0 +1,59 @@
+// Writing held sheets as PDF files, never over an existing file.
+#include "platform/ports/held_sheet_files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+
+namespace platform {
+
+namespace {
+
+constexpr int MOST_TRIES = 10000;
+
+bool write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t written = write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+// The first free name in the folder; false when the folder takes no file at all.
+bool keep_in(const std::filesystem::path& folder, std::string_view pdf, const char* port_name,
+             std::string& path) {
+  for (int number = 1; number <= MOST_TRIES; ++number) {
+    std::filesystem::path candidate = folder / ("RIBBONET-" + std::string(port_name) + "-sheet-" +
+                                                std::to_string(number) + ".pdf");
+    int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) return false;
+    bool written = write_all(fd, pdf);
+    written = close(fd) == 0 && written;
+    if (!written) {
+      unlink(candidate.c_str());
+      return false;
+    }
+    path = candidate.string();
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool keep_held_sheet(std::string_view pdf, const char* port_name, std::string& path) {
+  std::error_code code;
+  std::filesystem::path here = std::filesystem::current_path(code);
+  if (!code && keep_in(here, pdf, port_name, path)) return true;
+  const char* temporary = std::getenv("TMPDIR");
+  if (temporary == nullptr || temporary[0] == '\0') temporary = "/tmp";
+  return keep_in(temporary, pdf, port_name, path);
+}
+
+}  // namespace platform

@@ -1,0 +1,14 @@
+// Keeping a sheet that could not be printed: a PDF file the user can print later.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Writes the PDF as RIBBONET-<port>-sheet-N.pdf, N the first number not taken, in the current
+// folder, else in $TMPDIR (or /tmp). The file's full path in `path`; false when neither would
+// take it.
+bool keep_held_sheet(std::string_view pdf, const char* port_name, std::string& path);
+
+}  // namespace platform

@@ -1,0 +1,21 @@
+// Where a queue port's jobs go: an IPP printer or queue, or a queue of the local print server.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+struct QueueAddress {
+  bool local = false;    // cups:QUEUE, on the local server (its address from the client's settings)
+  std::string queue;     // the local queue's name; empty for the server's default destination
+  std::string host;      // ipp:// and ipps://: the server
+  int port = 0;          // and its port
+  std::string resource;  // and the printer's path on it, "/printers/NAME" say
+  bool encrypted = false;  // ipps://: always over TLS
+  bool raw = false;        // ?raw: the bytes go unchanged as raw jobs instead of drawn pages
+};
+
+// False when the text is no usable queue address.
+bool parse_queue_address(const char* text, QueueAddress& address);
+
+}  // namespace platform

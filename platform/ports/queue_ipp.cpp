@@ -1,0 +1,124 @@
+// The IPP conversation with a queue's server, one connection per question.
+#include "platform/ports/queue_ipp.h"
+
+#include <cups/cups.h>
+
+#include <memory>
+#include <string>
+
+namespace platform {
+
+namespace {
+
+constexpr const char* PDF_FORMAT = "application/pdf";
+constexpr const char* RAW_FORMAT = "application/vnd.cups-raw";
+
+struct HttpClose {
+  void operator()(http_t* http) const { httpClose(http); }
+};
+struct IppDelete {
+  void operator()(ipp_t* ipp) const { ippDelete(ipp); }
+};
+using Connection = std::unique_ptr<http_t, HttpClose>;
+using Message = std::unique_ptr<ipp_t, IppDelete>;
+
+// A server that does not answer in time is given up on, never waited for.
+int give_up(http_t*, void*) {
+  return 0;
+}
+
+// The connection, the printer's URI and the path to post to.
+struct Queue {
+  Connection http;
+  std::string uri;
+  std::string resource;
+};
+
+bool connect_queue(const QueueAddress& address, Queue& queue) {
+  const std::string host = address.local ? cupsServer() : address.host;
+  const int port = address.local ? ippPort() : address.port;
+  http_encryption_t encryption = address.local       ? cupsEncryption()
+                                 : address.encrypted ? HTTP_ENCRYPTION_ALWAYS
+                                                     : HTTP_ENCRYPTION_IF_REQUESTED;
+  queue.http.reset(httpConnect2(host.c_str(), port, nullptr, AF_UNSPEC, encryption, 1,
+                                QUEUE_CONNECT_MS, nullptr));
+  if (!queue.http) return false;
+  httpSetTimeout(queue.http.get(), QUEUE_ANSWER_SECONDS, give_up, nullptr);
+  char uri[HTTP_MAX_URI];
+  if (address.local) {
+    std::string name = address.queue;
+    if (name.empty()) {
+      // The server's default destination, asked afresh each time: it may change.
+      cups_dest_t* dest = cupsGetNamedDest(queue.http.get(), nullptr, nullptr);
+      if (dest == nullptr) return false;
+      name = dest->name;
+      cupsFreeDests(1, dest);
+    }
+    queue.resource = "/printers/" + name;
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", port,
+                     "/printers/%s", name.c_str());
+  } else {
+    queue.resource = address.resource;
+    httpAssembleURI(HTTP_URI_CODING_ALL, uri, sizeof uri, address.encrypted ? "ipps" : "ipp",
+                    nullptr, address.host.c_str(), address.port, address.resource.c_str());
+  }
+  queue.uri = uri;
+  return true;
+}
+
+Message new_request(ipp_op_t operation, const Queue& queue) {
+  Message request(ippNewRequest(operation));
+  ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+               queue.uri.c_str());
+  ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+               cupsUser());
+  return request;
+}
+
+bool answered_ok(const Message& response) {
+  return response && ippGetStatusCode(response.get()) <= IPP_STATUS_OK_EVENTS_COMPLETE;
+}
+
+bool ready(const Queue& queue) {
+  Message request = new_request(IPP_OP_GET_PRINTER_ATTRIBUTES, queue);
+  static const char* const wanted[] = {"printer-state", "printer-is-accepting-jobs"};
+  ippAddStrings(request.get(), IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2,
+                nullptr, wanted);
+  Message response(cupsDoRequest(queue.http.get(), request.release(), queue.resource.c_str()));
+  if (!answered_ok(response)) return false;
+  ipp_attribute_t* state = ippFindAttribute(response.get(), "printer-state", IPP_TAG_ENUM);
+  ipp_attribute_t* accepting =
+      ippFindAttribute(response.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
+  if (state != nullptr && ippGetInteger(state, 0) == IPP_PSTATE_STOPPED) return false;
+  return accepting == nullptr || ippGetBoolean(accepting, 0) != 0;
+}
+
+}  // namespace
+
+bool queue_ready(const QueueAddress& address) {
+  Queue queue;
+  return connect_queue(address, queue) && ready(queue);
+}
+
+bool send_queue_job(const QueueAddress& address, std::string_view document, const char* title) {
+  Queue queue;
+  if (!connect_queue(address, queue) || !ready(queue)) return false;
+  Message request = new_request(IPP_OP_PRINT_JOB, queue);
+  ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title);
+  ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr,
+               address.raw ? RAW_FORMAT : PDF_FORMAT);
+  // Actual size: a preprinted form lines up only when the page is not scaled to fit.
+  if (!address.raw)
+    ippAddString(request.get(), IPP_TAG_JOB, IPP_TAG_KEYWORD, "print-scaling", nullptr, "none");
+  // The length is the whole body's: the request and the document after it.
+  http_status_t status = cupsSendRequest(queue.http.get(), request.get(), queue.resource.c_str(),
+                                         ippLength(request.get()) + document.size());
+  if (status == HTTP_STATUS_CONTINUE)
+    status = cupsWriteRequestData(queue.http.get(), document.data(), document.size());
+  // The last of the document may still sit in the connection's buffer.
+  if (status != HTTP_STATUS_CONTINUE || httpFlushWrite(queue.http.get()) < 0) return false;
+  Message response(cupsGetResponse(queue.http.get(), queue.resource.c_str()));
+  return answered_ok(response);
+}
+
+}  // namespace platform

@@ -1,0 +1,22 @@
+// Talking IPP to a queue's server: is the queue there and taking jobs, and sending it one job.
+#pragma once
+
+#include <string_view>
+
+#include "platform/ports/queue_address.h"
+
+namespace platform {
+
+// How long connecting and each answer may take before the server counts as not there.
+inline constexpr int QUEUE_CONNECT_MS = 2000;
+inline constexpr double QUEUE_ANSWER_SECONDS = 3.0;
+
+// There, not stopped, and accepting jobs.
+bool queue_ready(const QueueAddress& address);
+
+// Asks queue_ready first (a stopped queue would take the job and only keep it), then sends the
+// document as one job: a PDF page, or the bytes as they are for a raw queue. True once the
+// server has taken the job.
+bool send_queue_job(const QueueAddress& address, std::string_view document, const char* title);
+
+}  // namespace platform

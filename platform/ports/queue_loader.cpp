@@ -1,0 +1,88 @@
+// Loading the queue module on demand and opening a queue port from it.
+#include "platform/ports/queue_loader.h"
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "platform/program_location.h"
+
+namespace platform {
+
+namespace {
+
+// A queue port whose module could not be loaded: nothing can be printed through it.
+class UnavailableQueue final : public QueueLink {
+ public:
+  UnavailableQueue(std::string reason, const char* port_name)
+      : reason_(std::move(reason)), port_name_(port_name) {}
+  PortAnswer offer(std::uint8_t) override { return PortAnswer::Refused; }
+  void finish_sheets() override {
+    if (reason_.empty()) return;
+    std::fprintf(stderr, "RIBBONET.EXE: %s: no print queue could be used: %s\n", port_name_.c_str(),
+                 reason_.c_str());
+    reason_.clear();
+  }
+
+ private:
+  std::string reason_;
+  std::string port_name_;
+};
+
+std::string program_folder() {
+  char path[PATH_BYTES];
+  char folder[PATH_BYTES];
+  if (!program_file_path(path, sizeof path) || !folder_of(path, folder, sizeof folder)) return {};
+  return folder;
+}
+
+// The module stays loaded to the end: its worker threads may outlive the ports.
+OpenQueuePort load_module(std::string& reason) {
+  static OpenQueuePort entry = nullptr;
+  static std::string failure;
+  if (entry != nullptr || !failure.empty()) {
+    reason = failure;
+    return entry;
+  }
+  // Beside the program (a build), where an install put it relative to the program (so an
+  // installed tree that was moved or unpacked elsewhere finds it), then where it was installed.
+  const std::string folder = program_folder();
+  const std::string candidates[] = {
+      folder + "/" + QUEUE_MODULE_FILE,
+      folder + "/" + RIBBONET_QUEUE_FROM_PROGRAM + "/" + QUEUE_MODULE_FILE,
+      std::string(RIBBONET_QUEUE_MODULE_DIR) + "/" + QUEUE_MODULE_FILE};
+  for (const std::string& candidate : candidates) {
+    void* module = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (module == nullptr) {
+      failure = dlerror();
+      continue;
+    }
+    entry = reinterpret_cast<OpenQueuePort>(dlsym(module, QUEUE_MODULE_ENTRY));
+    if (entry != nullptr) {
+      failure.clear();
+      return entry;
+    }
+    failure = candidate + " has no queue ports";
+  }
+  reason = failure;
+  return nullptr;
+}
+
+}  // namespace
+
+bool is_queue_target(const char* text) {
+  std::string_view target = text;
+  return target.starts_with("ipp://") || target.starts_with("ipps://") ||
+         target.starts_with("cups:");
+}
+
+std::unique_ptr<QueueLink> open_queue_port(const char* target, const char* port_name) {
+  std::string reason;
+  OpenQueuePort entry = load_module(reason);
+  if (entry == nullptr) return std::make_unique<UnavailableQueue>(reason, port_name);
+  return std::unique_ptr<QueueLink>(entry(target, port_name));
+}
+
+}  // namespace platform

@@ -1,0 +1,324 @@
+// The queue port: the key loop hands bytes to a worker thread through a fixed buffer, and the
+// worker plays them into the printer model, draws and sends the finished sheets, and keeps the
+// ones the queue would not take until they can be sent or the program ends.
+#include "platform/ports/queue_port.h"
+
+#include <pthread.h>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstdio>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "paper/paper_model.h"
+#include "paper/sheet_pdf.h"
+#include "platform/ports/held_sheet_files.h"
+#include "platform/ports/port_write.h"
+#include "platform/ports/queue_address.h"
+#include "platform/ports/queue_ipp.h"
+
+namespace platform {
+
+namespace {
+
+constexpr std::uint8_t LINE_FEED = 10, FORM_FEED = 12;
+constexpr std::size_t INCOMING_SIZE = 64 * 1024;
+// A full buffer (the worker stuck on a slow server) is a busy printer: refused after this.
+constexpr int FULL_WAIT_MS = 2000;
+
+// A finished sheet drawn as a PDF page, or the bytes of a raw job.
+struct Job {
+  std::string document;
+  bool raw = false;
+};
+
+}  // namespace
+
+struct QueueShared {
+  QueueAddress address;
+  bool valid = false;
+  std::string port_name;
+  std::string title;
+
+  std::mutex mutex;
+  std::condition_variable work;    // the worker waits on it for bytes, questions and the end
+  std::condition_variable answer;  // the key loop waits on it for answers and buffer space
+  std::array<std::uint8_t, INCOMING_SIZE> incoming{};
+  std::size_t incoming_count = 0;
+  long long last_byte_ms = 0;
+  unsigned asked = 0;     // questions put by the key loop
+  unsigned answered = 0;  // the last question the worker answered
+  bool ready = false;     // its answer
+  bool finishing = false, finished = false;
+  bool abandoned = false;            // the end stopped waiting: the worker must touch nothing more
+  std::deque<Job> unsent;            // finished jobs the queue has not taken yet, oldest first
+  std::vector<std::string> kept;     // what is said on stderr at the end: files kept, troubles
+  std::atomic<bool> holding{false};  // a job could not be sent: bytes wait until it is
+  std::atomic<bool> sending{false};  // a job is on its way; the queue was ready as it began
+  std::thread worker;
+};
+
+namespace {
+
+// Writes every unsent job as a PDF file; the mutex is held.
+void keep_unsent(QueueShared& shared) {
+  for (const Job& job : shared.unsent) {
+    std::string pdf, error, path;
+    bool drawn = true;
+    if (job.raw) {
+      paper::PaperModel model;
+      model.feed(job.document);
+      drawn = paper::paper_pdf(model, pdf, error);
+    }
+    const std::string& document = job.raw ? pdf : job.document;
+    if (drawn && keep_held_sheet(document, shared.port_name.c_str(), path))
+      shared.kept.push_back("a sheet that could not be printed is kept in " + path);
+    else
+      shared.kept.push_back("a sheet that could not be printed could not be kept either");
+  }
+  shared.unsent.clear();
+}
+
+class QueueWorker {
+ public:
+  explicit QueueWorker(std::shared_ptr<QueueShared> shared) : s_(std::move(shared)) {
+    bytes_.reserve(INCOMING_SIZE);
+  }
+
+  void run() {
+    std::unique_lock lock(s_->mutex);
+    for (;;) {
+      wait_for_work(lock);
+      bytes_.assign(s_->incoming.begin(), s_->incoming.begin() + s_->incoming_count);
+      s_->incoming_count = 0;
+      s_->answer.notify_all();
+      const unsigned asked = s_->asked;
+      const bool finishing = s_->finishing;
+      const long long last_byte_ms = s_->last_byte_ms;
+      lock.unlock();
+
+      play();
+      if (!raw_.empty() && monotonic_ms() - last_byte_ms >= RAW_PAUSE_MS) end_raw_job();
+      if (!s_->holding) send_unsent();
+      bool ready = false;
+      if (asked != answered_) ready = check();
+      if (finishing) {
+        finish();
+        return;
+      }
+
+      lock.lock();
+      if (asked != answered_) {
+        answered_ = asked;
+        s_->answered = asked;
+        s_->ready = ready;
+        s_->answer.notify_all();
+      }
+    }
+  }
+
+ private:
+  void wait_for_work(std::unique_lock<std::mutex>& lock) {
+    auto due = [this] { return s_->incoming_count > 0 || s_->asked != answered_ || s_->finishing; };
+    if (raw_.empty()) {
+      s_->work.wait(lock, due);
+      return;
+    }
+    long long left = s_->last_byte_ms + RAW_PAUSE_MS - monotonic_ms();
+    if (left > 0) s_->work.wait_for(lock, std::chrono::milliseconds(left), due);
+  }
+
+  // The sheets the head has left are finished: each becomes a job.
+  void play() {
+    if (s_->address.raw) {
+      for (std::uint8_t byte : bytes_) {
+        raw_.push_back(static_cast<char>(byte));
+        if (byte == FORM_FEED) end_raw_job();
+      }
+      return;
+    }
+    for (std::uint8_t byte : bytes_) model_.feed(byte);
+    while (next_sheet_ < model_.head().sheet) queue_sheet(next_sheet_++);
+    model_.forget_finished_sheets();
+  }
+
+  void queue_sheet(int index) {
+    const paper::Sheet* sheet = &model_.sheet(index);
+    Job job;
+    std::string error;
+    if (!paper::sheets_pdf({&sheet, 1}, job.document, error)) {
+      // Said at the end, once the terminal is back.
+      std::lock_guard lock(s_->mutex);
+      s_->kept.push_back("a sheet could not be drawn: " + error);
+      return;
+    }
+    queue_job(std::move(job));
+  }
+
+  void end_raw_job() {
+    queue_job({std::move(raw_), true});
+    raw_.clear();
+  }
+
+  void queue_job(Job job) {
+    std::lock_guard lock(s_->mutex);
+    s_->unsent.push_back(std::move(job));
+  }
+
+  // Sends from the oldest; the first the queue does not take holds all behind it.
+  void send_unsent() {
+    for (;;) {
+      const Job* job = nullptr;
+      {
+        std::lock_guard lock(s_->mutex);
+        if (s_->abandoned) return;
+        if (s_->unsent.empty()) {
+          s_->holding = false;
+          return;
+        }
+        job = &s_->unsent.front();  // stays put: the others only ever join at the back
+      }
+      s_->sending = true;
+      bool sent = send_queue_job(s_->address, job->document, s_->title.c_str());
+      s_->sending = false;
+      std::lock_guard lock(s_->mutex);
+      if (s_->abandoned) return;
+      if (!sent) {
+        s_->holding = true;
+        return;
+      }
+      s_->unsent.pop_front();
+    }
+  }
+
+  // Held sheets go first; then the queue must be there and taking jobs.
+  bool check() {
+    if (s_->holding) send_unsent();
+    return !s_->holding && queue_ready(s_->address);
+  }
+
+  void finish() {
+    if (!s_->address.raw && model_.sheet(next_sheet_).inked) queue_sheet(next_sheet_);
+    if (!raw_.empty()) end_raw_job();
+    if (!s_->holding) send_unsent();
+    std::lock_guard lock(s_->mutex);
+    if (s_->abandoned) return;
+    keep_unsent(*s_);
+    s_->finished = true;
+    s_->answer.notify_all();
+  }
+
+  std::shared_ptr<QueueShared> s_;
+  std::vector<std::uint8_t> bytes_;  // the bytes taken from the key loop's buffer
+  paper::PaperModel model_;          // the page printer's paper
+  int next_sheet_ = 0;               // the sheet being printed
+  std::string raw_;                  // the raw job being gathered
+  unsigned answered_ = 0;
+};
+
+}  // namespace
+
+QueuePort::QueuePort(const char* target, const char* port_name)
+    : shared_(std::make_shared<QueueShared>()) {
+  shared_->valid = parse_queue_address(target, shared_->address);
+  shared_->port_name = port_name;
+  shared_->title = std::string("RIBBONET.EXE ") + port_name;
+  if (!shared_->valid) return;
+  // Signals are the key loop's to take: the worker starts with all of them blocked.
+  sigset_t all, before;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &before);
+  shared_->worker = std::thread([shared = shared_] { QueueWorker(shared).run(); });
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+}
+
+QueuePort::~QueuePort() {
+  finish_sheets();
+}
+
+bool QueuePort::ask_ready() {
+  // Typing never waits for a job being sent: the queue was there and taking jobs as it began,
+  // and should the job fail after all, its sheet is held and the next byte refused.
+  if (shared_->sending && !shared_->holding) return true;
+  std::unique_lock lock(shared_->mutex);
+  const unsigned question = ++shared_->asked;
+  shared_->work.notify_one();
+  bool answered = shared_->answer.wait_for(lock, std::chrono::milliseconds(QUEUE_ASK_WAIT_MS),
+                                           [&] { return shared_->answered == question; });
+  return answered && shared_->ready;
+}
+
+bool QueuePort::hand_over(std::uint8_t byte, long long now_ms) {
+  std::unique_lock lock(shared_->mutex);
+  if (!shared_->answer.wait_for(lock, std::chrono::milliseconds(FULL_WAIT_MS),
+                                [&] { return shared_->incoming_count < INCOMING_SIZE; }))
+    return false;
+  shared_->incoming[shared_->incoming_count++] = byte;
+  shared_->last_byte_ms = now_ms;
+  shared_->work.notify_one();
+  return true;
+}
+
+// A form feed ends a sheet and a raw job; the 66th line feed ends a sheet.
+bool QueuePort::ends_job(std::uint8_t byte) {
+  if (byte == FORM_FEED) {
+    lines_ = 0;
+    return true;
+  }
+  if (byte != LINE_FEED || shared_->address.raw) return false;
+  if (++lines_ < paper::SHEET_LINES) return false;
+  lines_ = 0;
+  return true;
+}
+
+PortAnswer QueuePort::offer(std::uint8_t byte) {
+  if (!shared_->valid || finished_) return PortAnswer::Refused;
+  const long long now = monotonic_ms();
+  const bool paused =
+      shared_->address.raw && last_byte_ms_ >= 0 && now - last_byte_ms_ >= RAW_PAUSE_MS;
+  if (!open_ || paused || shared_->holding) {
+    open_ = ask_ready();
+    if (!open_) return PortAnswer::Refused;
+  }
+  if (!hand_over(byte, now)) {
+    open_ = false;
+    return PortAnswer::Refused;
+  }
+  last_byte_ms_ = now;
+  if (ends_job(byte)) open_ = false;
+  return PortAnswer::Accepted;
+}
+
+void QueuePort::finish_sheets() {
+  if (finished_) return;
+  finished_ = true;
+  if (!shared_->valid) return;
+  std::unique_lock lock(shared_->mutex);
+  shared_->finishing = true;
+  shared_->work.notify_one();
+  const bool done = shared_->answer.wait_for(lock, std::chrono::milliseconds(QUEUE_END_WAIT_MS),
+                                             [&] { return shared_->finished; });
+  if (!done) {
+    // A server that will not answer: what is still unsent is kept as files now, and the
+    // worker, left to its connection, touches nothing more.
+    shared_->abandoned = true;
+    keep_unsent(*shared_);
+  }
+  std::vector<std::string> kept = std::move(shared_->kept);
+  lock.unlock();
+  if (done)
+    shared_->worker.join();
+  else
+    shared_->worker.detach();
+  for (const std::string& line : kept)
+    std::fprintf(stderr, "RIBBONET.EXE: %s: %s\n", shared_->port_name.c_str(), line.c_str());
+}
+
+}  // namespace platform

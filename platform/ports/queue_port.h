@@ -1,0 +1,52 @@
+// A port whose printer takes whole jobs through a print queue (ipp://, ipps://, cups:): the
+// bytes are drawn into sheets and each finished sheet goes as a one-page PDF job, or with ?raw
+// they go unchanged as raw jobs. Jobs are sent by a worker thread beside the key loop.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/machine.h"
+#include "platform/ports/queue_link.h"
+
+namespace platform {
+
+// A raw job goes when the typing has paused this long (or at a form feed, or at the end).
+inline constexpr int RAW_PAUSE_MS = 1000;
+// The longest a byte waits for the queue's answer to "are you there and taking jobs?".
+inline constexpr int QUEUE_ASK_WAIT_MS = 2500;
+// The longest the end of the program waits for the jobs still to be sent.
+inline constexpr int QUEUE_END_WAIT_MS = 6000;
+
+struct QueueShared;
+
+class QueuePort final : public QueueLink {
+ public:
+  // `target` as the port's variable holds it; `port_name` ("LPT1") names its jobs and files.
+  QueuePort(const char* target, const char* port_name);
+  ~QueuePort() override;
+  QueuePort(const QueuePort&) = delete;
+  QueuePort& operator=(const QueuePort&) = delete;
+
+  // Takes the byte unless the queue is not there or not taking jobs, or a finished sheet is
+  // held because it could not be sent (the held sheets are sent again first). Allocates nothing.
+  PortAnswer offer(std::uint8_t byte) override;
+
+  // The end of the program: the sheet being printed is finished and sent, jobs in flight are
+  // waited for (at most QUEUE_END_WAIT_MS), and every sheet that could still not be sent is
+  // written as a PDF file, its path printed on stderr. Bytes offered afterwards are refused.
+  void finish_sheets() override;
+
+ private:
+  bool ask_ready();
+  bool hand_over(std::uint8_t byte, long long now_ms);
+  bool ends_job(std::uint8_t byte);
+
+  std::shared_ptr<QueueShared> shared_;  // what the key loop and the worker share
+  bool open_ = false;            // the queue said ready at the first byte of this sheet or job
+  int lines_ = 0;                // line feeds on the sheet being printed
+  long long last_byte_ms_ = -1;  // when the last byte was taken
+  bool finished_ = false;
+};
+
+}  // namespace platform
