@@ -21,7 +21,7 @@ cmake --install "$BUILD" --prefix "$PREFIX" >"$E2E_DIR/install.log" 2>&1 ||
 INSTALLED_FILES="bin/RIBBONET.EXE
 bin/ribbonet-paper
 bin/ribbonette -> RIBBONET.EXE
-lib/ribbonette/libribbonet-queue.so
+lib/ribbonette/modules/libribbonet-queue.so
 share/doc/ribbonette/README.md
 share/doc/ribbonette/changelog.gz
 share/doc/ribbonette/copyright
