@@ -12,8 +12,8 @@
 void exit_dialog() {
   clear_rows(19, 24);
   put_text(NORMAL, 21, 29, "EXIT TO DOS (Y/N)? ");
-  std::uint8_t key = read_key();
-  if (state.last_scan_code == 0 && (key == 'y' || key == 'Y')) {
+  Keystroke key = read_key();
+  if (is_plain(key, 'y') || is_plain(key, 'Y')) {
     if (last_text_column() >= state.left_margin) print_line(1);
     exit_program();
   }

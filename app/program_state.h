@@ -53,7 +53,6 @@ struct ProgramState {
   int16 screen_rows = 25;     // rows, fixed
   uint8 video_page = 0;       // active display page
   uint8 text_attribute = 7;   // attribute of every character written: 7 or 112
-  uint8 last_scan_code = 0;   // scan code of the last extended key, 0 after a plain key
 
   // Typing screen buffers
   char ruler[LINE_CELLS + 1] = {};  // row 17: ticks, 'T' tab stops, '[' and ']' margins

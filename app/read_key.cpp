@@ -4,8 +4,8 @@
 #include "console/console_services.h"
 #include "console/screen_items.h"
 
-std::uint8_t read_key() {
-  std::uint8_t key = read_keystroke();
+Keystroke read_key() {
+  Keystroke key = read_keystroke();
   if (state.notice_shown == 1) {
     state.notice_shown = 0;
     clear_row(20, ' ');

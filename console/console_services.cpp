@@ -156,11 +156,10 @@ void insert_cursor() {
     set_cursor_shape(0, 7);
 }
 
-std::uint8_t read_keystroke() {
-  state.last_scan_code = 0;
-  platform::Keystroke key = platform::machine().read_keystroke();
-  if (key.ascii == 0) state.last_scan_code = key.scan;
-  return key.ascii;
+Keystroke read_keystroke() {
+  Keystroke key = platform::machine().read_keystroke();
+  if (key.ascii != 0) key.scan = 0;
+  return key;
 }
 
 bool drain_keys_for(std::uint8_t character) {

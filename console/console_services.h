@@ -3,6 +3,18 @@
 
 #include <cstdint>
 
+#include "platform/machine.h"
+
+using platform::Keystroke;
+
+// A plain key is known by its character, its scan code 0; an extended key by its scan code.
+constexpr bool is_plain(Keystroke key, std::uint8_t character) {
+  return key.scan == 0 && key.ascii == character;
+}
+constexpr bool is_extended(Keystroke key, std::uint8_t scan_code) {
+  return scan_code != 0 && key.scan == scan_code;
+}
+
 inline constexpr std::uint8_t NORMAL = 7;     // light grey on black
 inline constexpr std::uint8_t REVERSE = 112;  // black on light grey
 
@@ -20,7 +32,8 @@ void scroll_window_up(int lines, int top_row, int left_column, int bottom_row, i
 void hide_cursor();
 void normal_cursor();
 void insert_cursor();
-std::uint8_t read_keystroke();
+// The next key, a plain key with scan code 0.
+Keystroke read_keystroke();
 bool drain_keys_for(std::uint8_t character);
 // Lets a key still being decided (a lone ESC within the escape delay) become a waiting key.
 void settle_keys();

@@ -63,13 +63,13 @@ void show_help_screen() {
   hide_cursor();
   draw_table(help_items);
   for (;;) {
-    std::uint8_t key = read_key();
-    if (state.last_scan_code == scan::F2) {
+    Keystroke key = read_key();
+    if (is_extended(key, scan::F2)) {
       // The instructions end on the typing screen themselves, never back here.
       open_instructions();
       return;
     }
-    if (state.last_scan_code == scan::F10 || (state.last_scan_code == 0 && key == ascii::ESC)) {
+    if (is_extended(key, scan::F10) || is_plain(key, ascii::ESC)) {
       back_to_typing_screen();
       return;
     }

@@ -16,10 +16,6 @@ const ChapterPage chapter_pages[6] = {
 
 namespace {
 
-bool is_plain(std::uint8_t key, std::uint8_t character) {
-  return state.last_scan_code == 0 && key == character;
-}
-
 void show_page(int page) {
   state.current_page = static_cast<std::int16_t>(page);
   draw_instruction_page();
@@ -88,18 +84,18 @@ ViewerStep extended_key(std::uint8_t scan_code) {
 // The first digit has been typed. One digit and ENTER reach pages 1 to 9, two digits and
 // ENTER pages 10 to 12; whatever breaks the entry is used up by it.
 void page_number_entry(int first_digit) {
-  std::uint8_t key = read_key();
-  if (state.last_scan_code != 0) {
+  Keystroke key = read_key();
+  if (key.scan != 0) {
     beep();
-  } else if (key >= '0' && key <= '9') {
-    int page = 10 * first_digit + (key - '0');
+  } else if (key.ascii >= '0' && key.ascii <= '9') {
+    int page = 10 * first_digit + (key.ascii - '0');
     if (page > LAST_PAGE) {
       beep();
       return;
     }
     // Only ENTER completes a two-digit number; anything else drops it without a sound.
-    if (std::uint8_t confirm = read_key(); is_plain(confirm, ascii::ENTER)) show_page(page);
-  } else if (key == ascii::ENTER) {
+    if (is_plain(read_key(), ascii::ENTER)) show_page(page);
+  } else if (key.ascii == ascii::ENTER) {
     show_page(first_digit);
   } else {
     beep();
@@ -107,7 +103,7 @@ void page_number_entry(int first_digit) {
 }
 
 void chapter_entry(int page) {
-  if (std::uint8_t key = read_key(); is_plain(key, ascii::ENTER))
+  if (is_plain(read_key(), ascii::ENTER))
     show_page(page);
   else
     beep();
@@ -144,8 +140,8 @@ void run_instructions_viewer() {
   state.current_page = 0;
   ViewerStep step = ViewerStep::Stay;
   while (step == ViewerStep::Stay) {
-    std::uint8_t key = read_key();
-    step = state.last_scan_code != 0 ? extended_key(state.last_scan_code) : plain_key(key);
+    Keystroke key = read_key();
+    step = key.scan != 0 ? extended_key(key.scan) : plain_key(key.ascii);
   }
   back_to_typing_screen();
 }
@@ -155,9 +151,9 @@ bool show_instructions_help() {
   clear_screen();
   draw_table(instructions_help_items);
   for (;;) {
-    std::uint8_t key = read_key();
+    Keystroke key = read_key();
     if (is_plain(key, ascii::ESC)) return true;
-    if (state.last_scan_code == scan::F10) {
+    if (is_extended(key, scan::F10)) {
       draw_instruction_page();
       return false;
     }

@@ -45,12 +45,12 @@ void wait_for_next_sheet() {
   beep();
   draw_table(next_sheet_items);
   for (;;) {
-    std::uint8_t key = read_key();
-    if (state.last_scan_code == 0 && key == ascii::ESC) {
+    Keystroke key = read_key();
+    if (is_plain(key, ascii::ESC)) {
       state.abort_printing = 1;
       return;
     }
-    if (state.last_scan_code == 0 && key == ascii::ENTER) {
+    if (is_plain(key, ascii::ENTER)) {
       draw_print_screen();
       return;
     }

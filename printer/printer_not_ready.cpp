@@ -53,12 +53,12 @@ void printer_not_ready(int printer_fault) {
   // Keys typed while the printer held the program were typed blind: each one dropped beeps.
   for (int dropped = drop_keys_typed_blind(); dropped > 0; --dropped) beep();
   for (;;) {
-    std::uint8_t key = read_key();
-    if (state.last_scan_code == 0 && key == ascii::ESC) {
+    Keystroke key = read_key();
+    if (is_plain(key, ascii::ESC)) {
       state.abort_printing = 1;
       break;
     }
-    if (state.last_scan_code == scan::F10) break;
+    if (is_extended(key, scan::F10)) break;
   }
   if (state.typing_output == 1) {
     redraw_typing_screen();

@@ -12,8 +12,8 @@
 
 namespace {
 
-// What a key means in the dialog, once F10, Tab and a leading space have been read for what
-// they stand for.
+// What a key means in the dialog: F10 confirms as ENTER does, and Tab and a leading space
+// stand for what the field makes of them.
 enum class MarginKey { Digit, Space, Right, Back, Enter, Tab, ShiftTab, Escape, Other };
 
 enum class Field : int { Left = 0, Right = 1 };
@@ -30,9 +30,11 @@ char* current_digits(const MarginsDialog& dialog) {
   return dialog.field == Field::Left ? state.left_margin_digits : state.right_margin_digits;
 }
 
-MarginKey classify_key(std::uint8_t key, const MarginsDialog& dialog) {
-  if (state.last_scan_code != 0) {
-    switch (state.last_scan_code) {
+MarginKey classify_key(Keystroke keystroke, const MarginsDialog& dialog) {
+  if (keystroke.scan != 0) {
+    switch (keystroke.scan) {
+      case scan::F10:
+        return MarginKey::Enter;
       case scan::RIGHT:
         return MarginKey::Right;
       case scan::LEFT:
@@ -43,6 +45,7 @@ MarginKey classify_key(std::uint8_t key, const MarginsDialog& dialog) {
         return MarginKey::Other;
     }
   }
+  std::uint8_t key = keystroke.ascii;
   if (key >= '0' && key <= '9') return MarginKey::Digit;
   switch (key) {
     case ascii::SPACE:
@@ -108,10 +111,10 @@ void cancel_margins(MarginsDialog& dialog) {
   dialog.closed = true;
 }
 
-void handle_margin_key(MarginsDialog& dialog, std::uint8_t key) {
+void handle_margin_key(MarginsDialog& dialog, Keystroke key) {
   switch (classify_key(key, dialog)) {
     case MarginKey::Digit:
-      store_digit(dialog, key);
+      store_digit(dialog, key.ascii);
       break;
     case MarginKey::Space:
       beep();
@@ -171,12 +174,7 @@ void margins_dialog() {
   lift_brackets();
   while (!dialog.closed) {
     set_cursor(22 + static_cast<int>(dialog.field), 45 + dialog.position);
-    std::uint8_t key = read_key();
-    if (state.last_scan_code == scan::F10) {
-      state.last_scan_code = 0;
-      key = ascii::ENTER;
-    }
-    handle_margin_key(dialog, key);
+    handle_margin_key(dialog, read_key());
   }
   clear_row(22, ' ');
   clear_row(23, ' ');

@@ -43,14 +43,14 @@ void write_letter(int column) {
 std::uint8_t ask_printer_letter(int column) {
   for (;;) {
     set_cursor(LETTER_ROW, column);
-    std::uint8_t key = read_key();
-    if (state.last_scan_code == scan::F10) return ascii::ENTER;
-    if (state.last_scan_code == 0) {
-      switch (key) {
+    Keystroke key = read_key();
+    if (is_extended(key, scan::F10)) return ascii::ENTER;
+    if (key.scan == 0) {
+      switch (key.ascii) {
         case ascii::ESC:
         case ascii::ENTER:
         case ascii::TAB:
-          return key;
+          return key.ascii;
         case 'L':
         case 'l':
           state.printer_type = LETTER_QUALITY;

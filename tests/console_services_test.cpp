@@ -123,13 +123,18 @@ TEST_F(Console, OtherVideoModesBecomeMode2) {
   EXPECT_EQ(machine.video.mode, 7);
 }
 
-TEST_F(Console, ReadKeystrokeGivesScanCodesOfExtendedKeys) {
+TEST_F(Console, ReadKeystrokeKnowsPlainKeysByTheirCharacterAlone) {
   machine.add_key({0, 0x3E});
   machine.add_key({27, 0x01});
-  EXPECT_EQ(read_keystroke(), 0);
-  EXPECT_EQ(state.last_scan_code, 0x3E);
-  EXPECT_EQ(read_keystroke(), 27);
-  EXPECT_EQ(state.last_scan_code, 0);
+  Keystroke f4 = read_keystroke();
+  EXPECT_EQ(f4.ascii, 0);
+  EXPECT_EQ(f4.scan, 0x3E);
+  EXPECT_TRUE(is_extended(f4, 0x3E));
+  Keystroke esc = read_keystroke();
+  EXPECT_EQ(esc.ascii, 27);
+  EXPECT_EQ(esc.scan, 0);
+  EXPECT_TRUE(is_plain(esc, 27));
+  EXPECT_FALSE(is_extended(esc, 0));
 }
 
 TEST_F(Console, DrainKeysForEmptiesTheBuffer) {
