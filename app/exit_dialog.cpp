@@ -22,7 +22,6 @@ void exit_dialog() {
 }
 
 void exit_program() {
-  state.text_attribute = NORMAL;
   normal_cursor();
   clear_screen();
   set_cursor(0, 0);

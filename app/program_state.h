@@ -6,7 +6,7 @@
 using int16 = std::int16_t;
 using uint8 = std::uint8_t;
 
-enum class TypingMode : int16 { Line = 0, Character = 1, Switching = 2 };
+enum class TypingMode : int16 { Line = 0, Character = 1 };
 
 // Where the print head stands against head_column after the user gave up printing.
 enum class HeadPlace : int16 {
@@ -33,26 +33,23 @@ struct ProgramState {
   int16 left_margin = 10;                     // left margin column, 1..79
   int16 right_margin = 70;                    // right margin column, above left_margin, at most 80
   int16 column = 10;                          // cursor column, left_margin .. right_margin + 1
-  int16 notice_shown = 1;                     // the notice line is on row 20 until the first key
-  int16 insert_on = 0;                        // insert mode; only ever 1 in Line mode
-  TypingMode typing_mode = TypingMode::Line;  // Line or Character (Switching inside F3 only)
+  bool notice_shown = true;                   // the notice line is on row 20 until the first key
+  bool insert_on = false;                     // insert mode; only ever 1 in Line mode
+  TypingMode typing_mode = TypingMode::Line;  // Line or Character
   int16 head_column = 0;                      // characters sent on the current paper line
   HeadPlace head_place = HeadPlace::Known;    // whether the head really stands at head_column
-  int16 paper_line_begun = 0;                 // a byte of the current paper line reached paper
+  bool paper_line_begun = false;              // a byte of the current paper line reached paper
   int16 message_row = -1;                     // row of the message on screen, -1 when none
   int16 parallel_port = 0;                    // parallel port 0..2 that receives output, or -1
   int16 serial_port = -1;                     // serial port 0..1 that receives output, or -1
   int16 current_page = 0;                     // instruction page shown by the viewer, 0 = contents
-  int16 typing_output = 1;   // 1 while printing comes from typing, 0 for the manual
-  int16 abort_printing = 0;  // the user gave up printing; nothing is sent while set
-  char printer_type = 0;     // working printer kind, 'L' or 'D'
+  bool abort_printing = false;  // the user gave up printing; nothing is sent while set
+  char printer_type = 0;        // working printer kind, 'L' or 'D'
 
   // Console
   uint8 video_mode = 0;       // video mode read at start: 2, 3 or 7
   int16 screen_columns = 80;  // columns of the mode
   int16 screen_rows = 25;     // rows, fixed
-  uint8 video_page = 0;       // active display page
-  uint8 text_attribute = 7;   // attribute of every character written: 7 or 112
 
   // Typing screen buffers
   char ruler[LINE_CELLS + 1] = {};  // row 17: ticks, 'T' tab stops, '[' and ']' margins

@@ -6,8 +6,8 @@
 
 Keystroke read_key() {
   Keystroke key = read_keystroke();
-  if (state.notice_shown == 1) {
-    state.notice_shown = 0;
+  if (state.notice_shown) {
+    state.notice_shown = false;
     clear_row(20, ' ');
   }
   if (state.message_row >= 0) {

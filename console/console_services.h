@@ -21,14 +21,18 @@ inline constexpr std::uint8_t REVERSE = 112;  // black on light grey
 void ensure_text_mode();
 void read_video_state();
 void set_cursor(int row, int column);
-void write_cell(std::uint8_t character);
+void write_cell(std::uint8_t character, std::uint8_t attribute);
 void write_teletype(std::uint8_t character);
 // As write_teletype, but carriage return, line feed, backspace and bell are shown as their
 // glyphs instead of acting: the way typed control codes look in a line.
 void write_teletype_glyph(std::uint8_t character);
 std::uint8_t read_char_at_cursor();
+// Blanks the whole screen with normal blanks.
 void clear_screen();
-void scroll_window_up(int lines, int top_row, int left_column, int bottom_row, int right_column);
+// Moves the window's rows up by `lines` (0, or its height, blanks it); the rows that come in
+// are blanks of `attribute`.
+void scroll_window_up(int lines, int top_row, int left_column, int bottom_row, int right_column,
+                      std::uint8_t attribute);
 void hide_cursor();
 void normal_cursor();
 void insert_cursor();

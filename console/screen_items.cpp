@@ -5,20 +5,18 @@
 #include "console/console_services.h"
 
 int put_text(std::uint8_t attribute, int row, int column, const char* text) {
-  state.text_attribute = attribute;
   for (int written = 0; written < 80 && text[written] != 0; ++written) {
     set_cursor(row, column);
-    write_cell(static_cast<std::uint8_t>(text[written]));
+    write_cell(static_cast<std::uint8_t>(text[written]), attribute);
     ++column;
   }
   return column;
 }
 
 void clear_row(int row, std::uint8_t fill) {
-  state.text_attribute = NORMAL;
   for (int column = 0; column < 80; ++column) {
     set_cursor(row, column);
-    write_cell(fill);
+    write_cell(fill, NORMAL);
   }
 }
 

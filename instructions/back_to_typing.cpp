@@ -9,7 +9,7 @@
 
 void back_to_typing_screen() {
   redraw_typing_screen();
-  if (state.insert_on == 1) {
+  if (state.insert_on) {
     put_text(REVERSE, STATUS_ROW, 71, "Inserting");
     move_to_column(state.column);
     insert_cursor();

@@ -58,7 +58,6 @@ const ScreenItem help_table[] = {
 const ScreenItemTable help_items = make_table(help_table);
 
 void show_help_screen() {
-  state.text_attribute = NORMAL;
   clear_screen();
   hide_cursor();
   draw_table(help_items);

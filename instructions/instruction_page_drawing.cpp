@@ -4,7 +4,6 @@
 #include "instructions/instruction_pages.h"
 
 void draw_instruction_page() {
-  state.text_attribute = NORMAL;
   clear_screen();
   if (state.current_page == 0) {
     draw_table(contents_items);

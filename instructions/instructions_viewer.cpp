@@ -27,7 +27,7 @@ ViewerStep viewer_help() {
 
 ViewerStep print_manual() {
   print_instructions();
-  state.abort_printing = 0;
+  state.abort_printing = false;
   draw_instruction_page();
   return ViewerStep::Stay;
 }
@@ -147,7 +147,6 @@ void run_instructions_viewer() {
 }
 
 bool show_instructions_help() {
-  state.text_attribute = NORMAL;
   clear_screen();
   draw_table(instructions_help_items);
   for (;;) {

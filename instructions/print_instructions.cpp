@@ -32,7 +32,6 @@ const ScreenItemTable print_file_missing_items = make_table(print_file_missing_t
 namespace {
 
 void show_print_file_missing() {
-  state.text_attribute = NORMAL;
   clear_screen();
   draw_table(print_file_missing_items);
   read_key();
@@ -40,14 +39,13 @@ void show_print_file_missing() {
 
 // The sheet is full: wait until the next one is in (ENTER) or the user stops (ESC).
 void wait_for_next_sheet() {
-  state.text_attribute = NORMAL;
   clear_screen();
   beep();
   draw_table(next_sheet_items);
   for (;;) {
     Keystroke key = read_key();
     if (is_plain(key, ascii::ESC)) {
-      state.abort_printing = 1;
+      state.abort_printing = true;
       return;
     }
     if (is_plain(key, ascii::ENTER)) {
@@ -62,7 +60,7 @@ void wait_for_next_sheet() {
 // here, where the next check would be a pause or the viewer: it interrupts all the same.
 void interrupt_if_escape_typed() {
   settle_keys();
-  if (drain_keys_for(ascii::ESC)) printer_not_ready(0);
+  if (drain_keys_for(ascii::ESC)) printer_not_ready(0, PrintSource::Manual);
 }
 
 void print_file_contents(platform::ReadOnlyFile& file) {
@@ -70,30 +68,29 @@ void print_file_contents(platform::ReadOnlyFile& file) {
   for (;;) {
     int byte = platform::read_byte(file);
     if (byte < 0 || byte == END_OF_TEXT) {
-      print_char(ascii::ENTER);
-      if (print_char(ascii::LINE_FEED) == 0) interrupt_if_escape_typed();
+      print_char(ascii::ENTER, PrintSource::Manual);
+      if (print_char(ascii::LINE_FEED, PrintSource::Manual) == 0) interrupt_if_escape_typed();
       return;
     }
-    int given_up = print_char(static_cast<std::uint8_t>(byte));
+    int given_up = print_char(static_cast<std::uint8_t>(byte), PrintSource::Manual);
     // A line feed that never reached the paper fills no sheet, and once printing has been
     // given up there is no next sheet to ask for.
     if (given_up == 0 && byte == ascii::LINE_FEED && ++printed_lines == PRINT_PAGE_LINES) {
       printed_lines = 0;
       interrupt_if_escape_typed();  // the pause never takes it for its own answer
-      if (state.abort_printing == 0) wait_for_next_sheet();
+      if (!state.abort_printing) wait_for_next_sheet();
     }
-    if (given_up != 0 || state.abort_printing == 1) return;
+    if (given_up != 0 || state.abort_printing) return;
   }
 }
 
 }  // namespace
 
 void print_instructions() {
-  state.typing_output = 0;
   draw_print_screen();
   platform::ReadOnlyFile file;
   bool opened = open_print_file(file);
-  state.abort_printing = 0;
+  state.abort_printing = false;
   if (opened) {
     print_file_contents(file);
     platform::close_file(file);
@@ -101,5 +98,4 @@ void print_instructions() {
     show_print_file_missing();
   }
   end_paper_line();
-  state.typing_output = 1;
 }

@@ -9,14 +9,13 @@
 #include "typing/typing_screen.h"
 
 void page_feed() {
-  state.typing_output = 1;
   carriage_return();
-  state.text_attribute = NORMAL;
   // Thirteen scrolls blank the twelve history rows and the typing row.
-  for (int scroll = 0; scroll <= HISTORY_LINES; ++scroll) scroll_window_up(1, 3, 0, TYPING_ROW, 79);
+  for (int scroll = 0; scroll <= HISTORY_LINES; ++scroll)
+    scroll_window_up(1, 3, 0, TYPING_ROW, 79, NORMAL);
   empty_history();
   redraw_line_from(state.left_margin - 1 < 1 ? 1 : state.left_margin - 1, last_text_column());
   move_to_column(state.left_margin);
-  print_char(ascii::FORM_FEED);
+  print_char(ascii::FORM_FEED, PrintSource::Typing);
   end_paper_line();
 }

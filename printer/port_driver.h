@@ -10,7 +10,12 @@ extern const ScreenItemTable print_screen_items;
 
 int parallel_out(int port, std::uint8_t character);
 int serial_out(int port, std::uint8_t character);
-int send_parallel(std::uint8_t character);
-int send_serial(std::uint8_t character);
+// Where a printed character comes from. Typed characters return to the typing screen after
+// printer trouble; the manual goes back to its print screen, and ESC typed while it prints
+// halts it.
+enum class PrintSource { Typing, Manual };
+
+int send_parallel(std::uint8_t character, PrintSource from);
+int send_serial(std::uint8_t character, PrintSource from);
 void draw_print_screen();
-void printer_not_ready(int printer_fault);
+void printer_not_ready(int printer_fault, PrintSource from);

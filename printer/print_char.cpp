@@ -8,12 +8,12 @@
 
 namespace {
 
-int send(std::uint8_t character) {
-  return state.parallel_port >= 0 ? send_parallel(character) : send_serial(character);
+int send(std::uint8_t character, PrintSource from) {
+  return state.parallel_port >= 0 ? send_parallel(character, from) : send_serial(character, from);
 }
 
-bool repositions(std::uint8_t character) {
-  return state.typing_output == 1 && state.typing_mode == TypingMode::Character &&
+bool repositions(std::uint8_t character, PrintSource from) {
+  return from == PrintSource::Typing && state.typing_mode == TypingMode::Character &&
          state.printer_type == DOT_MATRIX && character != ascii::BACKSPACE &&
          character != ascii::LINE_FEED && character != ascii::FORM_FEED &&
          character != ascii::ENTER;
@@ -22,12 +22,12 @@ bool repositions(std::uint8_t character) {
 // After a give-up the head is not where head_column says. A line end that was given up left
 // it on the old paper line, so the next print begins a fresh line; a return given up after a
 // character left it anywhere on this line, so it goes back to the edge and out to its column.
-int bring_head_back() {
-  int result = send(ascii::ENTER);
+int bring_head_back(PrintSource from) {
+  int result = send(ascii::ENTER, from);
   if (state.head_place == HeadPlace::LineEndOwed) {
-    if (result == 0) result = send(ascii::LINE_FEED);
+    if (result == 0) result = send(ascii::LINE_FEED, from);
   } else {
-    for (int i = 0; i < state.head_column && result == 0; ++i) result = send(' ');
+    for (int i = 0; i < state.head_column && result == 0; ++i) result = send(' ', from);
   }
   if (result == 0) state.head_place = HeadPlace::Known;
   return result;
@@ -35,14 +35,14 @@ int bring_head_back() {
 
 }  // namespace
 
-int print_char(std::uint8_t character) {
-  if (state.abort_printing == 1) return 1;
+int print_char(std::uint8_t character, PrintSource from) {
+  if (state.abort_printing) return 1;
   // Given up again on the way back: the character is not offered and the head stays lost.
-  if (state.head_place != HeadPlace::Known && bring_head_back() != 0) return 1;
-  int result = send(character);
-  if (repositions(character) && result == 0) {
-    result = send(ascii::ENTER);
-    for (int i = 0; i <= state.head_column && result == 0; ++i) result = send(' ');
+  if (state.head_place != HeadPlace::Known && bring_head_back(from) != 0) return 1;
+  int result = send(character, from);
+  if (repositions(character, from) && result == 0) {
+    result = send(ascii::ENTER, from);
+    for (int i = 0; i <= state.head_column && result == 0; ++i) result = send(' ', from);
     if (result != 0) state.head_place = HeadPlace::ColumnLost;
   }
   if (character == ascii::BACKSPACE)
@@ -53,7 +53,6 @@ int print_char(std::uint8_t character) {
 }
 
 void end_paper_line() {
-  if (state.abort_printing == 1 && state.paper_line_begun == 1)
-    state.head_place = HeadPlace::LineEndOwed;
+  if (state.abort_printing && state.paper_line_begun) state.head_place = HeadPlace::LineEndOwed;
   state.head_column = 0;
 }

@@ -31,15 +31,13 @@ const ScreenItemTable not_ready_items = make_table(not_ready_table);
 const ScreenItemTable print_screen_items = make_table(print_screen_table);
 
 void draw_print_screen() {
-  state.text_attribute = NORMAL;
   clear_screen();
   draw_table(print_screen_items);
 }
 
-void printer_not_ready(int printer_fault) {
+void printer_not_ready(int printer_fault, PrintSource from) {
   beep();
   hide_cursor();
-  state.text_attribute = NORMAL;
   clear_screen();
   if (printer_fault == 1) {
     draw_table(not_ready_items);
@@ -55,16 +53,16 @@ void printer_not_ready(int printer_fault) {
   for (;;) {
     Keystroke key = read_key();
     if (is_plain(key, ascii::ESC)) {
-      state.abort_printing = 1;
+      state.abort_printing = true;
       break;
     }
     if (is_extended(key, scan::F10)) break;
   }
-  if (state.typing_output == 1) {
+  if (from == PrintSource::Typing) {
     redraw_typing_screen();
     typing_cursor();
     show_screen();
-  } else if (state.abort_printing == 0) {
+  } else if (!state.abort_printing) {
     draw_print_screen();
     show_screen();
   }

@@ -34,8 +34,7 @@ const char* current_port_name() {
 
 void write_letter(int column) {
   set_cursor(LETTER_ROW, column);
-  state.text_attribute = NORMAL;
-  write_cell(static_cast<std::uint8_t>(state.printer_type));
+  write_cell(static_cast<std::uint8_t>(state.printer_type), NORMAL);
 }
 
 // Waits at the letter; returns the key that leaves it (ENTER, TAB or ESC; a letter counts as

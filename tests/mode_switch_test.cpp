@@ -46,7 +46,7 @@ TEST(ModeSwitch, LineToCharacterParksTheHeadUnderTheCursor) {
 TEST(ModeSwitch, InsertIsSwitchedOffFirst) {
   Session s;
   s.type("ab").key(INS).key(F3).settle();
-  EXPECT_EQ(state.insert_on, 0);
+  EXPECT_FALSE(state.insert_on);
   EXPECT_EQ(s.text(18, 71, 9), "         ");
   EXPECT_FALSE(s.cursor_block());
   EXPECT_EQ(s.text(18, 23, 9), "Character");

@@ -45,8 +45,7 @@ class PrintInstructions : public ::testing::Test {
   static void expect_run_ended_cleanly(Session& s) {
     s.machine();
     EXPECT_EQ(state.head_column, 0);
-    EXPECT_EQ(state.typing_output, 1);
-    EXPECT_EQ(state.abort_printing, 0);
+    EXPECT_FALSE(state.abort_printing);
   }
 
  private:

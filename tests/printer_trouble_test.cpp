@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "app/program_state.h"
-#include "session.h"
 #include "paper/paper_model.h"
 #include "paper/sheet_text.h"
+#include "session.h"
 
 using namespace keys;
 
@@ -86,7 +86,7 @@ TEST(PrinterNotReady, EscGivesUpTheRestOfTheLine) {
   EXPECT_EQ(s.text(14, 9, 5), "hello");    // the line went into the history all the same
   EXPECT_EQ(s.row(15), std::string(80, ' '));
   EXPECT_EQ(state.head_column, 0);
-  EXPECT_EQ(state.abort_printing, 1);
+  EXPECT_TRUE(state.abort_printing);
   EXPECT_FALSE(s.cursor_hidden());
   s.machine().port(LPT1).accept_limit = -1;
   s.type("next").key(ENTER);  // the next line clears the flag and prints on a line of its own
@@ -163,7 +163,7 @@ TEST(PrinterNotReady, CharacterModeGivesUpOneCharacterOnly) {
   s.key(F3).type("a");
   s.machine().port(LPT1).ready = false;
   s.type("b").key(ESC).settle();
-  EXPECT_EQ(state.abort_printing, 0);
+  EXPECT_FALSE(state.abort_printing);
   EXPECT_EQ(state.head_column, 11);  // the given-up character still counts
   s.machine().port(LPT1).ready = true;
   s.type("c");
@@ -202,5 +202,5 @@ TEST(PrinterNotReady, InsertModeSurvivesTheScreen) {
   s.type("ab").key(HOME).key(INS).key(ENTER).key(ESC);
   EXPECT_EQ(s.text(18, 71, 9), "Inserting");
   EXPECT_TRUE(s.cursor_block());
-  EXPECT_EQ(state.insert_on, 1);
+  EXPECT_TRUE(state.insert_on);
 }

@@ -43,9 +43,9 @@ TEST(KeyStreamHarness, RulesNoticeABrokenStateOrScreen) {
       {"insert in Character mode",
        [] {
          state.typing_mode = TypingMode::Character;
-         state.insert_on = 1;
+         state.insert_on = true;
        }},
-      {"switching between keys", [] { state.typing_mode = TypingMode::Switching; }},
+      {"a mode neither Line nor Character", [] { state.typing_mode = static_cast<TypingMode>(2); }},
       {"two ports", [] { state.serial_port = 0; }},
       {"no port", [] { state.parallel_port = -1; }},
       {"bracket lost", [] { state.ruler[state.left_margin - 1] = 'T'; }},
@@ -56,7 +56,7 @@ TEST(KeyStreamHarness, RulesNoticeABrokenStateOrScreen) {
       {"marker left behind", [] { video().cells[17][3].attribute = 112; }},
       {"stale column figure", [] { video().cells[18][9].character = '9'; }},
       {"block cursor without insert", [] { video().cursor_start = 0; }},
-      {"indicator without insert", [] { state.insert_on = 1; }},
+      {"indicator without insert", [] { state.insert_on = true; }},
       {"wrong mode label", [] { state.typing_mode = TypingMode::Character; }},
   };
   for (const Breakage& b : breakages) {

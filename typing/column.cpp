@@ -30,14 +30,12 @@ void move_to_column(int new_column) {
 
   set_cursor(RULER_ROW, marker_cell(state.column));
   std::uint8_t old_mark = read_char_at_cursor();
-  state.text_attribute = NORMAL;
-  write_cell(old_mark);
+  write_cell(old_mark, NORMAL);
 
   int marker = marker_cell(new_column);
   set_cursor(RULER_ROW, marker);
   std::uint8_t new_mark = read_char_at_cursor();
-  state.text_attribute = REVERSE;
-  write_cell(new_mark);
+  write_cell(new_mark, REVERSE);
 
   state.column = static_cast<int16>(new_column);
   write_two_digits(STATUS_ROW, 8, state.column);

@@ -37,13 +37,13 @@ void toggle_insert() {
     move_to_column(state.column);
     return;
   }
-  if (state.insert_on == 1) {
+  if (state.insert_on) {
     put_text(NORMAL, STATUS_ROW, 71, "         ");
-    state.insert_on = 0;
+    state.insert_on = false;
     normal_cursor();
   } else {
     put_text(REVERSE, STATUS_ROW, 71, "Inserting");
-    state.insert_on = 1;
+    state.insert_on = true;
     insert_cursor();
   }
 }

@@ -21,14 +21,13 @@ void send_line_text() {
       break;
     }
   }
-  state.abort_printing = 0;
-  for (int k = first; k <= last && state.abort_printing == 0; ++k)
-    print_char(static_cast<std::uint8_t>(state.line_buffer[k]));
+  state.abort_printing = false;
+  for (int k = first; k <= last && !state.abort_printing; ++k)
+    print_char(static_cast<std::uint8_t>(state.line_buffer[k]), PrintSource::Typing);
 }
 
 void roll_into_history() {
-  state.text_attribute = NORMAL;
-  scroll_window_up(1, 3, 0, TYPING_ROW, 79);
+  scroll_window_up(1, 3, 0, TYPING_ROW, 79, NORMAL);
   int16 oldest = state.history_order[0];
   for (int i = 0; i < HISTORY_LINES - 1; ++i) state.history_order[i] = state.history_order[i + 1];
   state.history_order[HISTORY_LINES - 1] = oldest;
@@ -41,19 +40,18 @@ void roll_into_history() {
 }  // namespace
 
 void print_line(int end_line) {
-  state.typing_output = 1;
   if (state.typing_mode == TypingMode::Line) send_line_text();
   if (end_line != 1) return;
-  print_char(ascii::ENTER);
-  print_char(ascii::LINE_FEED);
+  print_char(ascii::ENTER, PrintSource::Typing);
+  print_char(ascii::LINE_FEED, PrintSource::Typing);
   end_paper_line();
   roll_into_history();
 }
 
 void echo_to_printer(std::uint8_t character) {
-  state.typing_output = 1;
   if (state.typing_mode != TypingMode::Character) return;
-  while (state.head_column < state.left_margin - 1 && state.abort_printing == 0) print_char(' ');
-  if (state.abort_printing == 0) print_char(character);
-  state.abort_printing = 0;
+  while (state.head_column < state.left_margin - 1 && !state.abort_printing)
+    print_char(' ', PrintSource::Typing);
+  if (!state.abort_printing) print_char(character, PrintSource::Typing);
+  state.abort_printing = false;
 }

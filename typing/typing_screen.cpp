@@ -65,7 +65,6 @@ void init_typing_screen() {
 }
 
 void redraw_typing_screen() {
-  state.text_attribute = NORMAL;
   clear_screen();
   clear_row(2, SEPARATOR);
   for (int i = 0; i < HISTORY_LINES; ++i) {
@@ -88,11 +87,11 @@ void draw_mode_label() {
 
 // Typing goes on inserting after any other screen, so the indicator comes back with it.
 void draw_insert_indicator() {
-  if (state.insert_on == 1) put_text(REVERSE, STATUS_ROW, 71, "Inserting");
+  if (state.insert_on) put_text(REVERSE, STATUS_ROW, 71, "Inserting");
 }
 
 void typing_cursor() {
-  if (state.insert_on == 1)
+  if (state.insert_on)
     insert_cursor();
   else
     normal_cursor();

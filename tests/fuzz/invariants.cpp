@@ -34,21 +34,10 @@ std::string margins_and_column() {
 std::string mode_and_flags() {
   if (state.typing_mode != TypingMode::Line && state.typing_mode != TypingMode::Character)
     return say("typing mode neither Line nor Character", static_cast<int>(state.typing_mode));
-  if (state.insert_on != 0 && state.insert_on != 1)
-    return say("insert flag not 0 or 1", state.insert_on);
-  if (state.insert_on == 1 && state.typing_mode == TypingMode::Character)
+  if (state.insert_on && state.typing_mode == TypingMode::Character)
     return "insert on in Character mode";
-  if (state.notice_shown != 0 && state.notice_shown != 1)
-    return say("notice flag not 0 or 1", state.notice_shown);
-  if (state.abort_printing != 0 && state.abort_printing != 1)
-    return say("abort flag not 0 or 1", state.abort_printing);
-  // Only the printing of the manual turns it to 0, and it gives it back at its end.
-  if (state.typing_output != 1)
-    return say("typing output not 1 on the typing screen", state.typing_output);
   if (state.message_row < -1 || state.message_row > 24)
     return say("message row off the screen", state.message_row);
-  if (state.text_attribute != 7 && state.text_attribute != 112)
-    return say("text attribute neither 7 nor 112", state.text_attribute);
   if (state.printer_type != 'L' && state.printer_type != 'D')
     return say("printer kind neither L nor D", state.printer_type);
   return {};
@@ -148,13 +137,13 @@ std::string status_and_cursor() {
   const char* label = state.typing_mode == TypingMode::Line ? "Line     " : "Character";
   if (!row_is(STATUS_ROW, 23, label, 9)) return "the mode label is not the mode's";
   bool indicator = row_is(STATUS_ROW, 71, "Inserting", 9);
-  if (indicator != (state.insert_on == 1)) return "the insert indicator does not match insert mode";
+  if (indicator != (state.insert_on)) return "the insert indicator does not match insert mode";
   if (video().cursor_row != TYPING_ROW || video().cursor_column != marker)
     return "the cursor is not on the column";
   bool hidden = video().cursor_start > video().cursor_end;
   bool block = video().cursor_start == 0;
   if (hidden) return "the cursor is hidden on the typing screen";
-  if (block != (state.insert_on == 1)) return "the cursor shape does not match insert mode";
+  if (block != (state.insert_on)) return "the cursor shape does not match insert mode";
   return {};
 }
 
