@@ -56,11 +56,11 @@ KeyOperation operation_for(Keystroke key) {
 }
 
 void route_character(std::uint8_t character) {
-  if (!state.insert_on && state.column <= last_text_column())
+  if (!state.typing.insert_on && state.typing.column <= last_text_column())
     overtype_char(character);
-  else if (state.column > state.right_margin)
+  else if (state.typing.column > state.margins.right_margin)
     wrap_char(character);
-  else if (state.insert_on)
+  else if (state.typing.insert_on)
     insert_char(character);
   else
     append_char(character);

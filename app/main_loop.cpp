@@ -14,7 +14,7 @@ void handle_key(Keystroke key) {
     route_character(key.ascii);
   else
     beep();
-  move_to_column(state.column);
+  move_to_column(state.typing.column);
 }
 
 void main_loop() {

@@ -6,13 +6,13 @@
 
 Keystroke read_key() {
   Keystroke key = read_keystroke();
-  if (state.notice_shown) {
-    state.notice_shown = false;
+  if (state.screen.notice_shown) {
+    state.screen.notice_shown = false;
     clear_row(20, ' ');
   }
-  if (state.message_row >= 0) {
-    clear_row(state.message_row, ' ');
-    state.message_row = -1;
+  if (state.screen.message_row >= 0) {
+    clear_row(state.screen.message_row, ' ');
+    state.screen.message_row = -1;
   }
   return key;
 }

@@ -21,7 +21,7 @@ void set_cursor_shape(std::uint8_t start, std::uint8_t end) {
 }
 
 bool monochrome() {
-  return state.video_mode == 7;
+  return state.screen.video_mode == 7;
 }
 
 }  // namespace
@@ -38,8 +38,8 @@ void ensure_text_mode() {
 }
 
 void read_video_state() {
-  state.video_mode = video().mode;
-  state.screen_columns = platform::SCREEN_COLUMNS;
+  state.screen.video_mode = video().mode;
+  state.screen.screen_columns = platform::SCREEN_COLUMNS;
 }
 
 void set_cursor(int row, int column) {
@@ -112,7 +112,7 @@ std::uint8_t read_char_at_cursor() {
 }
 
 void clear_screen() {
-  scroll_window_up(0, 0, 0, state.screen_rows - 1, state.screen_columns - 1, NORMAL);
+  scroll_window_up(0, 0, 0, state.screen.screen_rows - 1, state.screen.screen_columns - 1, NORMAL);
 }
 
 void scroll_window_up(int lines, int top_row, int left_column, int bottom_row, int right_column,

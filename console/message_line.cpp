@@ -28,7 +28,7 @@ void show_message(const char* text, bool blank_rest, int row) {
     write_teletype(static_cast<std::uint8_t>(text[i]));
   if (blank_rest)
     for (; written < 80; ++written) write_teletype(' ');
-  state.message_row = static_cast<int16>(row);
+  state.screen.message_row = static_cast<int16>(row);
 }
 
 void show_message(MessageId id, bool blank_rest, int row) {

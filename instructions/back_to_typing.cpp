@@ -9,9 +9,9 @@
 
 void back_to_typing_screen() {
   redraw_typing_screen();
-  if (state.insert_on) {
+  if (state.typing.insert_on) {
     put_text(REVERSE, STATUS_ROW, 71, "Inserting");
-    move_to_column(state.column);
+    move_to_column(state.typing.column);
     insert_cursor();
   } else {
     normal_cursor();

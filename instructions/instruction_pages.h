@@ -11,5 +11,5 @@ extern const ScreenItemTable page_key_bar;
 extern const ScreenItemTable last_page_key_bar;
 extern const ScreenItemTable instructions_help_items;
 
-// Paints the page named by state.current_page (0..LAST_PAGE) on a cleared screen.
+// Paints the page named by state.dialogs.current_page (0..LAST_PAGE) on a cleared screen.
 void draw_instruction_page();

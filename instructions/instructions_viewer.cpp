@@ -17,7 +17,7 @@ const ChapterPage chapter_pages[6] = {
 namespace {
 
 void show_page(int page) {
-  state.current_page = static_cast<std::int16_t>(page);
+  state.dialogs.current_page = static_cast<std::int16_t>(page);
   draw_instruction_page();
 }
 
@@ -27,7 +27,7 @@ ViewerStep viewer_help() {
 
 ViewerStep print_manual() {
   print_instructions();
-  state.abort_printing = false;
+  state.printer.abort_printing = false;
   draw_instruction_page();
   return ViewerStep::Stay;
 }
@@ -47,16 +47,16 @@ ViewerStep last_page() {
 }
 
 ViewerStep previous_page() {
-  if (state.current_page > 0)
-    show_page(state.current_page - 1);
+  if (state.dialogs.current_page > 0)
+    show_page(state.dialogs.current_page - 1);
   else
     beep();
   return ViewerStep::Stay;
 }
 
 ViewerStep next_page() {
-  if (state.current_page < LAST_PAGE)
-    show_page(state.current_page + 1);
+  if (state.dialogs.current_page < LAST_PAGE)
+    show_page(state.dialogs.current_page + 1);
   else
     beep();
   return ViewerStep::Stay;
@@ -130,14 +130,14 @@ ViewerStep plain_key(std::uint8_t key) {
 }  // namespace
 
 void open_instructions() {
-  state.current_page = 0;
+  state.dialogs.current_page = 0;
   draw_instruction_page();
   run_instructions_viewer();
 }
 
 void run_instructions_viewer() {
   hide_cursor();
-  state.current_page = 0;
+  state.dialogs.current_page = 0;
   ViewerStep step = ViewerStep::Stay;
   while (step == ViewerStep::Stay) {
     Keystroke key = read_key();

@@ -45,7 +45,7 @@ void wait_for_next_sheet() {
   for (;;) {
     Keystroke key = read_key();
     if (is_plain(key, ascii::ESC)) {
-      state.abort_printing = true;
+      state.printer.abort_printing = true;
       return;
     }
     if (is_plain(key, ascii::ENTER)) {
@@ -78,9 +78,9 @@ void print_file_contents(platform::ReadOnlyFile& file) {
     if (given_up == 0 && byte == ascii::LINE_FEED && ++printed_lines == PRINT_PAGE_LINES) {
       printed_lines = 0;
       interrupt_if_escape_typed();  // the pause never takes it for its own answer
-      if (!state.abort_printing) wait_for_next_sheet();
+      if (!state.printer.abort_printing) wait_for_next_sheet();
     }
-    if (given_up != 0 || state.abort_printing) return;
+    if (given_up != 0 || state.printer.abort_printing) return;
   }
 }
 
@@ -90,7 +90,7 @@ void print_instructions() {
   draw_print_screen();
   platform::ReadOnlyFile file;
   bool opened = open_print_file(file);
-  state.abort_printing = false;
+  state.printer.abort_printing = false;
   if (opened) {
     print_file_contents(file);
     platform::close_file(file);

@@ -14,8 +14,9 @@ void page_feed() {
   for (int scroll = 0; scroll <= HISTORY_LINES; ++scroll)
     scroll_window_up(1, 3, 0, TYPING_ROW, 79, NORMAL);
   empty_history();
-  redraw_line_from(state.left_margin - 1 < 1 ? 1 : state.left_margin - 1, last_text_column());
-  move_to_column(state.left_margin);
+  redraw_line_from(state.margins.left_margin - 1 < 1 ? 1 : state.margins.left_margin - 1,
+                   last_text_column());
+  move_to_column(state.margins.left_margin);
   print_char(ascii::FORM_FEED, PrintSource::Typing);
   end_paper_line();
 }

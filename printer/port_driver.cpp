@@ -28,21 +28,22 @@ int send_with_retry(PortOut out, int port, std::uint8_t character, PrintSource f
     refused = out(port, character) != 0;
     // Whether the paper line holds anything yet decides what a give-up leaves behind.
     if (!refused)
-      state.paper_line_begun = character != ascii::LINE_FEED && character != ascii::FORM_FEED;
+      state.printer.paper_line_begun =
+          character != ascii::LINE_FEED && character != ascii::FORM_FEED;
     if (refused)
       printer_not_ready(1, from);
     else if (from == PrintSource::Manual && drain_keys_for(ascii::ESC))
       printer_not_ready(0, from);
-  } while (refused && !state.abort_printing);
-  return state.abort_printing ? 1 : 0;
+  } while (refused && !state.printer.abort_printing);
+  return state.printer.abort_printing ? 1 : 0;
 }
 
 }  // namespace
 
 int send_parallel(std::uint8_t character, PrintSource from) {
-  return send_with_retry(parallel_out, state.parallel_port, character, from);
+  return send_with_retry(parallel_out, state.printer.parallel_port, character, from);
 }
 
 int send_serial(std::uint8_t character, PrintSource from) {
-  return send_with_retry(serial_out, state.serial_port, character, from);
+  return send_with_retry(serial_out, state.printer.serial_port, character, from);
 }

@@ -9,12 +9,13 @@
 namespace {
 
 int send(std::uint8_t character, PrintSource from) {
-  return state.parallel_port >= 0 ? send_parallel(character, from) : send_serial(character, from);
+  return state.printer.parallel_port >= 0 ? send_parallel(character, from)
+                                          : send_serial(character, from);
 }
 
 bool repositions(std::uint8_t character, PrintSource from) {
-  return from == PrintSource::Typing && state.typing_mode == TypingMode::Character &&
-         state.printer_type == DOT_MATRIX && character != ascii::BACKSPACE &&
+  return from == PrintSource::Typing && state.typing.typing_mode == TypingMode::Character &&
+         state.printer.printer_type == DOT_MATRIX && character != ascii::BACKSPACE &&
          character != ascii::LINE_FEED && character != ascii::FORM_FEED &&
          character != ascii::ENTER;
 }
@@ -24,35 +25,36 @@ bool repositions(std::uint8_t character, PrintSource from) {
 // character left it anywhere on this line, so it goes back to the edge and out to its column.
 int bring_head_back(PrintSource from) {
   int result = send(ascii::ENTER, from);
-  if (state.head_place == HeadPlace::LineEndOwed) {
+  if (state.printer.head_place == HeadPlace::LineEndOwed) {
     if (result == 0) result = send(ascii::LINE_FEED, from);
   } else {
-    for (int i = 0; i < state.head_column && result == 0; ++i) result = send(' ', from);
+    for (int i = 0; i < state.printer.head_column && result == 0; ++i) result = send(' ', from);
   }
-  if (result == 0) state.head_place = HeadPlace::Known;
+  if (result == 0) state.printer.head_place = HeadPlace::Known;
   return result;
 }
 
 }  // namespace
 
 int print_char(std::uint8_t character, PrintSource from) {
-  if (state.abort_printing) return 1;
+  if (state.printer.abort_printing) return 1;
   // Given up again on the way back: the character is not offered and the head stays lost.
-  if (state.head_place != HeadPlace::Known && bring_head_back(from) != 0) return 1;
+  if (state.printer.head_place != HeadPlace::Known && bring_head_back(from) != 0) return 1;
   int result = send(character, from);
   if (repositions(character, from) && result == 0) {
     result = send(ascii::ENTER, from);
-    for (int i = 0; i <= state.head_column && result == 0; ++i) result = send(' ', from);
-    if (result != 0) state.head_place = HeadPlace::ColumnLost;
+    for (int i = 0; i <= state.printer.head_column && result == 0; ++i) result = send(' ', from);
+    if (result != 0) state.printer.head_place = HeadPlace::ColumnLost;
   }
   if (character == ascii::BACKSPACE)
-    --state.head_column;
+    --state.printer.head_column;
   else
-    ++state.head_column;
+    ++state.printer.head_column;
   return result;
 }
 
 void end_paper_line() {
-  if (state.abort_printing && state.paper_line_begun) state.head_place = HeadPlace::LineEndOwed;
-  state.head_column = 0;
+  if (state.printer.abort_printing && state.printer.paper_line_begun)
+    state.printer.head_place = HeadPlace::LineEndOwed;
+  state.printer.head_column = 0;
 }

@@ -53,7 +53,7 @@ void printer_not_ready(int printer_fault, PrintSource from) {
   for (;;) {
     Keystroke key = read_key();
     if (is_plain(key, ascii::ESC)) {
-      state.abort_printing = true;
+      state.printer.abort_printing = true;
       break;
     }
     if (is_extended(key, scan::F10)) break;
@@ -62,7 +62,7 @@ void printer_not_ready(int printer_fault, PrintSource from) {
     redraw_typing_screen();
     typing_cursor();
     show_screen();
-  } else if (!state.abort_printing) {
+  } else if (!state.printer.abort_printing) {
     draw_print_screen();
     show_screen();
   }

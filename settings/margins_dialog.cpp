@@ -27,7 +27,8 @@ struct MarginsDialog {
 };
 
 char* current_digits(const MarginsDialog& dialog) {
-  return dialog.field == Field::Left ? state.left_margin_digits : state.right_margin_digits;
+  return dialog.field == Field::Left ? state.dialogs.left_margin_digits
+                                     : state.dialogs.right_margin_digits;
 }
 
 MarginKey classify_key(Keystroke keystroke, const MarginsDialog& dialog) {
@@ -105,8 +106,8 @@ void back_to_left_field(MarginsDialog& dialog) {
 }
 
 void cancel_margins(MarginsDialog& dialog) {
-  state.left_margin = dialog.entry_left;
-  state.right_margin = dialog.entry_right;
+  state.margins.left_margin = dialog.entry_left;
+  state.margins.right_margin = dialog.entry_right;
   write_margin_digits();
   dialog.closed = true;
 }
@@ -143,21 +144,21 @@ void handle_margin_key(MarginsDialog& dialog, Keystroke key) {
 
 // The brackets leave the ruler while the margins are edited, so what they covered is whole.
 void lift_brackets() {
-  state.ruler[state.left_margin - 1] = state.saved_under_left;
-  state.ruler[state.right_margin - 1] = state.saved_under_right;
+  state.margins.ruler[state.margins.left_margin - 1] = state.margins.saved_under_left;
+  state.margins.ruler[state.margins.right_margin - 1] = state.margins.saved_under_right;
 }
 
 void place_brackets() {
-  state.saved_under_left = state.ruler[state.left_margin - 1];
-  state.ruler[state.left_margin - 1] = '[';
-  state.saved_under_right = state.ruler[state.right_margin - 1];
-  state.ruler[state.right_margin - 1] = ']';
+  state.margins.saved_under_left = state.margins.ruler[state.margins.left_margin - 1];
+  state.margins.ruler[state.margins.left_margin - 1] = '[';
+  state.margins.saved_under_right = state.margins.ruler[state.margins.right_margin - 1];
+  state.margins.ruler[state.margins.right_margin - 1] = ']';
 }
 
 void bring_column_inside_margins() {
-  if (state.left_margin > state.column)
-    state.column = state.left_margin;
-  else if (state.column > state.right_margin)
+  if (state.margins.left_margin > state.typing.column)
+    state.typing.column = state.margins.left_margin;
+  else if (state.typing.column > state.margins.right_margin)
     print_line(1);  // the head stands beyond the new margin: the line is finished
 }
 
@@ -169,8 +170,8 @@ void margins_dialog() {
   put_text(REVERSE, 23, 31, "RIGHT MARGIN:");
   MarginsDialog dialog;
   draw_margin_fields();
-  dialog.entry_left = state.left_margin;
-  dialog.entry_right = state.right_margin;
+  dialog.entry_left = state.margins.left_margin;
+  dialog.entry_right = state.margins.right_margin;
   lift_brackets();
   while (!dialog.closed) {
     set_cursor(22 + static_cast<int>(dialog.field), 45 + dialog.position);

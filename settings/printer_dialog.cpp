@@ -34,7 +34,7 @@ const char* current_port_name() {
 
 void write_letter(int column) {
   set_cursor(LETTER_ROW, column);
-  write_cell(static_cast<std::uint8_t>(state.printer_type), NORMAL);
+  write_cell(static_cast<std::uint8_t>(state.printer.printer_type), NORMAL);
 }
 
 // Waits at the letter; returns the key that leaves it (ENTER, TAB or ESC; a letter counts as
@@ -52,11 +52,11 @@ std::uint8_t ask_printer_letter(int column) {
           return key.ascii;
         case 'L':
         case 'l':
-          state.printer_type = LETTER_QUALITY;
+          state.printer.printer_type = LETTER_QUALITY;
           return ascii::ENTER;
         case 'D':
         case 'd':
-          state.printer_type = DOT_MATRIX;
+          state.printer.printer_type = DOT_MATRIX;
           return ascii::ENTER;
         default:
           break;
@@ -71,7 +71,7 @@ bool ask_printer_and_port(int letter_column) {
   for (;;) {
     put_text(NORMAL, 23, 42, current_port_name());
     write_letter(letter_column);
-    char letter_to_restore = state.printer_type;
+    char letter_to_restore = state.printer.printer_type;
     std::uint8_t key = ask_printer_letter(letter_column);
     write_letter(letter_column);
     int ended = key == ascii::ESC ? PORT_ENTRY_ESCAPED : port_entry();
@@ -81,7 +81,7 @@ bool ask_printer_and_port(int letter_column) {
       case PORT_ENTRY_BACK:
         continue;
       default:
-        state.printer_type = letter_to_restore;
+        state.printer.printer_type = letter_to_restore;
         return false;
     }
   }

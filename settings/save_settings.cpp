@@ -28,7 +28,7 @@ bool write_settings_bytes() {
   if (!platform::machine().own_file_name(name, sizeof name)) return false;
   platform::RawFile file = platform::open_settings_file(name);
   bool saved = false;
-  const char bytes[2] = {settings_block.port_code, state.printer_type};
+  const char bytes[2] = {settings_block.port_code, state.printer.printer_type};
   if (file.access != platform::FileAccess::None && is_our_file(file, offset)) {
     switch (file.access) {
       case platform::FileAccess::Writable:

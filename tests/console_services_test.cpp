@@ -181,7 +181,7 @@ TEST_F(Console, MessagesAreCentredAndBlankTheRestWhenAsked) {
       EXPECT_EQ(row(20).substr(after), std::string(80 - after, ' '));
     else
       EXPECT_EQ(row(20).substr(after), std::string(80 - after, '#'));
-    EXPECT_EQ(state.message_row, 20);
+    EXPECT_EQ(state.screen.message_row, 20);
   }
   EXPECT_EQ(cursor_row(), 20);
   EXPECT_EQ(cursor_column(), 76);  // the prompt of the save failure waits after its blank

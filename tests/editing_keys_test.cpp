@@ -160,7 +160,7 @@ TEST(Insert, NotValidInCharacterMode) {
   Session s;
   s.key(F3).key(INS);
   EXPECT_EQ(s.text(20, 23, 34), "Insert Not Valid In Character Mode");
-  EXPECT_FALSE(state.insert_on);
+  EXPECT_FALSE(state.typing.insert_on);
   EXPECT_EQ(s.cursor_row(), 15);
 }
 

@@ -239,7 +239,7 @@ TEST(InstructionPages, TheManualSaysWhatTheProgramDoes) {
     Session s({.printer_type = 'L'});
     s.type("hello").keys({LEFT, LEFT, LEFT, INS, F3});
     EXPECT_EQ(s.status(), "Column: 15");
-    EXPECT_FALSE(state.insert_on);
+    EXPECT_FALSE(state.typing.insert_on);
     EXPECT_EQ(s.printed(), std::string(9, ' ') + "hello\b ");
   }
 }

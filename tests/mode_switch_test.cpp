@@ -46,7 +46,7 @@ TEST(ModeSwitch, LineToCharacterParksTheHeadUnderTheCursor) {
 TEST(ModeSwitch, InsertIsSwitchedOffFirst) {
   Session s;
   s.type("ab").key(INS).key(F3).settle();
-  EXPECT_FALSE(state.insert_on);
+  EXPECT_FALSE(state.typing.insert_on);
   EXPECT_EQ(s.text(18, 71, 9), "         ");
   EXPECT_FALSE(s.cursor_block());
   EXPECT_EQ(s.text(18, 23, 9), "Character");
@@ -64,7 +64,7 @@ TEST(ModeSwitch, CharacterToLineEndsThePaperLine) {
 TEST(ModeSwitch, AnOpenPaperLineIsContinuedInLineMode) {
   Session s({.printer_type = 'L'});
   s.key(F3).key(TAB).key(F3).settle();  // the head stands at column 15, nothing typed
-  EXPECT_EQ(state.head_column, 14);
+  EXPECT_EQ(state.printer.head_column, 14);
   s.type("x").key(ENTER);
   EXPECT_EQ(s.printed(), MARGIN + "     " + "x\r\n");
 }

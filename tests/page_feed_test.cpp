@@ -17,7 +17,7 @@ TEST(PageFeed, EmptyLineInCharacterMode) {
   EXPECT_EQ(s.printed(), MARGIN + "first\r\n\r\n\f");
   for (int r = 3; r <= 15; ++r) EXPECT_EQ(s.row(r), BLANK_ROW) << r;
   EXPECT_EQ(s.status(), "Column: 10");
-  EXPECT_EQ(state.head_column, 0);
+  EXPECT_EQ(state.printer.head_column, 0);
 }
 
 TEST(PageFeed, TextAfterTheCursorMovesToTheNewPage) {

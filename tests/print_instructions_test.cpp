@@ -44,8 +44,8 @@ class PrintInstructions : public ::testing::Test {
   }
   static void expect_run_ended_cleanly(Session& s) {
     s.machine();
-    EXPECT_EQ(state.head_column, 0);
-    EXPECT_FALSE(state.abort_printing);
+    EXPECT_EQ(state.printer.head_column, 0);
+    EXPECT_FALSE(state.printer.abort_printing);
   }
 
  private:

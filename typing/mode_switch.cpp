@@ -13,24 +13,24 @@ namespace {
 
 // The line goes to paper as in Line mode, and the head is brought under the cursor.
 void to_character_mode() {
-  if (state.insert_on) toggle_insert();
+  if (state.typing.insert_on) toggle_insert();
   int last = last_text_column();
-  if (last >= state.left_margin) {
-    int target = state.column < last ? last + 1 : state.column;
+  if (last >= state.margins.left_margin) {
+    int target = state.typing.column < last ? last + 1 : state.typing.column;
     print_line(0);
     move_to_column(target);
     print_char(ascii::BACKSPACE, PrintSource::Typing);
     for (int i = 0; i < target - last; ++i) print_char(' ', PrintSource::Typing);
   }
-  state.typing_mode = TypingMode::Character;
+  state.typing.typing_mode = TypingMode::Character;
   draw_mode_label();
 }
 
 // Its characters are on the paper already: only the paper line is ended, while the mode is
 // still Character so that the line is not sent again.
 void to_line_mode() {
-  if (last_text_column() >= state.left_margin) print_line(1);
-  state.typing_mode = TypingMode::Line;
+  if (last_text_column() >= state.margins.left_margin) print_line(1);
+  state.typing.typing_mode = TypingMode::Line;
   draw_mode_label();
 }
 
@@ -44,5 +44,6 @@ void switch_mode_to(TypingMode mode) {
 }  // namespace
 
 void change_mode() {
-  switch_mode_to(state.typing_mode == TypingMode::Line ? TypingMode::Character : TypingMode::Line);
+  switch_mode_to(state.typing.typing_mode == TypingMode::Line ? TypingMode::Character
+                                                              : TypingMode::Line);
 }

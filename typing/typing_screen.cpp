@@ -36,13 +36,13 @@ const ScreenItem typing_screen_table[] = {
 constexpr std::uint8_t SEPARATOR = 196;
 
 void build_ruler() {
-  for (int i = 0; i < LINE_CELLS; ++i) state.ruler[i] = ruler_mark(i);
-  state.ruler[14] = 'T';
-  state.ruler[state.left_margin - 1] = '[';
-  state.ruler[state.right_margin - 1] = ']';
-  state.ruler[LINE_CELLS] = 0;
-  state.saved_under_left = ruler_mark(state.left_margin - 1);
-  state.saved_under_right = ruler_mark(state.right_margin - 1);
+  for (int i = 0; i < LINE_CELLS; ++i) state.margins.ruler[i] = ruler_mark(i);
+  state.margins.ruler[14] = 'T';
+  state.margins.ruler[state.margins.left_margin - 1] = '[';
+  state.margins.ruler[state.margins.right_margin - 1] = ']';
+  state.margins.ruler[LINE_CELLS] = 0;
+  state.margins.saved_under_left = ruler_mark(state.margins.left_margin - 1);
+  state.margins.saved_under_right = ruler_mark(state.margins.right_margin - 1);
 }
 
 }  // namespace
@@ -53,14 +53,14 @@ const char* const notice_line = "New here?  Press F1 for help, F2 for the instru
 
 void init_typing_screen() {
   ensure_text_mode();
-  state.printer_type = settings_block.stored_printer_type;
+  state.printer.printer_type = settings_block.stored_printer_type;
   empty_history();
   read_video_state();
   normal_cursor();
   build_ruler();
   apply_port_code(settings_block.port_code - '0');
   redraw_typing_screen();
-  move_to_column(state.left_margin);
+  move_to_column(state.margins.left_margin);
   fill_line_buffer_with_blanks();
 }
 
@@ -69,29 +69,29 @@ void redraw_typing_screen() {
   clear_row(2, SEPARATOR);
   for (int i = 0; i < HISTORY_LINES; ++i) {
     set_cursor(3 + i, 0);
-    const char* line = state.history_lines[state.history_order[i]];
+    const char* line = state.typing.history_lines[state.typing.history_order[i]];
     int last = 79;
     while (last > 0 && line[last] == ' ') --last;
     for (int position = 0; position <= last; ++position)
       write_teletype_glyph(static_cast<std::uint8_t>(line[position]));
   }
-  put_text(NORMAL, TYPING_ROW, 0, &state.line_buffer[1]);
-  if (state.notice_shown) put_text(NORMAL, NOTICE_ROW, 15, notice_line);
+  put_text(NORMAL, TYPING_ROW, 0, &state.typing.line_buffer[1]);
+  if (state.screen.notice_shown) put_text(NORMAL, NOTICE_ROW, 15, notice_line);
   draw_typing_labels();
 }
 
 void draw_mode_label() {
   put_text(NORMAL, STATUS_ROW, 23,
-           state.typing_mode == TypingMode::Line ? "Line     " : "Character");
+           state.typing.typing_mode == TypingMode::Line ? "Line     " : "Character");
 }
 
 // Typing goes on inserting after any other screen, so the indicator comes back with it.
 void draw_insert_indicator() {
-  if (state.insert_on) put_text(REVERSE, STATUS_ROW, 71, "Inserting");
+  if (state.typing.insert_on) put_text(REVERSE, STATUS_ROW, 71, "Inserting");
 }
 
 void typing_cursor() {
-  if (state.insert_on)
+  if (state.typing.insert_on)
     insert_cursor();
   else
     normal_cursor();
@@ -99,8 +99,8 @@ void typing_cursor() {
 
 void draw_typing_labels() {
   draw_table(typing_screen_items);
-  put_text(NORMAL, RULER_ROW, 0, state.ruler);
+  put_text(NORMAL, RULER_ROW, 0, state.margins.ruler);
   draw_mode_label();
   draw_insert_indicator();
-  move_to_column(state.column);
+  move_to_column(state.typing.column);
 }
