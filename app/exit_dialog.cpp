@@ -2,7 +2,7 @@
 #include <cstdlib>
 
 #include "app/main_loop.h"
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "console/console_services.h"
 #include "console/screen_items.h"
 #include "platform/machine.h"

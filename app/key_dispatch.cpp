@@ -2,16 +2,16 @@
 #include "app/key_dispatch.h"
 
 #include "app/main_loop.h"
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "instructions/help_screen.h"
 #include "instructions/instructions_viewer.h"
 #include "platform/scan_codes.h"
-#include "printer/page_feed.h"
 #include "settings/margins_dialog.h"
 #include "settings/printer_dialog.h"
 #include "typing/editing_keys.h"
 #include "typing/line_buffer.h"
 #include "typing/mode_switch.h"
+#include "typing/page_feed.h"
 
 namespace {
 

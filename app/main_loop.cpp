@@ -2,7 +2,7 @@
 #include "app/main_loop.h"
 
 #include "app/key_dispatch.h"
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "console/console_services.h"
 #include "typing/line_buffer.h"
 #include "typing/typing_screen.h"

@@ -1,9 +1,8 @@
-// The key loop, the reading of keys, and the way out.
+// The key loop and the way out.
 #pragma once
 
-#include "console/console_services.h"
+#include "console/read_key.h"
 
-Keystroke read_key();
 // One key of the typing screen, through its key table.
 void handle_key(Keystroke key);
 [[noreturn]] void main_loop();

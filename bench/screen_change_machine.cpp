@@ -3,7 +3,7 @@
 #include "bench/screen_change_machine.h"
 
 #include "app/main_loop.h"
-#include "app/program_state.h"
+#include "base/program_state.h"
 
 namespace bench {
 

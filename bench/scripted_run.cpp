@@ -3,7 +3,7 @@
 #include "bench/scripted_run.h"
 
 #include "app/main_loop.h"
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "bench/allocation_counter.h"
 
 namespace bench {

@@ -1,7 +1,7 @@
 // Console services over the machine's video memory, keyboard and speaker.
 #include "console/console_services.h"
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "platform/machine.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The message line: a centred text on a row, with a beep before it.
 #include "console/message_line.h"
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "console/console_services.h"
 #include "platform/machine.h"
 

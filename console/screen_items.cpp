@@ -1,7 +1,7 @@
 // Drawing text items and rows.
 #include "console/screen_items.h"
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "console/console_services.h"
 
 int put_text(std::uint8_t attribute, int row, int column, const char* text) {

@@ -2,12 +2,12 @@
 // instructions, F10 and ESC back to typing.
 #include "instructions/help_screen.h"
 
-#include "app/main_loop.h"
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "console/console_services.h"
-#include "instructions/back_to_typing.h"
+#include "console/read_key.h"
 #include "instructions/instructions_viewer.h"
 #include "platform/scan_codes.h"
+#include "typing/typing_screen.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ void show_help_screen() {
       return;
     }
     if (is_extended(key, scan::F10) || is_plain(key, ascii::ESC)) {
-      back_to_typing_screen();
+      return_to_typing_screen();
       return;
     }
     beep();

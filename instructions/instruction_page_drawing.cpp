@@ -1,5 +1,5 @@
 // Painting one page of the manual: the contents, or a text page with its header and key bar.
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "console/console_services.h"
 #include "instructions/instruction_pages.h"
 

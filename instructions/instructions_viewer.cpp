@@ -2,13 +2,13 @@
 // number, show its help screen and print the manual; ESC and F10 lead back to typing.
 #include "instructions/instructions_viewer.h"
 
-#include "app/main_loop.h"
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "console/console_services.h"
-#include "instructions/back_to_typing.h"
+#include "console/read_key.h"
 #include "instructions/instruction_pages.h"
 #include "instructions/print_instructions.h"
 #include "platform/scan_codes.h"
+#include "typing/typing_screen.h"
 
 const ChapterPage chapter_pages[6] = {
     {'A', 1}, {'B', 1}, {'C', 3}, {'D', 4}, {'E', 11}, {'F', 11},
@@ -143,7 +143,7 @@ void run_instructions_viewer() {
     Keystroke key = read_key();
     step = key.scan != 0 ? extended_key(key.scan) : plain_key(key.ascii);
   }
-  back_to_typing_screen();
+  return_to_typing_screen();
 }
 
 bool show_instructions_help() {

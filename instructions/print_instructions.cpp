@@ -2,9 +2,9 @@
 // sheet of 66 lines the program waits for the next sheet to be loaded.
 #include "instructions/print_instructions.h"
 
-#include "app/main_loop.h"
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "console/console_services.h"
+#include "console/read_key.h"
 #include "instructions/print_file_places.h"
 #include "platform/files.h"
 #include "platform/scan_codes.h"

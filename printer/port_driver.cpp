@@ -1,7 +1,7 @@
 // One character at a time to the port, offered again after each F10 until it is taken.
 #include "printer/port_driver.h"
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "console/console_services.h"
 #include "platform/machine.h"
 #include "platform/scan_codes.h"

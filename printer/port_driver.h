@@ -18,4 +18,7 @@ enum class PrintSource { Typing, Manual };
 int send_parallel(std::uint8_t character, PrintSource from);
 int send_serial(std::uint8_t character, PrintSource from);
 void draw_print_screen();
+// The typing screen lies above the printer: it hands down how it comes back after printer
+// trouble while typing, once at start.
+void set_typing_screen_return(void (*return_to_typing)());
 void printer_not_ready(int printer_fault, PrintSource from);

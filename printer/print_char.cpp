@@ -2,7 +2,7 @@
 // to the next column after each character typed in Character mode.
 #include "printer/print_char.h"
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "platform/scan_codes.h"
 #include "printer/port_driver.h"
 

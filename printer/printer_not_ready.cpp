@@ -1,11 +1,10 @@
 // The PRINTER NOT READY screen, the interruption screen, and the screen shown while the
 // manual prints.
-#include "app/main_loop.h"
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "console/console_services.h"
+#include "console/read_key.h"
 #include "platform/scan_codes.h"
 #include "printer/port_driver.h"
-#include "typing/typing_screen.h"
 
 namespace {
 
@@ -25,10 +24,16 @@ const ScreenItem print_screen_table[] = {
 // The interruption screen shows only the last items, raised by two rows for each one left out.
 constexpr int INTERRUPTION_SKIPPED = 3;
 
+void (*typing_screen_return)() = nullptr;
+
 }  // namespace
 
 const ScreenItemTable not_ready_items = make_table(not_ready_table);
 const ScreenItemTable print_screen_items = make_table(print_screen_table);
+
+void set_typing_screen_return(void (*return_to_typing)()) {
+  typing_screen_return = return_to_typing;
+}
 
 void draw_print_screen() {
   clear_screen();
@@ -59,8 +64,7 @@ void printer_not_ready(int printer_fault, PrintSource from) {
     if (is_extended(key, scan::F10)) break;
   }
   if (from == PrintSource::Typing) {
-    redraw_typing_screen();
-    typing_cursor();
+    if (typing_screen_return != nullptr) typing_screen_return();
     show_screen();
   } else if (!state.printer.abort_printing) {
     draw_print_screen();

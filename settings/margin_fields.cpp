@@ -1,7 +1,7 @@
 // The margin fields: drawing them, reading the margins out of them and checking the margins.
 #include "settings/margin_fields.h"
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "console/console_services.h"
 #include "console/message_line.h"
 #include "console/screen_items.h"

@@ -1,9 +1,9 @@
 // F4: the margins dialog on the lower rows of the typing screen.
 #include "settings/margins_dialog.h"
 
-#include "app/main_loop.h"
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "console/console_services.h"
+#include "console/read_key.h"
 #include "console/screen_items.h"
 #include "platform/scan_codes.h"
 #include "settings/margin_fields.h"

@@ -1,11 +1,11 @@
 // The PRINT TO: field: a port name typed, matched against the port table, and applied.
 #include "settings/port_entry.h"
 
-#include "app/main_loop.h"
-#include "app/port_code.h"
-#include "app/program_state.h"
+#include "base/port_code.h"
+#include "base/program_state.h"
 #include "console/console_services.h"
 #include "console/message_line.h"
+#include "console/read_key.h"
 #include "console/screen_items.h"
 #include "platform/scan_codes.h"
 #include "settings/port_table.h"

@@ -1,9 +1,9 @@
 // F7: the printer and port dialog: the printer letter, then the PRINT TO: field.
 #include "settings/printer_dialog.h"
 
-#include "app/main_loop.h"
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "console/console_services.h"
+#include "console/read_key.h"
 #include "platform/scan_codes.h"
 #include "settings/port_entry.h"
 #include "settings/port_table.h"

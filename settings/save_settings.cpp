@@ -1,9 +1,9 @@
 // Writes the port code and the printer letter into the program's file, behind the marker.
 #include "settings/save_settings.h"
 
-#include "app/main_loop.h"
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "console/message_line.h"
+#include "console/read_key.h"
 #include "console/screen_items.h"
 #include "platform/machine.h"
 #include "platform/own_executable.h"

@@ -1,5 +1,5 @@
 // The file offset of the settings block, found from the segments the loader mapped.
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "platform/own_executable.h"
 #include "settings/save_settings.h"
 

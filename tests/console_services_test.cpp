@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "console/message_line.h"
 #include "console/screen_items.h"
 #include "platform/scripted_machine.h"

@@ -1,7 +1,7 @@
 // The editing keys in both modes: cursor moves, tabs, Backspace, Del, insert, tab stops.
 #include <gtest/gtest.h>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "session.h"
 
 using namespace keys;

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "screen_check.h"
 #include "session.h"
 

@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "screen_check.h"
 #include "session.h"
 

@@ -2,7 +2,7 @@
 // mode's echo with the left margin laid first.
 #include <gtest/gtest.h>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "session.h"
 
 using namespace keys;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "session.h"
 
 using namespace keys;

@@ -1,7 +1,7 @@
 // F3: switching modes hands the line over between the two ways of printing.
 #include <gtest/gtest.h>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "session.h"
 
 using namespace keys;

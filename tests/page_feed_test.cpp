@@ -1,7 +1,7 @@
 // F8: the line finished as ENTER does, the history emptied, a form feed.
 #include <gtest/gtest.h>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "session.h"
 
 using namespace keys;

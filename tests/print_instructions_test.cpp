@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "instructions/print_file_places.h"
 #include "platform/program_location.h"
 #include "session.h"

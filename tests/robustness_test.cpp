@@ -2,7 +2,7 @@
 // kept as a small case of its own.
 #include <gtest/gtest.h>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "fuzz/invariants.h"
 #include "fuzz/key_stream.h"
 #include "session.h"

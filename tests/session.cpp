@@ -2,7 +2,7 @@
 #include "session.h"
 
 #include "app/main_loop.h"
-#include "app/program_state.h"
+#include "base/program_state.h"
 
 Session::Session(SessionOptions options) {
   reset_program_state();

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "platform/own_executable.h"
 #include "platform/settings_file.h"
 #include "program_copy.h"

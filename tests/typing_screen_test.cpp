@@ -1,7 +1,7 @@
 // The typing screen as it appears at start, the ruler, the status line and the margin bell.
 #include <gtest/gtest.h>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "session.h"
 
 using namespace keys;

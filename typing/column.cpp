@@ -1,5 +1,5 @@
 // The cursor column: the ruler marker, the status figures and the margin bell move with it.
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "console/console_services.h"
 #include "typing/typing_screen.h"
 

@@ -1,5 +1,5 @@
 // Moving the cursor along the line; in Character mode the print head follows.
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "console/console_services.h"
 #include "platform/scan_codes.h"
 #include "typing/editing_keys.h"

@@ -1,5 +1,5 @@
 // Del and Backspace, and the insert mode switch.
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "console/console_services.h"
 #include "console/message_line.h"
 #include "console/screen_items.h"

@@ -1,7 +1,7 @@
 // The basic operations on the line being typed.
 #include "typing/line_buffer.h"
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "console/console_services.h"
 #include "typing/typing_screen.h"
 

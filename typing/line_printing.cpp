@@ -1,5 +1,5 @@
 // Putting typed text on paper: a finished line, and each key in Character mode.
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "console/console_services.h"
 #include "platform/scan_codes.h"
 #include "printer/print_char.h"

@@ -2,7 +2,7 @@
 // leaving Character mode ends the paper line, whose characters are printed already.
 #include "typing/mode_switch.h"
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "platform/scan_codes.h"
 #include "printer/print_char.h"
 #include "typing/editing_keys.h"

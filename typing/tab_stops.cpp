@@ -1,5 +1,5 @@
 // F5 and F6: tab stops on the ruler.
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "console/console_services.h"
 #include "typing/editing_keys.h"
 #include "typing/typing_screen.h"

@@ -1,5 +1,5 @@
 // Overtyping and inserting a character inside the line.
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "console/console_services.h"
 #include "console/message_line.h"
 #include "typing/editing_keys.h"

@@ -1,9 +1,10 @@
 // The typing screen: start-up, full redraw and the fixed labels.
 #include "typing/typing_screen.h"
 
-#include "app/port_code.h"
-#include "app/program_state.h"
+#include "base/port_code.h"
+#include "base/program_state.h"
 #include "console/console_services.h"
+#include "printer/port_driver.h"
 #include "typing/line_buffer.h"
 
 namespace {
@@ -52,6 +53,7 @@ const ScreenItemTable typing_screen_items = make_table(typing_screen_table);
 const char* const notice_line = "New here?  Press F1 for help, F2 for the instructions.";
 
 void init_typing_screen() {
+  set_typing_screen_return(return_to_typing_screen);
   ensure_text_mode();
   state.printer.printer_type = settings_block.stored_printer_type;
   empty_history();
@@ -95,6 +97,11 @@ void typing_cursor() {
     insert_cursor();
   else
     normal_cursor();
+}
+
+void return_to_typing_screen() {
+  redraw_typing_screen();
+  typing_cursor();
 }
 
 void draw_typing_labels() {

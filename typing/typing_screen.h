@@ -19,5 +19,7 @@ void draw_typing_labels();
 void draw_mode_label();
 // The cursor shape typing needs: the block while inserting, else the underline.
 void typing_cursor();
+// The typing screen back as it was left after another screen, with the cursor typing needs.
+void return_to_typing_screen();
 void move_to_column(int new_column);
 char ruler_mark(int index);

@@ -1,5 +1,5 @@
 // The word wrap at the right margin, and ENTER, which may split the line at the cursor.
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "console/console_services.h"
 #include "console/message_line.h"
 #include "typing/line_buffer.h"

@@ -2,7 +2,7 @@
 // selected port, and the buffers the typing screen is drawn from.
 #include "invariants.h"
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "platform/machine.h"
 #include "typing/typing_screen.h"
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "app/main_loop.h"
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "invariants.h"
 #include "platform/scan_codes.h"
 #include "platform/scripted_machine.h"

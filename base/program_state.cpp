@@ -1,5 +1,5 @@
 // The program's state and its start values.
-#include "app/program_state.h"
+#include "base/program_state.h"
 
 // Kept in initialised data so that the loader brings the saved settings with the program.
 __attribute__((used)) SettingsBlock settings_block = {{'R', 'B'}, '0', DOT_MATRIX};

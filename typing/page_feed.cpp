@@ -1,7 +1,7 @@
 // F8: finish the line as ENTER does, empty the history, and feed the page.
-#include "printer/page_feed.h"
+#include "typing/page_feed.h"
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "console/console_services.h"
 #include "platform/scan_codes.h"
 #include "printer/print_char.h"

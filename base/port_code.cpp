@@ -1,7 +1,7 @@
 // From a port code to the parallel or serial port that receives the output.
-#include "app/port_code.h"
+#include "base/port_code.h"
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 
 void apply_port_code(int code) {
   if (code == 5) code = 0;  // PRN is the first parallel port

@@ -1,6 +1,7 @@
 // Every key of every screen is read here; the notice and a message go at the next key.
-#include "app/main_loop.h"
-#include "app/program_state.h"
+#include "console/read_key.h"
+
+#include "base/program_state.h"
 #include "console/console_services.h"
 #include "console/screen_items.h"
 

@@ -1,0 +1,7 @@
+// The reading of every key of every screen.
+#pragma once
+
+#include "console/console_services.h"
+
+// The next key; the notice and a message on the screen go with it.
+Keystroke read_key();
