@@ -9,6 +9,8 @@
 #include "typing/line_buffer.h"
 #include "typing/typing_screen.h"
 
+namespace ribbonet {
+
 void exit_dialog() {
   clear_rows(19, 24);
   put_text(NORMAL, 21, 29, "EXIT TO DOS (Y/N)? ");
@@ -28,3 +30,5 @@ void exit_program() {
   platform::machine().end_process(0);
   std::abort();  // the machine never comes back from the end of the process
 }
+
+}  // namespace ribbonet

@@ -13,6 +13,8 @@
 #include "typing/mode_switch.h"
 #include "typing/page_feed.h"
 
+namespace ribbonet {
+
 namespace {
 
 constexpr Keystroke plain_key(std::uint8_t character) {
@@ -65,3 +67,5 @@ void route_character(std::uint8_t character) {
   else
     append_char(character);
 }
+
+}  // namespace ribbonet

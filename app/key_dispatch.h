@@ -5,6 +5,8 @@
 
 #include "console/console_services.h"
 
+namespace ribbonet {
+
 using KeyOperation = void (*)();
 
 struct KeyBinding {
@@ -19,3 +21,5 @@ extern const KeyBinding typing_keys[19];
 // The operation bound to a key, or nullptr when the key is not in the table.
 KeyOperation operation_for(Keystroke key);
 void route_character(std::uint8_t character);
+
+}  // namespace ribbonet

@@ -7,6 +7,8 @@
 #include "typing/line_buffer.h"
 #include "typing/typing_screen.h"
 
+namespace ribbonet {
+
 void handle_key(Keystroke key) {
   if (KeyOperation operation = operation_for(key))
     operation();
@@ -21,3 +23,5 @@ void main_loop() {
   init_typing_screen();
   for (;;) handle_key(read_key());
 }
+
+}  // namespace ribbonet

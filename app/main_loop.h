@@ -3,8 +3,12 @@
 
 #include "console/read_key.h"
 
+namespace ribbonet {
+
 // One key of the typing screen, through its key table.
 void handle_key(Keystroke key);
 [[noreturn]] void main_loop();
 void exit_dialog();
 [[noreturn]] void exit_program();
+
+}  // namespace ribbonet

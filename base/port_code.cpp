@@ -3,6 +3,8 @@
 
 #include "base/program_state.h"
 
+namespace ribbonet {
+
 void apply_port_code(int code) {
   if (code == 5) code = 0;  // PRN is the first parallel port
   if (code >= 0 && code <= 2) {
@@ -17,3 +19,5 @@ void apply_port_code(int code) {
     state.printer.serial_port = -1;
   }
 }
+
+}  // namespace ribbonet

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace ribbonet {
+
 using int16 = std::int16_t;
 using uint8 = std::uint8_t;
 
@@ -81,3 +83,5 @@ extern ProgramState state;
 
 // Puts the state and the settings block back to their values in a fresh process.
 void reset_program_state();
+
+}  // namespace ribbonet

@@ -5,6 +5,8 @@
 #include "app/main_loop.h"
 #include "base/program_state.h"
 
+using namespace ribbonet;
+
 namespace bench {
 
 // A terminal starts out blank in the normal attribute.

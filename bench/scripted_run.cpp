@@ -6,6 +6,8 @@
 #include "base/program_state.h"
 #include "bench/allocation_counter.h"
 
+using namespace ribbonet;
+
 namespace bench {
 
 ScriptedRun run_keys(platform::ScriptedMachine& machine, const KeyStream& keys, char printer_type) {

@@ -4,6 +4,8 @@
 #include "base/program_state.h"
 #include "platform/machine.h"
 
+namespace ribbonet {
+
 namespace {
 
 platform::VideoMemory& video() {
@@ -181,3 +183,5 @@ int drop_keys_typed_blind() {
 void beep() {
   platform::machine().tone();
 }
+
+}  // namespace ribbonet

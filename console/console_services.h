@@ -5,6 +5,8 @@
 
 #include "platform/machine.h"
 
+namespace ribbonet {
+
 using platform::Keystroke;
 
 // A plain key is known by its character, its scan code 0; an extended key by its scan code.
@@ -46,3 +48,5 @@ void show_screen();
 // Drops the keys typed while a printer held the program and then refused; how many.
 int drop_keys_typed_blind();
 void beep();
+
+}  // namespace ribbonet

@@ -5,6 +5,8 @@
 #include "console/console_services.h"
 #include "platform/machine.h"
 
+namespace ribbonet {
+
 const char* const message_texts[9] = {
     "Insert Not Valid In Character Mode",
     "Right Margin Must Be Greater Than Left Margin.  Please Reenter.",
@@ -34,3 +36,5 @@ void show_message(const char* text, bool blank_rest, int row) {
 void show_message(MessageId id, bool blank_rest, int row) {
   show_message(message_texts[static_cast<int>(id)], blank_rest, row);
 }
+
+}  // namespace ribbonet

@@ -5,6 +5,8 @@
 #include "console/console_services.h"
 #include "console/screen_items.h"
 
+namespace ribbonet {
+
 Keystroke read_key() {
   Keystroke key = read_keystroke();
   if (state.screen.notice_shown) {
@@ -17,3 +19,5 @@ Keystroke read_key() {
   }
   return key;
 }
+
+}  // namespace ribbonet

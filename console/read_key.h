@@ -3,5 +3,9 @@
 
 #include "console/console_services.h"
 
+namespace ribbonet {
+
 // The next key; the notice and a message on the screen go with it.
 Keystroke read_key();
+
+}  // namespace ribbonet

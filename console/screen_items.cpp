@@ -4,6 +4,8 @@
 #include "base/program_state.h"
 #include "console/console_services.h"
 
+namespace ribbonet {
+
 int put_text(std::uint8_t attribute, int row, int column, const char* text) {
   for (int written = 0; written < 80 && text[written] != 0; ++written) {
     set_cursor(row, column);
@@ -33,3 +35,5 @@ void draw_items(const ScreenItem* items, int count) {
 void draw_table(const ScreenItemTable& table) {
   draw_items(table.items, table.count);
 }
+
+}  // namespace ribbonet

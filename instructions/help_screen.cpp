@@ -9,6 +9,8 @@
 #include "platform/scan_codes.h"
 #include "typing/typing_screen.h"
 
+namespace ribbonet {
+
 namespace {
 
 const ScreenItem help_table[] = {
@@ -75,3 +77,5 @@ void show_help_screen() {
     beep();
   }
 }
+
+}  // namespace ribbonet

@@ -3,6 +3,8 @@
 #include "console/console_services.h"
 #include "instructions/instruction_pages.h"
 
+namespace ribbonet {
+
 void draw_instruction_page() {
   clear_screen();
   if (state.dialogs.current_page == 0) {
@@ -16,3 +18,5 @@ void draw_instruction_page() {
   for (int k = 0; k < PAGE_TEXT_LINES; ++k) put_text(NORMAL, k + 2, 1, page.page_lines[k]);
   draw_table(state.dialogs.current_page == LAST_PAGE ? last_page_key_bar : page_key_bar);
 }
+
+}  // namespace ribbonet

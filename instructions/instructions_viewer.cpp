@@ -10,6 +10,8 @@
 #include "platform/scan_codes.h"
 #include "typing/typing_screen.h"
 
+namespace ribbonet {
+
 const ChapterPage chapter_pages[6] = {
     {'A', 1}, {'B', 1}, {'C', 3}, {'D', 4}, {'E', 11}, {'F', 11},
 };
@@ -159,3 +161,5 @@ bool show_instructions_help() {
     beep();
   }
 }
+
+}  // namespace ribbonet

@@ -11,6 +11,8 @@
 #include "printer/port_driver.h"
 #include "printer/print_char.h"
 
+namespace ribbonet {
+
 namespace {
 
 const ScreenItem next_sheet_table[] = {
@@ -99,3 +101,5 @@ void print_instructions() {
   }
   end_paper_line();
 }
+
+}  // namespace ribbonet

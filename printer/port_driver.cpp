@@ -6,6 +6,8 @@
 #include "platform/machine.h"
 #include "platform/scan_codes.h"
 
+namespace ribbonet {
+
 int parallel_out(int port, std::uint8_t character) {
   platform::PortAnswer answer =
       platform::machine().offer_byte(platform::PortKind::Parallel, port, character);
@@ -47,3 +49,5 @@ int send_parallel(std::uint8_t character, PrintSource from) {
 int send_serial(std::uint8_t character, PrintSource from) {
   return send_with_retry(serial_out, state.printer.serial_port, character, from);
 }
+
+}  // namespace ribbonet

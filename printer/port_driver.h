@@ -5,6 +5,8 @@
 
 #include "console/screen_items.h"
 
+namespace ribbonet {
+
 extern const ScreenItemTable not_ready_items;
 extern const ScreenItemTable print_screen_items;
 
@@ -22,3 +24,5 @@ void draw_print_screen();
 // trouble while typing, once at start.
 void set_typing_screen_return(void (*return_to_typing)());
 void printer_not_ready(int printer_fault, PrintSource from);
+
+}  // namespace ribbonet

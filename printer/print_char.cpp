@@ -6,6 +6,8 @@
 #include "platform/scan_codes.h"
 #include "printer/port_driver.h"
 
+namespace ribbonet {
+
 namespace {
 
 int send(std::uint8_t character, PrintSource from) {
@@ -58,3 +60,5 @@ void end_paper_line() {
     state.printer.head_place = HeadPlace::LineEndOwed;
   state.printer.head_column = 0;
 }
+
+}  // namespace ribbonet

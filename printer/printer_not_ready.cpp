@@ -6,6 +6,8 @@
 #include "platform/scan_codes.h"
 #include "printer/port_driver.h"
 
+namespace ribbonet {
+
 namespace {
 
 const ScreenItem not_ready_table[] = {
@@ -71,3 +73,5 @@ void printer_not_ready(int printer_fault, PrintSource from) {
     show_screen();
   }
 }
+
+}  // namespace ribbonet

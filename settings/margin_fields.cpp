@@ -6,6 +6,8 @@
 #include "console/message_line.h"
 #include "console/screen_items.h"
 
+namespace ribbonet {
+
 namespace {
 
 constexpr int FIELD_COLUMN = 45;
@@ -54,3 +56,5 @@ bool check_margins(MarginCheck kind) {
   if (left && state.margins.left_margin < 1) return refuse(MessageId::LeftNotAboveZero);
   return true;
 }
+
+}  // namespace ribbonet

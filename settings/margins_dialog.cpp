@@ -10,6 +10,8 @@
 #include "typing/line_buffer.h"
 #include "typing/typing_screen.h"
 
+namespace ribbonet {
+
 namespace {
 
 // What a key means in the dialog: F10 confirms as ENTER does, and Tab and a leading space
@@ -183,3 +185,5 @@ void margins_dialog() {
   bring_column_inside_margins();
   draw_typing_labels();
 }
+
+}  // namespace ribbonet

@@ -10,6 +10,8 @@
 #include "platform/scan_codes.h"
 #include "settings/port_table.h"
 
+namespace ribbonet {
+
 namespace {
 
 constexpr int ENTRY_ROW = 23;
@@ -149,3 +151,5 @@ int port_entry() {
   apply_port_code(field.result);
   return PORT_ACCEPTED;
 }
+
+}  // namespace ribbonet

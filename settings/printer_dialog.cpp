@@ -10,6 +10,8 @@
 #include "settings/save_settings.h"
 #include "typing/typing_screen.h"
 
+namespace ribbonet {
+
 namespace {
 
 const ScreenItem printer_dialog_table[] = {
@@ -99,3 +101,5 @@ void printer_dialog() {
   clear_rows(18, 24);
   redraw_typing_screen();
 }
+
+}  // namespace ribbonet

@@ -9,6 +9,8 @@
 #include "platform/own_executable.h"
 #include "platform/settings_file.h"
 
+namespace ribbonet {
+
 namespace {
 
 // Only a file that carries this build's marker at the block's place is written, and only when
@@ -54,3 +56,5 @@ void save_settings() {
   show_message(MessageId::CouldNotSave, false, 20);
   read_key();
 }
+
+}  // namespace ribbonet

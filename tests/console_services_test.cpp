@@ -8,6 +8,8 @@
 #include "console/screen_items.h"
 #include "platform/scripted_machine.h"
 
+using namespace ribbonet;
+
 namespace {
 
 class Console : public ::testing::Test {

@@ -7,6 +7,8 @@
 #include "screen_check.h"
 #include "session.h"
 
+using namespace ribbonet;
+
 using namespace keys;
 
 TEST(HelpScreen, ShowsItsTableWithTheCursorHidden) {

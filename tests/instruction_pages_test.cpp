@@ -11,6 +11,8 @@
 #include "screen_check.h"
 #include "session.h"
 
+using namespace ribbonet;
+
 using namespace keys;
 
 namespace {

@@ -7,6 +7,8 @@
 
 #include "session.h"
 
+using namespace ribbonet;
+
 using namespace keys;
 
 TEST(KeyDispatch, EveryBoundKeyIsBoundOnceToItsOwnOperation) {

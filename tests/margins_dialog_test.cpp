@@ -7,6 +7,8 @@
 #include "base/program_state.h"
 #include "session.h"
 
+using namespace ribbonet;
+
 using namespace keys;
 
 namespace {

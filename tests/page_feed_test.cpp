@@ -4,6 +4,8 @@
 #include "base/program_state.h"
 #include "session.h"
 
+using namespace ribbonet;
+
 using namespace keys;
 
 namespace {

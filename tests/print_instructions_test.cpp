@@ -12,6 +12,8 @@
 #include "platform/program_location.h"
 #include "session.h"
 
+using namespace ribbonet;
+
 using namespace keys;
 namespace fs = std::filesystem;
 

@@ -8,6 +8,8 @@
 #include "program_copy.h"
 #include "session.h"
 
+using namespace ribbonet;
+
 using namespace keys;
 
 namespace {

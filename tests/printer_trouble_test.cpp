@@ -9,6 +9,8 @@
 #include "paper/sheet_text.h"
 #include "session.h"
 
+using namespace ribbonet;
+
 using namespace keys;
 
 namespace {

@@ -7,6 +7,8 @@
 #include "fuzz/key_stream.h"
 #include "session.h"
 
+using namespace ribbonet;
+
 using namespace keys;
 
 namespace {

@@ -4,6 +4,8 @@
 #include "app/main_loop.h"
 #include "base/program_state.h"
 
+using namespace ribbonet;
+
 Session::Session(SessionOptions options) {
   reset_program_state();
   settings_block.port_code = options.port_code;

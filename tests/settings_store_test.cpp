@@ -23,6 +23,8 @@
 #include "session.h"
 #include "settings/save_settings.h"
 
+using namespace ribbonet;
+
 using namespace keys;
 namespace fs = std::filesystem;
 

@@ -3,6 +3,8 @@
 #include "console/console_services.h"
 #include "typing/typing_screen.h"
 
+namespace ribbonet {
+
 char ruler_mark(int index) {
   int column = index + 1;
   if (column % 10 == 0) return static_cast<char>('0' + column / 10);
@@ -43,3 +45,5 @@ void move_to_column(int new_column) {
   set_cursor(TYPING_ROW, marker);
   if (ring) beep();
 }
+
+}  // namespace ribbonet

@@ -6,6 +6,8 @@
 #include "typing/line_buffer.h"
 #include "typing/typing_screen.h"
 
+namespace ribbonet {
+
 namespace {
 
 void send_repeated(std::uint8_t character, int count) {
@@ -88,3 +90,5 @@ void tab_back() {
   move_to_column(target);
   send_repeated(ascii::BACKSPACE, from - target);
 }
+
+}  // namespace ribbonet

@@ -8,6 +8,8 @@
 #include "typing/line_buffer.h"
 #include "typing/typing_screen.h"
 
+namespace ribbonet {
+
 void delete_char() {
   if (state.typing.typing_mode == TypingMode::Character) {
     beep();
@@ -48,3 +50,5 @@ void toggle_insert() {
     insert_cursor();
   }
 }
+
+}  // namespace ribbonet

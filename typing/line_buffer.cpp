@@ -5,6 +5,8 @@
 #include "console/console_services.h"
 #include "typing/typing_screen.h"
 
+namespace ribbonet {
+
 int last_text_column() {
   for (int k = state.margins.right_margin; k >= state.margins.left_margin; --k)
     if (state.typing.line_buffer[k] != ' ') return k;
@@ -39,3 +41,5 @@ void empty_history() {
     state.typing.history_order[slot] = static_cast<int16>(slot);
   }
 }
+
+}  // namespace ribbonet

@@ -6,6 +6,8 @@
 #include "typing/line_buffer.h"
 #include "typing/typing_screen.h"
 
+namespace ribbonet {
+
 namespace {
 
 // Sends the cells not yet on the paper: from head_column + 1 through the last non-blank cell.
@@ -56,3 +58,5 @@ void echo_to_printer(std::uint8_t character) {
   if (!state.printer.abort_printing) print_char(character, PrintSource::Typing);
   state.printer.abort_printing = false;
 }
+
+}  // namespace ribbonet

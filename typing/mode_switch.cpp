@@ -9,6 +9,8 @@
 #include "typing/line_buffer.h"
 #include "typing/typing_screen.h"
 
+namespace ribbonet {
+
 namespace {
 
 // The line goes to paper as in Line mode, and the head is brought under the cursor.
@@ -47,3 +49,5 @@ void change_mode() {
   switch_mode_to(state.typing.typing_mode == TypingMode::Line ? TypingMode::Character
                                                               : TypingMode::Line);
 }
+
+}  // namespace ribbonet

@@ -8,6 +8,8 @@
 #include "typing/line_buffer.h"
 #include "typing/typing_screen.h"
 
+namespace ribbonet {
+
 void page_feed() {
   carriage_return();
   // Thirteen scrolls blank the twelve history rows and the typing row.
@@ -20,3 +22,5 @@ void page_feed() {
   print_char(ascii::FORM_FEED, PrintSource::Typing);
   end_paper_line();
 }
+
+}  // namespace ribbonet

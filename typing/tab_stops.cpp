@@ -4,6 +4,8 @@
 #include "typing/editing_keys.h"
 #include "typing/typing_screen.h"
 
+namespace ribbonet {
+
 namespace {
 
 void show_ruler_cell(char character) {
@@ -35,3 +37,5 @@ void clear_tab() {
   }
   show_ruler_cell(ruler_mark(state.typing.column - 1));
 }
+
+}  // namespace ribbonet

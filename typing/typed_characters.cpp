@@ -6,6 +6,8 @@
 #include "typing/line_buffer.h"
 #include "typing/typing_screen.h"
 
+namespace ribbonet {
+
 void overtype_char(std::uint8_t character) {
   state.typing.line_buffer[state.typing.column] = static_cast<char>(character);
   set_cursor(TYPING_ROW, state.typing.column - 1);
@@ -25,3 +27,5 @@ void insert_char(std::uint8_t character) {
     show_message(MessageId::InsertMarginLimit, true, NOTICE_ROW);
   }
 }
+
+}  // namespace ribbonet

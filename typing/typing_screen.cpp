@@ -7,6 +7,8 @@
 #include "printer/port_driver.h"
 #include "typing/line_buffer.h"
 
+namespace ribbonet {
+
 namespace {
 
 const ScreenItem typing_screen_table[] = {
@@ -111,3 +113,5 @@ void draw_typing_labels() {
   draw_insert_indicator();
   move_to_column(state.typing.column);
 }
+
+}  // namespace ribbonet

@@ -5,6 +5,8 @@
 
 #include "console/screen_items.h"
 
+namespace ribbonet {
+
 inline constexpr int TYPING_ROW = 15;
 inline constexpr int RULER_ROW = 17;
 inline constexpr int STATUS_ROW = 18;
@@ -23,3 +25,5 @@ void typing_cursor();
 void return_to_typing_screen();
 void move_to_column(int new_column);
 char ruler_mark(int index);
+
+}  // namespace ribbonet

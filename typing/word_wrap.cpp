@@ -5,6 +5,8 @@
 #include "typing/line_buffer.h"
 #include "typing/typing_screen.h"
 
+namespace ribbonet {
+
 void wrap_char(std::uint8_t character) {
   if (state.typing.typing_mode == TypingMode::Character) {
     show_message(MessageId::RightMarginLimit, true, NOTICE_ROW);
@@ -56,3 +58,5 @@ void carriage_return() {
     print_line(1);
   }
 }
+
+}  // namespace ribbonet

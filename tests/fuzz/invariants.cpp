@@ -6,6 +6,8 @@
 #include "platform/machine.h"
 #include "typing/typing_screen.h"
 
+using namespace ribbonet;
+
 namespace {
 
 std::string say(const char* rule, int value) {

@@ -10,6 +10,8 @@
 #include "platform/scripted_machine.h"
 #include "typing/typing_screen.h"
 
+using namespace ribbonet;
+
 namespace {
 
 constexpr std::uint8_t EXTENDED_KEY = 0x00;
