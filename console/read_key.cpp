@@ -4,6 +4,7 @@
 #include "base/program_state.h"
 #include "console/console_services.h"
 #include "console/screen_items.h"
+#include "console/screen_layout.h"
 
 namespace ribbonet {
 
@@ -11,7 +12,7 @@ Keystroke read_key() {
   Keystroke key = read_keystroke();
   if (state.screen.notice_shown) {
     state.screen.notice_shown = false;
-    clear_row(20, ' ');
+    clear_row(NOTICE_ROW, ' ');
   }
   if (state.screen.message_row >= 0) {
     clear_row(state.screen.message_row, ' ');

@@ -5,6 +5,7 @@
 #include "console/console_services.h"
 #include "console/message_line.h"
 #include "console/screen_items.h"
+#include "console/screen_layout.h"
 
 namespace ribbonet {
 
@@ -22,7 +23,7 @@ void set_two_digits(char* digits, int value) {
 }
 
 bool refuse(MessageId message) {
-  show_message(message, true, 20);
+  show_message(message, true, NOTICE_ROW);
   return false;
 }
 

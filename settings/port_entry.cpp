@@ -7,6 +7,7 @@
 #include "console/message_line.h"
 #include "console/read_key.h"
 #include "console/screen_items.h"
+#include "console/screen_layout.h"
 #include "platform/scan_codes.h"
 #include "settings/port_table.h"
 
@@ -58,7 +59,7 @@ void match_entry(PortEntryField& field) {
     field.result = code;
     return;
   }
-  show_message(MessageId::IncorrectPrintTo, false, 24);
+  show_message(MessageId::IncorrectPrintTo, false, LAST_ROW);
   empty_entry(field);
   field.rejected = true;
 }

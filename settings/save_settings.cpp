@@ -5,6 +5,7 @@
 #include "console/message_line.h"
 #include "console/read_key.h"
 #include "console/screen_items.h"
+#include "console/screen_layout.h"
 #include "platform/machine.h"
 #include "platform/own_executable.h"
 #include "platform/settings_file.h"
@@ -53,7 +54,7 @@ bool write_settings_bytes() {
 void save_settings() {
   if (write_settings_bytes()) return;
   clear_rows(18, 24);
-  show_message(MessageId::CouldNotSave, false, 20);
+  show_message(MessageId::CouldNotSave, false, NOTICE_ROW);
   read_key();
 }
 

@@ -40,8 +40,8 @@ void move_to_column(int new_column) {
   write_cell(new_mark, REVERSE);
 
   state.typing.column = static_cast<int16>(new_column);
-  write_two_digits(STATUS_ROW, 8, state.typing.column);
-  write_two_digits(STATUS_ROW, 58, state.margins.right_margin + 1 - state.typing.column);
+  write_two_digits(STATUS_ROW, COLUMN_FIGURE, state.typing.column);
+  write_two_digits(STATUS_ROW, SPACES_FIGURE, state.margins.right_margin + 1 - state.typing.column);
   set_cursor(TYPING_ROW, marker);
   if (ring) beep();
 }

@@ -40,15 +40,9 @@ void toggle_insert() {
     move_to_column(state.typing.column);
     return;
   }
-  if (state.typing.insert_on) {
-    put_text(NORMAL, STATUS_ROW, 71, "         ");
-    state.typing.insert_on = false;
-    normal_cursor();
-  } else {
-    put_text(REVERSE, STATUS_ROW, 71, "Inserting");
-    state.typing.insert_on = true;
-    insert_cursor();
-  }
+  state.typing.insert_on = !state.typing.insert_on;
+  draw_insert_indicator();
+  typing_cursor();
 }
 
 }  // namespace ribbonet

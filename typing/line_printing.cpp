@@ -29,7 +29,7 @@ void send_line_text() {
 }
 
 void roll_into_history() {
-  scroll_window_up(1, 3, 0, TYPING_ROW, 79, NORMAL);
+  scroll_window_up(1, HISTORY_TOP_ROW, 0, TYPING_ROW, LAST_COLUMN, NORMAL);
   int16 oldest = state.typing.history_order[0];
   for (int i = 0; i < HISTORY_LINES - 1; ++i)
     state.typing.history_order[i] = state.typing.history_order[i + 1];

@@ -14,7 +14,7 @@ void page_feed() {
   carriage_return();
   // Thirteen scrolls blank the twelve history rows and the typing row.
   for (int scroll = 0; scroll <= HISTORY_LINES; ++scroll)
-    scroll_window_up(1, 3, 0, TYPING_ROW, 79, NORMAL);
+    scroll_window_up(1, HISTORY_TOP_ROW, 0, TYPING_ROW, LAST_COLUMN, NORMAL);
   empty_history();
   redraw_line_from(state.margins.left_margin - 1 < 1 ? 1 : state.margins.left_margin - 1,
                    last_text_column());

@@ -70,11 +70,11 @@ void init_typing_screen() {
 
 void redraw_typing_screen() {
   clear_screen();
-  clear_row(2, SEPARATOR);
+  clear_row(SEPARATOR_ROW, SEPARATOR);
   for (int i = 0; i < HISTORY_LINES; ++i) {
-    set_cursor(3 + i, 0);
+    set_cursor(HISTORY_TOP_ROW + i, 0);
     const char* line = state.typing.history_lines[state.typing.history_order[i]];
-    int last = 79;
+    int last = LAST_COLUMN;
     while (last > 0 && line[last] == ' ') --last;
     for (int position = 0; position <= last; ++position)
       write_teletype_glyph(static_cast<std::uint8_t>(line[position]));
@@ -85,13 +85,16 @@ void redraw_typing_screen() {
 }
 
 void draw_mode_label() {
-  put_text(NORMAL, STATUS_ROW, 23,
+  put_text(NORMAL, STATUS_ROW, MODE_LABEL,
            state.typing.typing_mode == TypingMode::Line ? "Line     " : "Character");
 }
 
 // Typing goes on inserting after any other screen, so the indicator comes back with it.
 void draw_insert_indicator() {
-  if (state.typing.insert_on) put_text(REVERSE, STATUS_ROW, 71, "Inserting");
+  if (state.typing.insert_on)
+    put_text(REVERSE, STATUS_ROW, INSERT_INDICATOR, "Inserting");
+  else
+    put_text(NORMAL, STATUS_ROW, INSERT_INDICATOR, "         ");
 }
 
 void typing_cursor() {

@@ -4,13 +4,9 @@
 #include <cstdint>
 
 #include "console/screen_items.h"
+#include "console/screen_layout.h"
 
 namespace ribbonet {
-
-inline constexpr int TYPING_ROW = 15;
-inline constexpr int RULER_ROW = 17;
-inline constexpr int STATUS_ROW = 18;
-inline constexpr int NOTICE_ROW = 20;
 
 extern const ScreenItemTable typing_screen_items;
 extern const char* const notice_line;
@@ -19,6 +15,8 @@ void init_typing_screen();
 void redraw_typing_screen();
 void draw_typing_labels();
 void draw_mode_label();
+// "Inserting" at the status line's right end while insert mode is on, blanks while it is off.
+void draw_insert_indicator();
 // The cursor shape typing needs: the block while inserting, else the underline.
 void typing_cursor();
 // The typing screen back as it was left after another screen, with the cursor typing needs.
