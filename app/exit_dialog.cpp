@@ -2,19 +2,21 @@
 #include <cstdlib>
 
 #include "app/main_loop.h"
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "console/console_services.h"
 #include "console/screen_items.h"
 #include "platform/machine.h"
 #include "typing/line_buffer.h"
 #include "typing/typing_screen.h"
 
+namespace ribbonet {
+
 void exit_dialog() {
   clear_rows(19, 24);
   put_text(NORMAL, 21, 29, "EXIT TO DOS (Y/N)? ");
-  std::uint8_t key = read_key();
-  if (state.last_scan_code == 0 && (key == 'y' || key == 'Y')) {
-    if (last_text_column() >= state.left_margin) print_line(1);
+  Keystroke key = read_key();
+  if (is_plain(key, 'y') || is_plain(key, 'Y')) {
+    if (last_text_column() >= state.margins.left_margin) print_line(1);
     exit_program();
   }
   clear_row(21, ' ');
@@ -22,10 +24,11 @@ void exit_dialog() {
 }
 
 void exit_program() {
-  state.text_attribute = NORMAL;
   normal_cursor();
   clear_screen();
   set_cursor(0, 0);
   platform::machine().end_process(0);
   std::abort();  // the machine never comes back from the end of the process
 }
+
+}  // namespace ribbonet

@@ -3,15 +3,23 @@
 
 #include <cstdint>
 
+#include "console/console_services.h"
+
+namespace ribbonet {
+
 using KeyOperation = void (*)();
 
 struct KeyBinding {
-  std::uint8_t scan;       // scan code of the extended key
+  Keystroke key;           // a plain key with scan code 0, or an extended key with ASCII 0
   KeyOperation operation;  // what the key does on the typing screen
 };
 
-extern const KeyBinding typing_keys[16];
+// Every key the typing screen acts on; any other plain key is a character for the line
+// (route_character), any other extended key beeps.
+extern const KeyBinding typing_keys[19];
 
-// The operation bound to an extended key, or nullptr when the key means nothing here.
-KeyOperation operation_for(std::uint8_t scan);
+// The operation bound to a key, or nullptr when the key is not in the table.
+KeyOperation operation_for(Keystroke key);
 void route_character(std::uint8_t character);
+
+}  // namespace ribbonet

@@ -68,11 +68,11 @@ void tell_where_the_print_file_lies() {
   char folder[platform::PATH_BYTES];
   if (platform::program_file_path(program, sizeof program) &&
       platform::folder_of(program, folder, sizeof folder)) {
-    add_print_file_folder(folder);
+    ribbonet::add_print_file_folder(folder);
     std::string installed = std::string(folder) + "/" + RIBBONET_DATA_FROM_PROGRAM;
-    add_print_file_folder(installed.c_str());
+    ribbonet::add_print_file_folder(installed.c_str());
   }
-  add_print_file_folder(RIBBONET_DATA_DIR);
+  ribbonet::add_print_file_folder(RIBBONET_DATA_DIR);
 }
 
 }  // namespace
@@ -98,5 +98,5 @@ int main(int argc, char** argv) {
     return 2;
   }
   tell_where_the_print_file_lies();
-  return platform::run_on_terminal(main_loop);
+  return platform::run_on_terminal(ribbonet::main_loop);
 }

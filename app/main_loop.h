@@ -1,10 +1,14 @@
-// The key loop, the reading of keys, and the way out.
+// The key loop and the way out.
 #pragma once
 
-#include <cstdint>
+#include "console/read_key.h"
 
-std::uint8_t read_key();
-void handle_key(std::uint8_t key);
+namespace ribbonet {
+
+// One key of the typing screen, through its key table.
+void handle_key(Keystroke key);
 [[noreturn]] void main_loop();
 void exit_dialog();
 [[noreturn]] void exit_program();
+
+}  // namespace ribbonet

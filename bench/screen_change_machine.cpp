@@ -3,7 +3,9 @@
 #include "bench/screen_change_machine.h"
 
 #include "app/main_loop.h"
-#include "app/program_state.h"
+#include "base/program_state.h"
+
+using namespace ribbonet;
 
 namespace bench {
 

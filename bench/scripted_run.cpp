@@ -3,8 +3,10 @@
 #include "bench/scripted_run.h"
 
 #include "app/main_loop.h"
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "bench/allocation_counter.h"
+
+using namespace ribbonet;
 
 namespace bench {
 

@@ -1,8 +1,10 @@
 // Console services over the machine's video memory, keyboard and speaker.
 #include "console/console_services.h"
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "platform/machine.h"
+
+namespace ribbonet {
 
 namespace {
 
@@ -21,7 +23,7 @@ void set_cursor_shape(std::uint8_t start, std::uint8_t end) {
 }
 
 bool monochrome() {
-  return state.video_mode == 7;
+  return state.screen.video_mode == 7;
 }
 
 }  // namespace
@@ -38,10 +40,8 @@ void ensure_text_mode() {
 }
 
 void read_video_state() {
-  state.video_mode = video().mode;
-  state.screen_columns = platform::SCREEN_COLUMNS;
-  state.video_page = 0;
-  state.text_attribute = NORMAL;
+  state.screen.video_mode = video().mode;
+  state.screen.screen_columns = platform::SCREEN_COLUMNS;
 }
 
 void set_cursor(int row, int column) {
@@ -49,11 +49,11 @@ void set_cursor(int row, int column) {
   video().cursor_column = static_cast<std::uint8_t>(column);
 }
 
-void write_cell(std::uint8_t character) {
+void write_cell(std::uint8_t character, std::uint8_t attribute) {
   int row = video().cursor_row;
   int column = video().cursor_column;
   if (!on_screen(row, column)) return;
-  video().cells[row][column] = {character, state.text_attribute};
+  video().cells[row][column] = {character, attribute};
 }
 
 namespace {
@@ -68,10 +68,7 @@ void teletype_line_feed() {
   std::uint8_t attribute = NORMAL;
   if (on_screen(video().cursor_row, video().cursor_column))
     attribute = video().cells[video().cursor_row][video().cursor_column].attribute;
-  std::uint8_t kept = state.text_attribute;
-  state.text_attribute = attribute;
-  scroll_window_up(1, 0, 0, platform::SCREEN_ROWS - 1, platform::SCREEN_COLUMNS - 1);
-  state.text_attribute = kept;
+  scroll_window_up(1, 0, 0, platform::SCREEN_ROWS - 1, platform::SCREEN_COLUMNS - 1, attribute);
 }
 
 }  // namespace
@@ -117,10 +114,11 @@ std::uint8_t read_char_at_cursor() {
 }
 
 void clear_screen() {
-  scroll_window_up(0, 0, 0, state.screen_rows - 1, state.screen_columns - 1);
+  scroll_window_up(0, 0, 0, state.screen.screen_rows - 1, state.screen.screen_columns - 1, NORMAL);
 }
 
-void scroll_window_up(int lines, int top_row, int left_column, int bottom_row, int right_column) {
+void scroll_window_up(int lines, int top_row, int left_column, int bottom_row, int right_column,
+                      std::uint8_t attribute) {
   if (top_row < 0) top_row = 0;
   if (left_column < 0) left_column = 0;
   if (bottom_row > platform::SCREEN_ROWS - 1) bottom_row = platform::SCREEN_ROWS - 1;
@@ -132,8 +130,8 @@ void scroll_window_up(int lines, int top_row, int left_column, int bottom_row, i
   for (int row = top_row; row <= bottom_row; ++row) {
     int from = row + lines;
     for (int column = left_column; column <= right_column; ++column) {
-      video().cells[row][column] = from <= bottom_row ? video().cells[from][column]
-                                                      : platform::Cell{' ', state.text_attribute};
+      video().cells[row][column] =
+          from <= bottom_row ? video().cells[from][column] : platform::Cell{' ', attribute};
     }
   }
 }
@@ -156,11 +154,10 @@ void insert_cursor() {
     set_cursor_shape(0, 7);
 }
 
-std::uint8_t read_keystroke() {
-  state.last_scan_code = 0;
-  platform::Keystroke key = platform::machine().read_keystroke();
-  if (key.ascii == 0) state.last_scan_code = key.scan;
-  return key.ascii;
+Keystroke read_keystroke() {
+  Keystroke key = platform::machine().read_keystroke();
+  if (key.ascii != 0) key.scan = 0;
+  return key;
 }
 
 bool drain_keys_for(std::uint8_t character) {
@@ -186,3 +183,5 @@ int drop_keys_typed_blind() {
 void beep() {
   platform::machine().tone();
 }
+
+}  // namespace ribbonet

@@ -1,9 +1,11 @@
 // The message line: a centred text on a row, with a beep before it.
 #include "console/message_line.h"
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "console/console_services.h"
 #include "platform/machine.h"
+
+namespace ribbonet {
 
 const char* const message_texts[9] = {
     "Insert Not Valid In Character Mode",
@@ -28,9 +30,11 @@ void show_message(const char* text, bool blank_rest, int row) {
     write_teletype(static_cast<std::uint8_t>(text[i]));
   if (blank_rest)
     for (; written < 80; ++written) write_teletype(' ');
-  state.message_row = static_cast<int16>(row);
+  state.screen.message_row = static_cast<int16>(row);
 }
 
 void show_message(MessageId id, bool blank_rest, int row) {
   show_message(message_texts[static_cast<int>(id)], blank_rest, row);
 }
+
+}  // namespace ribbonet

@@ -1,6 +1,8 @@
 // Centred messages with a beep, removed by the next key.
 #pragma once
 
+namespace ribbonet {
+
 enum class MessageId {
   InsertNotValid = 0,
   RightNotGreater = 1,
@@ -17,3 +19,5 @@ extern const char* const message_texts[9];
 
 void show_message(const char* text, bool blank_rest, int row);
 void show_message(MessageId id, bool blank_rest, int row);
+
+}  // namespace ribbonet

@@ -1,24 +1,24 @@
 // Drawing text items and rows.
 #include "console/screen_items.h"
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "console/console_services.h"
 
+namespace ribbonet {
+
 int put_text(std::uint8_t attribute, int row, int column, const char* text) {
-  state.text_attribute = attribute;
   for (int written = 0; written < 80 && text[written] != 0; ++written) {
     set_cursor(row, column);
-    write_cell(static_cast<std::uint8_t>(text[written]));
+    write_cell(static_cast<std::uint8_t>(text[written]), attribute);
     ++column;
   }
   return column;
 }
 
 void clear_row(int row, std::uint8_t fill) {
-  state.text_attribute = NORMAL;
   for (int column = 0; column < 80; ++column) {
     set_cursor(row, column);
-    write_cell(fill);
+    write_cell(fill, NORMAL);
   }
 }
 
@@ -35,3 +35,5 @@ void draw_items(const ScreenItem* items, int count) {
 void draw_table(const ScreenItemTable& table) {
   draw_items(table.items, table.count);
 }
+
+}  // namespace ribbonet

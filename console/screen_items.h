@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace ribbonet {
+
 struct ScreenItem {
   std::int16_t row;         // 0..24
   std::int16_t column;      // 0..79, first character
@@ -25,3 +27,5 @@ void clear_row(int row, std::uint8_t fill);
 void clear_rows(int first_row, int last_row);
 void draw_items(const ScreenItem* items, int count);
 void draw_table(const ScreenItemTable& table);
+
+}  // namespace ribbonet

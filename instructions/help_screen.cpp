@@ -2,12 +2,14 @@
 // instructions, F10 and ESC back to typing.
 #include "instructions/help_screen.h"
 
-#include "app/main_loop.h"
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "console/console_services.h"
-#include "instructions/back_to_typing.h"
+#include "console/read_key.h"
 #include "instructions/instructions_viewer.h"
 #include "platform/scan_codes.h"
+#include "typing/typing_screen.h"
+
+namespace ribbonet {
 
 namespace {
 
@@ -58,21 +60,22 @@ const ScreenItem help_table[] = {
 const ScreenItemTable help_items = make_table(help_table);
 
 void show_help_screen() {
-  state.text_attribute = NORMAL;
   clear_screen();
   hide_cursor();
   draw_table(help_items);
   for (;;) {
-    std::uint8_t key = read_key();
-    if (state.last_scan_code == scan::F2) {
+    Keystroke key = read_key();
+    if (is_extended(key, scan::F2)) {
       // The instructions end on the typing screen themselves, never back here.
       open_instructions();
       return;
     }
-    if (state.last_scan_code == scan::F10 || (state.last_scan_code == 0 && key == ascii::ESC)) {
-      back_to_typing_screen();
+    if (is_extended(key, scan::F10) || is_plain(key, ascii::ESC)) {
+      return_to_typing_screen();
       return;
     }
     beep();
   }
 }
+
+}  // namespace ribbonet

@@ -3,6 +3,10 @@
 
 #include "console/screen_items.h"
 
+namespace ribbonet {
+
 extern const ScreenItemTable help_items;
 
 void show_help_screen();
+
+}  // namespace ribbonet

@@ -2,6 +2,8 @@
 #include "console/console_services.h"
 #include "instructions/instruction_pages.h"
 
+namespace ribbonet {
+
 namespace {
 
 // How to reach a chapter or a page, said on the contents page and on the viewer's help.
@@ -84,3 +86,5 @@ const ScreenItemTable contents_items = make_table(contents_table);
 const ScreenItemTable page_key_bar = make_table(page_key_bar_table);
 const ScreenItemTable last_page_key_bar = make_table(last_page_key_bar_table);
 const ScreenItemTable instructions_help_items = make_table(instructions_help_table);
+
+}  // namespace ribbonet

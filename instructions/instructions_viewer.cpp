@@ -2,13 +2,15 @@
 // number, show its help screen and print the manual; ESC and F10 lead back to typing.
 #include "instructions/instructions_viewer.h"
 
-#include "app/main_loop.h"
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "console/console_services.h"
-#include "instructions/back_to_typing.h"
+#include "console/read_key.h"
 #include "instructions/instruction_pages.h"
 #include "instructions/print_instructions.h"
 #include "platform/scan_codes.h"
+#include "typing/typing_screen.h"
+
+namespace ribbonet {
 
 const ChapterPage chapter_pages[6] = {
     {'A', 1}, {'B', 1}, {'C', 3}, {'D', 4}, {'E', 11}, {'F', 11},
@@ -16,12 +18,8 @@ const ChapterPage chapter_pages[6] = {
 
 namespace {
 
-bool is_plain(std::uint8_t key, std::uint8_t character) {
-  return state.last_scan_code == 0 && key == character;
-}
-
 void show_page(int page) {
-  state.current_page = static_cast<std::int16_t>(page);
+  state.dialogs.current_page = static_cast<std::int16_t>(page);
   draw_instruction_page();
 }
 
@@ -31,7 +29,7 @@ ViewerStep viewer_help() {
 
 ViewerStep print_manual() {
   print_instructions();
-  state.abort_printing = 0;
+  state.printer.abort_printing = false;
   draw_instruction_page();
   return ViewerStep::Stay;
 }
@@ -51,16 +49,16 @@ ViewerStep last_page() {
 }
 
 ViewerStep previous_page() {
-  if (state.current_page > 0)
-    show_page(state.current_page - 1);
+  if (state.dialogs.current_page > 0)
+    show_page(state.dialogs.current_page - 1);
   else
     beep();
   return ViewerStep::Stay;
 }
 
 ViewerStep next_page() {
-  if (state.current_page < LAST_PAGE)
-    show_page(state.current_page + 1);
+  if (state.dialogs.current_page < LAST_PAGE)
+    show_page(state.dialogs.current_page + 1);
   else
     beep();
   return ViewerStep::Stay;
@@ -88,18 +86,18 @@ ViewerStep extended_key(std::uint8_t scan_code) {
 // The first digit has been typed. One digit and ENTER reach pages 1 to 9, two digits and
 // ENTER pages 10 to 12; whatever breaks the entry is used up by it.
 void page_number_entry(int first_digit) {
-  std::uint8_t key = read_key();
-  if (state.last_scan_code != 0) {
+  Keystroke key = read_key();
+  if (key.scan != 0) {
     beep();
-  } else if (key >= '0' && key <= '9') {
-    int page = 10 * first_digit + (key - '0');
+  } else if (key.ascii >= '0' && key.ascii <= '9') {
+    int page = 10 * first_digit + (key.ascii - '0');
     if (page > LAST_PAGE) {
       beep();
       return;
     }
     // Only ENTER completes a two-digit number; anything else drops it without a sound.
-    if (std::uint8_t confirm = read_key(); is_plain(confirm, ascii::ENTER)) show_page(page);
-  } else if (key == ascii::ENTER) {
+    if (is_plain(read_key(), ascii::ENTER)) show_page(page);
+  } else if (key.ascii == ascii::ENTER) {
     show_page(first_digit);
   } else {
     beep();
@@ -107,7 +105,7 @@ void page_number_entry(int first_digit) {
 }
 
 void chapter_entry(int page) {
-  if (std::uint8_t key = read_key(); is_plain(key, ascii::ENTER))
+  if (is_plain(read_key(), ascii::ENTER))
     show_page(page);
   else
     beep();
@@ -134,33 +132,34 @@ ViewerStep plain_key(std::uint8_t key) {
 }  // namespace
 
 void open_instructions() {
-  state.current_page = 0;
+  state.dialogs.current_page = 0;
   draw_instruction_page();
   run_instructions_viewer();
 }
 
 void run_instructions_viewer() {
   hide_cursor();
-  state.current_page = 0;
+  state.dialogs.current_page = 0;
   ViewerStep step = ViewerStep::Stay;
   while (step == ViewerStep::Stay) {
-    std::uint8_t key = read_key();
-    step = state.last_scan_code != 0 ? extended_key(state.last_scan_code) : plain_key(key);
+    Keystroke key = read_key();
+    step = key.scan != 0 ? extended_key(key.scan) : plain_key(key.ascii);
   }
-  back_to_typing_screen();
+  return_to_typing_screen();
 }
 
 bool show_instructions_help() {
-  state.text_attribute = NORMAL;
   clear_screen();
   draw_table(instructions_help_items);
   for (;;) {
-    std::uint8_t key = read_key();
+    Keystroke key = read_key();
     if (is_plain(key, ascii::ESC)) return true;
-    if (state.last_scan_code == scan::F10) {
+    if (is_extended(key, scan::F10)) {
       draw_instruction_page();
       return false;
     }
     beep();
   }
 }
+
+}  // namespace ribbonet

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace ribbonet {
+
 // Whether the viewer goes on after a key.
 enum class ViewerStep : std::uint8_t { Stay, Leave };
 
@@ -16,3 +18,5 @@ extern const ChapterPage chapter_pages[6];
 void open_instructions();
 void run_instructions_viewer();
 bool show_instructions_help();
+
+}  // namespace ribbonet

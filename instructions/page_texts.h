@@ -2,6 +2,8 @@
 // build step that lays out the printed manual.
 #pragma once
 
+namespace ribbonet {
+
 inline constexpr int LAST_PAGE = 12;        // text pages 1..12; page 0 is the contents
 inline constexpr int PAGE_TEXT_LINES = 21;  // rows 2..22 of a text page
 inline constexpr int PAGE_LINE_LIMIT = 78;  // a line starts at column 1 and ends by column 78
@@ -16,3 +18,5 @@ extern const InstructionPage page_1, page_2, page_3, page_4, page_5, page_6, pag
 
 // Page k is instruction_pages[k - 1].
 extern const InstructionPage* const instruction_pages[LAST_PAGE];
+
+}  // namespace ribbonet

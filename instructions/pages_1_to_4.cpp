@@ -2,6 +2,8 @@
 // the keys other than the function keys and the typing screen.
 #include "instructions/page_texts.h"
 
+namespace ribbonet {
+
 const InstructionPage page_1 = {
     "1",
     {
@@ -109,3 +111,5 @@ const InstructionPage page_4 = {
         "sounds when the cursor reaches the ninth column before the right margin.",
     },
 };
+
+}  // namespace ribbonet

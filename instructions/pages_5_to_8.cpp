@@ -2,6 +2,8 @@
 // and the margins.
 #include "instructions/page_texts.h"
 
+namespace ribbonet {
+
 const InstructionPage page_5 = {
     "5",
     {
@@ -109,3 +111,5 @@ const InstructionPage page_8 = {
         "    margin, it moves to the margin. The text of the line is not moved.",
     },
 };
+
+}  // namespace ribbonet

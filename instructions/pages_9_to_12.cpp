@@ -2,6 +2,8 @@
 // port, leaving the program, and the checks for printing problems.
 #include "instructions/page_texts.h"
 
+namespace ribbonet {
+
 const InstructionPage page_9 = {
     "9",
     {
@@ -109,3 +111,5 @@ const InstructionPage page_12 = {
         "                              End of Instructions",
     },
 };
+
+}  // namespace ribbonet

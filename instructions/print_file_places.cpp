@@ -7,6 +7,8 @@
 #include "instructions/print_instructions.h"
 #include "platform/program_location.h"
 
+namespace ribbonet {
+
 namespace {
 
 char folders[PRINT_FILE_FOLDERS][platform::PATH_BYTES];  // each a folder's path, no '/' after
@@ -43,3 +45,5 @@ bool open_print_file(platform::ReadOnlyFile& file) {
   }
   return false;
 }
+
+}  // namespace ribbonet

@@ -4,6 +4,8 @@
 
 #include "platform/files.h"
 
+namespace ribbonet {
+
 inline constexpr int PRINT_FILE_FOLDERS = 4;  // folders looked in after the current one
 
 // False when the list is full or the folder is too long to hold the file's name after it.
@@ -11,3 +13,5 @@ bool add_print_file_folder(const char* folder);
 void clear_print_file_folders();
 // Opens the first print file found that can be read; false when there is none.
 bool open_print_file(platform::ReadOnlyFile& file);
+
+}  // namespace ribbonet

@@ -2,14 +2,16 @@
 // sheet of 66 lines the program waits for the next sheet to be loaded.
 #include "instructions/print_instructions.h"
 
-#include "app/main_loop.h"
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "console/console_services.h"
+#include "console/read_key.h"
 #include "instructions/print_file_places.h"
 #include "platform/files.h"
 #include "platform/scan_codes.h"
 #include "printer/port_driver.h"
 #include "printer/print_char.h"
+
+namespace ribbonet {
 
 namespace {
 
@@ -32,7 +34,6 @@ const ScreenItemTable print_file_missing_items = make_table(print_file_missing_t
 namespace {
 
 void show_print_file_missing() {
-  state.text_attribute = NORMAL;
   clear_screen();
   draw_table(print_file_missing_items);
   read_key();
@@ -40,17 +41,16 @@ void show_print_file_missing() {
 
 // The sheet is full: wait until the next one is in (ENTER) or the user stops (ESC).
 void wait_for_next_sheet() {
-  state.text_attribute = NORMAL;
   clear_screen();
   beep();
   draw_table(next_sheet_items);
   for (;;) {
-    std::uint8_t key = read_key();
-    if (state.last_scan_code == 0 && key == ascii::ESC) {
-      state.abort_printing = 1;
+    Keystroke key = read_key();
+    if (is_plain(key, ascii::ESC)) {
+      state.printer.abort_printing = true;
       return;
     }
-    if (state.last_scan_code == 0 && key == ascii::ENTER) {
+    if (is_plain(key, ascii::ENTER)) {
       draw_print_screen();
       return;
     }
@@ -62,7 +62,7 @@ void wait_for_next_sheet() {
 // here, where the next check would be a pause or the viewer: it interrupts all the same.
 void interrupt_if_escape_typed() {
   settle_keys();
-  if (drain_keys_for(ascii::ESC)) printer_not_ready(0);
+  if (drain_keys_for(ascii::ESC)) printer_not_ready(0, PrintSource::Manual);
 }
 
 void print_file_contents(platform::ReadOnlyFile& file) {
@@ -70,30 +70,29 @@ void print_file_contents(platform::ReadOnlyFile& file) {
   for (;;) {
     int byte = platform::read_byte(file);
     if (byte < 0 || byte == END_OF_TEXT) {
-      print_char(ascii::ENTER);
-      if (print_char(ascii::LINE_FEED) == 0) interrupt_if_escape_typed();
+      print_char(ascii::ENTER, PrintSource::Manual);
+      if (print_char(ascii::LINE_FEED, PrintSource::Manual) == 0) interrupt_if_escape_typed();
       return;
     }
-    int given_up = print_char(static_cast<std::uint8_t>(byte));
+    int given_up = print_char(static_cast<std::uint8_t>(byte), PrintSource::Manual);
     // A line feed that never reached the paper fills no sheet, and once printing has been
     // given up there is no next sheet to ask for.
     if (given_up == 0 && byte == ascii::LINE_FEED && ++printed_lines == PRINT_PAGE_LINES) {
       printed_lines = 0;
       interrupt_if_escape_typed();  // the pause never takes it for its own answer
-      if (state.abort_printing == 0) wait_for_next_sheet();
+      if (!state.printer.abort_printing) wait_for_next_sheet();
     }
-    if (given_up != 0 || state.abort_printing == 1) return;
+    if (given_up != 0 || state.printer.abort_printing) return;
   }
 }
 
 }  // namespace
 
 void print_instructions() {
-  state.typing_output = 0;
   draw_print_screen();
   platform::ReadOnlyFile file;
   bool opened = open_print_file(file);
-  state.abort_printing = 0;
+  state.printer.abort_printing = false;
   if (opened) {
     print_file_contents(file);
     platform::close_file(file);
@@ -101,5 +100,6 @@ void print_instructions() {
     show_print_file_missing();
   }
   end_paper_line();
-  state.typing_output = 1;
 }
+
+}  // namespace ribbonet

@@ -1,11 +1,12 @@
 // The PRINTER NOT READY screen, the interruption screen, and the screen shown while the
 // manual prints.
-#include "app/main_loop.h"
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "console/console_services.h"
+#include "console/read_key.h"
 #include "platform/scan_codes.h"
 #include "printer/port_driver.h"
-#include "typing/typing_screen.h"
+
+namespace ribbonet {
 
 namespace {
 
@@ -25,21 +26,25 @@ const ScreenItem print_screen_table[] = {
 // The interruption screen shows only the last items, raised by two rows for each one left out.
 constexpr int INTERRUPTION_SKIPPED = 3;
 
+void (*typing_screen_return)() = nullptr;
+
 }  // namespace
 
 const ScreenItemTable not_ready_items = make_table(not_ready_table);
 const ScreenItemTable print_screen_items = make_table(print_screen_table);
 
+void set_typing_screen_return(void (*return_to_typing)()) {
+  typing_screen_return = return_to_typing;
+}
+
 void draw_print_screen() {
-  state.text_attribute = NORMAL;
   clear_screen();
   draw_table(print_screen_items);
 }
 
-void printer_not_ready(int printer_fault) {
+void printer_not_ready(int printer_fault, PrintSource from) {
   beep();
   hide_cursor();
-  state.text_attribute = NORMAL;
   clear_screen();
   if (printer_fault == 1) {
     draw_table(not_ready_items);
@@ -53,19 +58,20 @@ void printer_not_ready(int printer_fault) {
   // Keys typed while the printer held the program were typed blind: each one dropped beeps.
   for (int dropped = drop_keys_typed_blind(); dropped > 0; --dropped) beep();
   for (;;) {
-    std::uint8_t key = read_key();
-    if (state.last_scan_code == 0 && key == ascii::ESC) {
-      state.abort_printing = 1;
+    Keystroke key = read_key();
+    if (is_plain(key, ascii::ESC)) {
+      state.printer.abort_printing = true;
       break;
     }
-    if (state.last_scan_code == scan::F10) break;
+    if (is_extended(key, scan::F10)) break;
   }
-  if (state.typing_output == 1) {
-    redraw_typing_screen();
-    typing_cursor();
+  if (from == PrintSource::Typing) {
+    if (typing_screen_return != nullptr) typing_screen_return();
     show_screen();
-  } else if (state.abort_printing == 0) {
+  } else if (!state.printer.abort_printing) {
     draw_print_screen();
     show_screen();
   }
 }
+
+}  // namespace ribbonet

@@ -1,10 +1,13 @@
 // The margin fields: drawing them, reading the margins out of them and checking the margins.
 #include "settings/margin_fields.h"
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "console/console_services.h"
 #include "console/message_line.h"
 #include "console/screen_items.h"
+#include "console/screen_layout.h"
+
+namespace ribbonet {
 
 namespace {
 
@@ -20,25 +23,25 @@ void set_two_digits(char* digits, int value) {
 }
 
 bool refuse(MessageId message) {
-  show_message(message, true, 20);
+  show_message(message, true, NOTICE_ROW);
   return false;
 }
 
 }  // namespace
 
 void draw_margin_fields() {
-  put_text(NORMAL, 22, FIELD_COLUMN, state.left_margin_digits);
-  put_text(NORMAL, 23, FIELD_COLUMN, state.right_margin_digits);
+  put_text(NORMAL, 22, FIELD_COLUMN, state.dialogs.left_margin_digits);
+  put_text(NORMAL, 23, FIELD_COLUMN, state.dialogs.right_margin_digits);
 }
 
 void parse_margin_fields() {
-  state.left_margin = two_digit_value(state.left_margin_digits);
-  state.right_margin = two_digit_value(state.right_margin_digits);
+  state.margins.left_margin = two_digit_value(state.dialogs.left_margin_digits);
+  state.margins.right_margin = two_digit_value(state.dialogs.right_margin_digits);
 }
 
 void write_margin_digits() {
-  set_two_digits(state.left_margin_digits, state.left_margin);
-  set_two_digits(state.right_margin_digits, state.right_margin);
+  set_two_digits(state.dialogs.left_margin_digits, state.margins.left_margin);
+  set_two_digits(state.dialogs.right_margin_digits, state.margins.right_margin);
 }
 
 bool check_margins(MarginCheck kind) {
@@ -47,9 +50,12 @@ bool check_margins(MarginCheck kind) {
   bool left = kind == MarginCheck::LeftField;
   bool right = kind == MarginCheck::RightField;
   bool back = kind == MarginCheck::BackToLeft;
-  if (left && state.left_margin > 79) return refuse(MessageId::LeftOver79);
-  if (right && state.left_margin >= state.right_margin) return refuse(MessageId::RightNotGreater);
-  if ((right || back) && state.right_margin > 80) return refuse(MessageId::RightOver80);
-  if (left && state.left_margin < 1) return refuse(MessageId::LeftNotAboveZero);
+  if (left && state.margins.left_margin > 79) return refuse(MessageId::LeftOver79);
+  if (right && state.margins.left_margin >= state.margins.right_margin)
+    return refuse(MessageId::RightNotGreater);
+  if ((right || back) && state.margins.right_margin > 80) return refuse(MessageId::RightOver80);
+  if (left && state.margins.left_margin < 1) return refuse(MessageId::LeftNotAboveZero);
   return true;
 }
+
+}  // namespace ribbonet

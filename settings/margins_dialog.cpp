@@ -1,19 +1,21 @@
 // F4: the margins dialog on the lower rows of the typing screen.
 #include "settings/margins_dialog.h"
 
-#include "app/main_loop.h"
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "console/console_services.h"
+#include "console/read_key.h"
 #include "console/screen_items.h"
 #include "platform/scan_codes.h"
 #include "settings/margin_fields.h"
 #include "typing/line_buffer.h"
 #include "typing/typing_screen.h"
 
+namespace ribbonet {
+
 namespace {
 
-// What a key means in the dialog, once F10, Tab and a leading space have been read for what
-// they stand for.
+// What a key means in the dialog: F10 confirms as ENTER does, and Tab and a leading space
+// stand for what the field makes of them.
 enum class MarginKey { Digit, Space, Right, Back, Enter, Tab, ShiftTab, Escape, Other };
 
 enum class Field : int { Left = 0, Right = 1 };
@@ -27,12 +29,15 @@ struct MarginsDialog {
 };
 
 char* current_digits(const MarginsDialog& dialog) {
-  return dialog.field == Field::Left ? state.left_margin_digits : state.right_margin_digits;
+  return dialog.field == Field::Left ? state.dialogs.left_margin_digits
+                                     : state.dialogs.right_margin_digits;
 }
 
-MarginKey classify_key(std::uint8_t key, const MarginsDialog& dialog) {
-  if (state.last_scan_code != 0) {
-    switch (state.last_scan_code) {
+MarginKey classify_key(Keystroke keystroke, const MarginsDialog& dialog) {
+  if (keystroke.scan != 0) {
+    switch (keystroke.scan) {
+      case scan::F10:
+        return MarginKey::Enter;
       case scan::RIGHT:
         return MarginKey::Right;
       case scan::LEFT:
@@ -43,6 +48,7 @@ MarginKey classify_key(std::uint8_t key, const MarginsDialog& dialog) {
         return MarginKey::Other;
     }
   }
+  std::uint8_t key = keystroke.ascii;
   if (key >= '0' && key <= '9') return MarginKey::Digit;
   switch (key) {
     case ascii::SPACE:
@@ -102,16 +108,16 @@ void back_to_left_field(MarginsDialog& dialog) {
 }
 
 void cancel_margins(MarginsDialog& dialog) {
-  state.left_margin = dialog.entry_left;
-  state.right_margin = dialog.entry_right;
+  state.margins.left_margin = dialog.entry_left;
+  state.margins.right_margin = dialog.entry_right;
   write_margin_digits();
   dialog.closed = true;
 }
 
-void handle_margin_key(MarginsDialog& dialog, std::uint8_t key) {
+void handle_margin_key(MarginsDialog& dialog, Keystroke key) {
   switch (classify_key(key, dialog)) {
     case MarginKey::Digit:
-      store_digit(dialog, key);
+      store_digit(dialog, key.ascii);
       break;
     case MarginKey::Space:
       beep();
@@ -140,21 +146,21 @@ void handle_margin_key(MarginsDialog& dialog, std::uint8_t key) {
 
 // The brackets leave the ruler while the margins are edited, so what they covered is whole.
 void lift_brackets() {
-  state.ruler[state.left_margin - 1] = state.saved_under_left;
-  state.ruler[state.right_margin - 1] = state.saved_under_right;
+  state.margins.ruler[state.margins.left_margin - 1] = state.margins.saved_under_left;
+  state.margins.ruler[state.margins.right_margin - 1] = state.margins.saved_under_right;
 }
 
 void place_brackets() {
-  state.saved_under_left = state.ruler[state.left_margin - 1];
-  state.ruler[state.left_margin - 1] = '[';
-  state.saved_under_right = state.ruler[state.right_margin - 1];
-  state.ruler[state.right_margin - 1] = ']';
+  state.margins.saved_under_left = state.margins.ruler[state.margins.left_margin - 1];
+  state.margins.ruler[state.margins.left_margin - 1] = '[';
+  state.margins.saved_under_right = state.margins.ruler[state.margins.right_margin - 1];
+  state.margins.ruler[state.margins.right_margin - 1] = ']';
 }
 
 void bring_column_inside_margins() {
-  if (state.left_margin > state.column)
-    state.column = state.left_margin;
-  else if (state.column > state.right_margin)
+  if (state.margins.left_margin > state.typing.column)
+    state.typing.column = state.margins.left_margin;
+  else if (state.typing.column > state.margins.right_margin)
     print_line(1);  // the head stands beyond the new margin: the line is finished
 }
 
@@ -166,17 +172,12 @@ void margins_dialog() {
   put_text(REVERSE, 23, 31, "RIGHT MARGIN:");
   MarginsDialog dialog;
   draw_margin_fields();
-  dialog.entry_left = state.left_margin;
-  dialog.entry_right = state.right_margin;
+  dialog.entry_left = state.margins.left_margin;
+  dialog.entry_right = state.margins.right_margin;
   lift_brackets();
   while (!dialog.closed) {
     set_cursor(22 + static_cast<int>(dialog.field), 45 + dialog.position);
-    std::uint8_t key = read_key();
-    if (state.last_scan_code == scan::F10) {
-      state.last_scan_code = 0;
-      key = ascii::ENTER;
-    }
-    handle_margin_key(dialog, key);
+    handle_margin_key(dialog, read_key());
   }
   clear_row(22, ' ');
   clear_row(23, ' ');
@@ -184,3 +185,5 @@ void margins_dialog() {
   bring_column_inside_margins();
   draw_typing_labels();
 }
+
+}  // namespace ribbonet

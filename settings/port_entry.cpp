@@ -1,14 +1,17 @@
 // The PRINT TO: field: a port name typed, matched against the port table, and applied.
 #include "settings/port_entry.h"
 
-#include "app/main_loop.h"
-#include "app/port_code.h"
-#include "app/program_state.h"
+#include "base/port_code.h"
+#include "base/program_state.h"
 #include "console/console_services.h"
 #include "console/message_line.h"
+#include "console/read_key.h"
 #include "console/screen_items.h"
+#include "console/screen_layout.h"
 #include "platform/scan_codes.h"
 #include "settings/port_table.h"
+
+namespace ribbonet {
 
 namespace {
 
@@ -56,7 +59,7 @@ void match_entry(PortEntryField& field) {
     field.result = code;
     return;
   }
-  show_message(MessageId::IncorrectPrintTo, false, 24);
+  show_message(MessageId::IncorrectPrintTo, false, LAST_ROW);
   empty_entry(field);
   field.rejected = true;
 }
@@ -75,24 +78,50 @@ void type_character(PortEntryField& field, std::uint8_t key) {
   ++field.count;
 }
 
-// Returns an end result of the entry, or -1 to go on reading keys.
-int handle_entry_key(PortEntryField& field, std::uint8_t key) {
-  if (state.last_scan_code != 0) {
-    if (state.last_scan_code == scan::SHIFT_TAB) return PORT_ENTRY_BACK;
-    refuse_key(field);
-    return -1;
+// What a key means in the field: F10 confirms as ENTER does.
+enum class EntryKey { Confirm, Erase, Escape, Back, Character, Refused };
+
+EntryKey classify_entry_key(Keystroke key) {
+  if (key.scan != 0) {
+    switch (key.scan) {
+      case scan::F10:
+        return EntryKey::Confirm;
+      case scan::SHIFT_TAB:
+        return EntryKey::Back;
+      default:
+        return EntryKey::Refused;
+    }
   }
-  switch (key) {
+  switch (key.ascii) {
     case ascii::BACKSPACE:
+      return EntryKey::Erase;
+    case ascii::ESC:
+      return EntryKey::Escape;
+    case ascii::ENTER:
+      return EntryKey::Confirm;
+    default:
+      return EntryKey::Character;
+  }
+}
+
+// Returns an end result of the entry, or -1 to go on reading keys.
+int handle_entry_key(PortEntryField& field, EntryKey meaning, std::uint8_t character) {
+  switch (meaning) {
+    case EntryKey::Back:
+      return PORT_ENTRY_BACK;
+    case EntryKey::Refused:
+      refuse_key(field);
+      break;
+    case EntryKey::Erase:
       erase_last(field);
       break;
-    case ascii::ESC:
+    case EntryKey::Escape:
       return PORT_ENTRY_ESCAPED;
-    case ascii::ENTER:
+    case EntryKey::Confirm:
       match_entry(field);
       break;
-    default:
-      type_character(field, key);
+    case EntryKey::Character:
+      type_character(field, character);
       break;
   }
   return -1;
@@ -104,18 +133,15 @@ int port_entry() {
   PortEntryField field;
   while (field.result < 0) {
     set_cursor(ENTRY_ROW, ENTRY_COLUMN + field.count);
-    std::uint8_t key = read_key();
-    if (state.last_scan_code == scan::F10) {
-      state.last_scan_code = 0;
-      key = ascii::ENTER;
-    }
-    if (field.keep_current && state.last_scan_code == 0 && key == ascii::ENTER) {
+    Keystroke key = read_key();
+    EntryKey meaning = classify_entry_key(key);
+    if (field.keep_current && meaning == EntryKey::Confirm) {
       field.result = settings_block.port_code - '0';
       break;
     }
     field.keep_current = false;
     field.rejected = false;
-    int ended = handle_entry_key(field, key);
+    int ended = handle_entry_key(field, meaning, key.ascii);
     if (ended >= 0) return ended;
     if (!field.keep_current && !field.rejected && field.result < 0) {
       put_text(NORMAL, ENTRY_ROW, ENTRY_COLUMN, field.cells);
@@ -126,3 +152,5 @@ int port_entry() {
   apply_port_code(field.result);
   return PORT_ACCEPTED;
 }
+
+}  // namespace ribbonet

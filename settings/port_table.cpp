@@ -1,6 +1,8 @@
 // The port table and its matching.
 #include "settings/port_table.h"
 
+namespace ribbonet {
+
 const PortEntry port_table[PORT_TABLE_ROWS] = {
     {0, "LPT1 "}, {1, "LPT2 "}, {2, "LPT3 "}, {3, "COM1 "}, {4, "COM2 "}, {5, "PRN  "},
     {0, "LPT1:"}, {1, "LPT2:"}, {2, "LPT3:"}, {3, "COM1:"}, {4, "COM2:"},
@@ -14,3 +16,5 @@ int match_port_name(const char* entry) {
   }
   return -1;
 }
+
+}  // namespace ribbonet

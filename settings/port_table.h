@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace ribbonet {
+
 inline constexpr int PORT_NAME_LENGTH = 5;
 
 struct PortEntry {
@@ -16,3 +18,5 @@ extern const PortEntry port_table[PORT_TABLE_ROWS];
 
 // The port code whose name equals the first five characters of the entry, or -1.
 int match_port_name(const char* entry);
+
+}  // namespace ribbonet

@@ -1,14 +1,16 @@
 // F7: the printer and port dialog: the printer letter, then the PRINT TO: field.
 #include "settings/printer_dialog.h"
 
-#include "app/main_loop.h"
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "console/console_services.h"
+#include "console/read_key.h"
 #include "platform/scan_codes.h"
 #include "settings/port_entry.h"
 #include "settings/port_table.h"
 #include "settings/save_settings.h"
 #include "typing/typing_screen.h"
+
+namespace ribbonet {
 
 namespace {
 
@@ -34,8 +36,7 @@ const char* current_port_name() {
 
 void write_letter(int column) {
   set_cursor(LETTER_ROW, column);
-  state.text_attribute = NORMAL;
-  write_cell(static_cast<std::uint8_t>(state.printer_type));
+  write_cell(static_cast<std::uint8_t>(state.printer.printer_type), NORMAL);
 }
 
 // Waits at the letter; returns the key that leaves it (ENTER, TAB or ESC; a letter counts as
@@ -43,21 +44,21 @@ void write_letter(int column) {
 std::uint8_t ask_printer_letter(int column) {
   for (;;) {
     set_cursor(LETTER_ROW, column);
-    std::uint8_t key = read_key();
-    if (state.last_scan_code == scan::F10) return ascii::ENTER;
-    if (state.last_scan_code == 0) {
-      switch (key) {
+    Keystroke key = read_key();
+    if (is_extended(key, scan::F10)) return ascii::ENTER;
+    if (key.scan == 0) {
+      switch (key.ascii) {
         case ascii::ESC:
         case ascii::ENTER:
         case ascii::TAB:
-          return key;
+          return key.ascii;
         case 'L':
         case 'l':
-          state.printer_type = LETTER_QUALITY;
+          state.printer.printer_type = LETTER_QUALITY;
           return ascii::ENTER;
         case 'D':
         case 'd':
-          state.printer_type = DOT_MATRIX;
+          state.printer.printer_type = DOT_MATRIX;
           return ascii::ENTER;
         default:
           break;
@@ -72,7 +73,7 @@ bool ask_printer_and_port(int letter_column) {
   for (;;) {
     put_text(NORMAL, 23, 42, current_port_name());
     write_letter(letter_column);
-    char letter_to_restore = state.printer_type;
+    char letter_to_restore = state.printer.printer_type;
     std::uint8_t key = ask_printer_letter(letter_column);
     write_letter(letter_column);
     int ended = key == ascii::ESC ? PORT_ENTRY_ESCAPED : port_entry();
@@ -82,7 +83,7 @@ bool ask_printer_and_port(int letter_column) {
       case PORT_ENTRY_BACK:
         continue;
       default:
-        state.printer_type = letter_to_restore;
+        state.printer.printer_type = letter_to_restore;
         return false;
     }
   }
@@ -100,3 +101,5 @@ void printer_dialog() {
   clear_rows(18, 24);
   redraw_typing_screen();
 }
+
+}  // namespace ribbonet

@@ -3,6 +3,10 @@
 
 #include "console/screen_items.h"
 
+namespace ribbonet {
+
 extern const ScreenItemTable printer_dialog_items;
 
 void printer_dialog();
+
+}  // namespace ribbonet

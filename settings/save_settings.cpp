@@ -1,13 +1,16 @@
 // Writes the port code and the printer letter into the program's file, behind the marker.
 #include "settings/save_settings.h"
 
-#include "app/main_loop.h"
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "console/message_line.h"
+#include "console/read_key.h"
 #include "console/screen_items.h"
+#include "console/screen_layout.h"
 #include "platform/machine.h"
 #include "platform/own_executable.h"
 #include "platform/settings_file.h"
+
+namespace ribbonet {
 
 namespace {
 
@@ -28,7 +31,7 @@ bool write_settings_bytes() {
   if (!platform::machine().own_file_name(name, sizeof name)) return false;
   platform::RawFile file = platform::open_settings_file(name);
   bool saved = false;
-  const char bytes[2] = {settings_block.port_code, state.printer_type};
+  const char bytes[2] = {settings_block.port_code, state.printer.printer_type};
   if (file.access != platform::FileAccess::None && is_our_file(file, offset)) {
     switch (file.access) {
       case platform::FileAccess::Writable:
@@ -51,6 +54,8 @@ bool write_settings_bytes() {
 void save_settings() {
   if (write_settings_bytes()) return;
   clear_rows(18, 24);
-  show_message(MessageId::CouldNotSave, false, 20);
+  show_message(MessageId::CouldNotSave, false, NOTICE_ROW);
   read_key();
 }
+
+}  // namespace ribbonet

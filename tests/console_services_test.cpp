@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "console/message_line.h"
 #include "console/screen_items.h"
 #include "platform/scripted_machine.h"
+
+using namespace ribbonet;
 
 namespace {
 
@@ -42,7 +44,7 @@ TEST_F(Console, CellHoldingZeroReadsAsSpace) {
 
 TEST_F(Console, WriteCellLeavesCursorTeletypeWrapsAndScrolls) {
   set_cursor(3, 79);
-  write_cell('a');
+  write_cell('a', NORMAL);
   EXPECT_EQ(cursor_column(), 79);
   write_teletype('b');
   EXPECT_EQ(at(3, 79).character, 'b');
@@ -61,10 +63,8 @@ TEST_F(Console, WriteCellLeavesCursorTeletypeWrapsAndScrolls) {
 }
 
 TEST_F(Console, TeletypeControlsAndKeptAttribute) {
-  state.text_attribute = REVERSE;
   set_cursor(5, 10);
-  write_cell(' ');
-  state.text_attribute = NORMAL;
+  write_cell(' ', REVERSE);
   write_teletype('x');
   EXPECT_EQ(at(5, 10).attribute, REVERSE);
   EXPECT_EQ(at(5, 10).character, 'x');
@@ -86,10 +86,11 @@ TEST_F(Console, ScrollWindowMovesOnlyTheWindow) {
   put_text(NORMAL, 3, 0, "three");
   put_text(NORMAL, 4, 0, "four");
   put_text(NORMAL, 16, 0, "outside");
-  state.text_attribute = NORMAL;
-  scroll_window_up(1, 3, 0, 15, 79);
+  scroll_window_up(1, 3, 0, 15, 79, REVERSE);
   EXPECT_EQ(row(3).substr(0, 4), "four");
   EXPECT_EQ(row(15), std::string(80, ' '));
+  EXPECT_EQ(at(15, 0).attribute, REVERSE);  // the row that came in is of the given attribute
+  EXPECT_EQ(at(14, 0).attribute, NORMAL);
   EXPECT_EQ(row(16).substr(0, 7), "outside");
 }
 
@@ -123,13 +124,18 @@ TEST_F(Console, OtherVideoModesBecomeMode2) {
   EXPECT_EQ(machine.video.mode, 7);
 }
 
-TEST_F(Console, ReadKeystrokeGivesScanCodesOfExtendedKeys) {
+TEST_F(Console, ReadKeystrokeKnowsPlainKeysByTheirCharacterAlone) {
   machine.add_key({0, 0x3E});
   machine.add_key({27, 0x01});
-  EXPECT_EQ(read_keystroke(), 0);
-  EXPECT_EQ(state.last_scan_code, 0x3E);
-  EXPECT_EQ(read_keystroke(), 27);
-  EXPECT_EQ(state.last_scan_code, 0);
+  Keystroke f4 = read_keystroke();
+  EXPECT_EQ(f4.ascii, 0);
+  EXPECT_EQ(f4.scan, 0x3E);
+  EXPECT_TRUE(is_extended(f4, 0x3E));
+  Keystroke esc = read_keystroke();
+  EXPECT_EQ(esc.ascii, 27);
+  EXPECT_EQ(esc.scan, 0);
+  EXPECT_TRUE(is_plain(esc, 27));
+  EXPECT_FALSE(is_extended(esc, 0));
 }
 
 TEST_F(Console, DrainKeysForEmptiesTheBuffer) {
@@ -144,15 +150,14 @@ TEST_F(Console, DrainKeysForEmptiesTheBuffer) {
   EXPECT_EQ(machine.keys_left(), 0u);
 }
 
-TEST_F(Console, PutTextStopsAtEightyAndKeepsItsAttribute) {
+TEST_F(Console, PutTextStopsAtEightyInItsAttribute) {
   std::string long_text(90, 'x');
   EXPECT_EQ(put_text(REVERSE, 2, 0, long_text.c_str()), 80);
   EXPECT_EQ(put_text(NORMAL, 2, 5, ""), 5);
-  EXPECT_EQ(state.text_attribute, NORMAL);
-  put_text(REVERSE, 3, 0, "a");
-  set_cursor(3, 1);
-  write_cell('b');
-  EXPECT_EQ(at(3, 1).attribute, REVERSE);
+  EXPECT_EQ(row(2), std::string(80, 'x'));
+  EXPECT_EQ(at(2, 0).attribute, REVERSE);
+  EXPECT_EQ(at(2, 79).attribute, REVERSE);
+  EXPECT_EQ(at(3, 0).attribute, NORMAL);
 }
 
 TEST_F(Console, MessagesAreCentredAndBlankTheRestWhenAsked) {
@@ -178,7 +183,7 @@ TEST_F(Console, MessagesAreCentredAndBlankTheRestWhenAsked) {
       EXPECT_EQ(row(20).substr(after), std::string(80 - after, ' '));
     else
       EXPECT_EQ(row(20).substr(after), std::string(80 - after, '#'));
-    EXPECT_EQ(state.message_row, 20);
+    EXPECT_EQ(state.screen.message_row, 20);
   }
   EXPECT_EQ(cursor_row(), 20);
   EXPECT_EQ(cursor_column(), 76);  // the prompt of the save failure waits after its blank

@@ -1,8 +1,10 @@
 // The editing keys in both modes: cursor moves, tabs, Backspace, Del, insert, tab stops.
 #include <gtest/gtest.h>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "session.h"
+
+using namespace ribbonet;
 
 using namespace keys;
 
@@ -160,7 +162,7 @@ TEST(Insert, NotValidInCharacterMode) {
   Session s;
   s.key(F3).key(INS);
   EXPECT_EQ(s.text(20, 23, 34), "Insert Not Valid In Character Mode");
-  EXPECT_EQ(state.insert_on, 0);
+  EXPECT_FALSE(state.typing.insert_on);
   EXPECT_EQ(s.cursor_row(), 15);
 }
 

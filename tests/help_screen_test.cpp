@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "screen_check.h"
 #include "session.h"
+
+using namespace ribbonet;
 
 using namespace keys;
 
@@ -13,7 +15,14 @@ TEST(HelpScreen, ShowsItsTableWithTheCursorHidden) {
   Session s;
   s.key(F1);
   expect_screen_is_table(s, help_items);
-  EXPECT_EQ(help_items.count, 39);
+  // The eight function keys, one a row, each with its name and what it does.
+  for (int row = 5; row <= 12; ++row) {
+    const char name[] = {'F', static_cast<char>('0' + row - 3), 0};
+    EXPECT_EQ(s.text(row, 4, 2), name) << row;
+    EXPECT_EQ(s.attr(row, 4), 112) << row;
+    EXPECT_NE(s.text(row, 7, 1), " ") << row;
+    EXPECT_NE(s.text(row, 25, 1), " ") << row;
+  }
   EXPECT_EQ(s.text(1, 30, 18), "TYPING SCREEN HELP");
   EXPECT_EQ(s.text(12, 4, 14), "F9 Exit to DOS");
   EXPECT_EQ(s.text(23, 53, 27), "F10 Return to Typing Screen");  // ends on the last column

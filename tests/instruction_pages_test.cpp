@@ -7,9 +7,11 @@
 #include <set>
 #include <string>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "screen_check.h"
 #include "session.h"
+
+using namespace ribbonet;
 
 using namespace keys;
 
@@ -145,7 +147,6 @@ TEST(InstructionPages, ContentsPage) {
   Session s;
   open_page(s, 0);
   expect_screen_is_table(s, contents_items);
-  EXPECT_EQ(contents_items.count, 25);
   EXPECT_EQ(s.text(0, 26, 27), "THE RIBBONETTE INSTRUCTIONS");
   EXPECT_EQ(s.text(1, 26, 27), std::string(26, '-') + " ");
   EXPECT_EQ(s.text(3, 31, 17), "Table Of Contents");
@@ -188,8 +189,12 @@ TEST(InstructionPages, ViewerHelpScreen) {
   Session s;
   s.key(F2).key(F1);
   expect_screen_is_table(s, instructions_help_items);
-  EXPECT_EQ(instructions_help_items.count, 18);
-  for (int row : {8, 10, 12, 14, 16, 18}) EXPECT_EQ(s.attr(row, 1), 112) << row;
+  const std::pair<int, const char*> key_names[] = {{8, "Home"},  {10, "End "}, {12, "PgDn"},
+                                                   {14, "PgUp"}, {16, "F3  "}, {18, "F10 "}};
+  for (auto [row, name] : key_names) {
+    EXPECT_EQ(s.text(row, 1, 4), name) << row;
+    EXPECT_EQ(s.attr(row, 1), 112) << row;
+  }
   EXPECT_EQ(s.text(12, 1, 66),
             "PgDn   Next Page       Displays the next page of the Instructions.");
   EXPECT_EQ(s.text(8, 24, 31), "Displays the Table of Contents.");
@@ -236,7 +241,7 @@ TEST(InstructionPages, TheManualSaysWhatTheProgramDoes) {
     Session s({.printer_type = 'L'});
     s.type("hello").keys({LEFT, LEFT, LEFT, INS, F3});
     EXPECT_EQ(s.status(), "Column: 15");
-    EXPECT_EQ(state.insert_on, 0);
+    EXPECT_FALSE(state.typing.insert_on);
     EXPECT_EQ(s.printed(), std::string(9, ' ') + "hello\b ");
   }
 }

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "session.h"
+
+using namespace ribbonet;
 
 using namespace keys;
 
@@ -84,7 +86,7 @@ TEST(InstructionsViewer, KeysAndThePageTheyEndOn) {
     EXPECT_EQ(shown_page(s), c.page) << c.name;
     EXPECT_EQ(s.tones(), c.tones) << c.name;
     s.machine();
-    EXPECT_EQ(state.current_page, c.page) << c.name;
+    EXPECT_EQ(state.dialogs.current_page, c.page) << c.name;
   }
 }
 

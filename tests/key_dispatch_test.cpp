@@ -7,18 +7,25 @@
 
 #include "session.h"
 
+using namespace ribbonet;
+
 using namespace keys;
 
 TEST(KeyDispatch, EveryBoundKeyIsBoundOnceToItsOwnOperation) {
-  std::set<std::uint8_t> scans;
+  std::set<std::pair<std::uint8_t, std::uint8_t>> bound;
   std::set<KeyOperation> operations;
   for (const KeyBinding& binding : typing_keys) {
-    EXPECT_TRUE(scans.insert(binding.scan).second) << int(binding.scan);
-    EXPECT_TRUE(operations.insert(binding.operation).second) << int(binding.scan);
+    const auto key = std::make_pair(binding.key.ascii, binding.key.scan);
+    EXPECT_TRUE(bound.insert(key).second) << int(binding.key.ascii) << "/" << int(binding.key.scan);
+    EXPECT_TRUE(operations.insert(binding.operation).second) << int(binding.key.scan);
     EXPECT_NE(binding.operation, nullptr);
+    // A key is plain (a character, scan code 0) or extended (ASCII 0), as the console gives it.
+    EXPECT_TRUE((binding.key.ascii == 0) != (binding.key.scan == 0)) << int(binding.key.scan);
   }
-  for (std::uint8_t unbound : {scan::UP, scan::DOWN, scan::PGUP, scan::PGDN, scan::F10})
-    EXPECT_EQ(operation_for(unbound), nullptr);
+  for (Keystroke bound_key : {ENTER, BACKSPACE, TAB, SHIFT_TAB, F9})
+    EXPECT_NE(operation_for(bound_key), nullptr) << int(bound_key.ascii);
+  for (Keystroke unbound : {UP, DOWN, PGUP, PGDN, F10, plain('a'), SPACE, ESC})
+    EXPECT_EQ(operation_for(unbound), nullptr) << int(unbound.ascii) << "/" << int(unbound.scan);
 }
 
 TEST(KeyDispatch, ExitQuestionOtherAnswersGoBackToTyping) {

@@ -2,8 +2,10 @@
 // mode's echo with the left margin laid first.
 #include <gtest/gtest.h>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "session.h"
+
+using namespace ribbonet;
 
 using namespace keys;
 
@@ -31,7 +33,7 @@ TEST(LinePrinting, EnterPrintsTheLineWithItsMargin) {
   EXPECT_EQ(s.text(14, 9, 9), "Dear Sir,");
   EXPECT_EQ(s.row(15), blanks(80));
   EXPECT_EQ(s.status(), "Column: 10");
-  EXPECT_EQ(state.head_column, 0);
+  EXPECT_EQ(state.printer.head_column, 0);
 }
 
 TEST(LinePrinting, EnterOnAnEmptyLineSendsOneBlank) {
@@ -111,7 +113,7 @@ TEST(CharacterMode, TheMarginIsLaidBeforeTheFirstCharacterOnly) {
   Session s({.printer_type = 'L'});
   s.key(F3).type("ab");
   EXPECT_EQ(s.printed(), MARGIN + "ab");
-  EXPECT_EQ(state.head_column, 11);
+  EXPECT_EQ(state.printer.head_column, 11);
   s.key(ENTER);
   EXPECT_EQ(s.printed(), MARGIN + "ab\r\n");
   EXPECT_EQ(s.text(14, 9, 2), "ab");
@@ -124,10 +126,10 @@ TEST(CharacterMode, DotMatrixBringsTheHeadBackAfterEveryCharacter) {
   for (int head = 0; head < 9; ++head) expected += " \r" + blanks(head + 1);
   expected += "a\r" + blanks(10);
   EXPECT_EQ(s.printed(), expected);
-  EXPECT_EQ(state.head_column, 10);
+  EXPECT_EQ(state.printer.head_column, 10);
   s.key(BACKSPACE);  // a backspace goes alone
   EXPECT_EQ(s.printed(), expected + "\b");
-  EXPECT_EQ(state.head_column, 9);
+  EXPECT_EQ(state.printer.head_column, 9);
 }
 
 TEST(CharacterMode, TypingPastTheMarginIsRefused) {

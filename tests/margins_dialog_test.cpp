@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "session.h"
+
+using namespace ribbonet;
 
 using namespace keys;
 
@@ -138,8 +140,8 @@ TEST(MarginsDialog, EscapeRestoresMarginsAndFields) {
   Session s;
   s.key(F4).type("25").key(ENTER).type("99").key(ENTER).key(ESC);
   s.settle();
-  EXPECT_EQ(state.left_margin, 10);
-  EXPECT_EQ(state.right_margin, 70);
+  EXPECT_EQ(state.margins.left_margin, 10);
+  EXPECT_EQ(state.margins.right_margin, 70);
   EXPECT_EQ(s.text(22, 0, 2), "F1");  // the typing screen's lower rows are back
   EXPECT_EQ(s.cell(17, 9), '[');
   EXPECT_EQ(s.cell(17, 24), 0xC5);
@@ -152,8 +154,8 @@ TEST(MarginsDialog, AcceptedMarginsMoveTheBrackets) {
   Session s;
   set_margins(s, "20", "60");
   s.settle();
-  EXPECT_EQ(state.left_margin, 20);
-  EXPECT_EQ(state.right_margin, 60);
+  EXPECT_EQ(state.margins.left_margin, 20);
+  EXPECT_EQ(state.margins.right_margin, 60);
   std::string ruler = s.row(17);
   EXPECT_EQ(ruler[9], '1');
   EXPECT_EQ(ruler[69], '7');

@@ -1,8 +1,10 @@
 // F3: switching modes hands the line over between the two ways of printing.
 #include <gtest/gtest.h>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "session.h"
+
+using namespace ribbonet;
 
 using namespace keys;
 
@@ -46,7 +48,7 @@ TEST(ModeSwitch, LineToCharacterParksTheHeadUnderTheCursor) {
 TEST(ModeSwitch, InsertIsSwitchedOffFirst) {
   Session s;
   s.type("ab").key(INS).key(F3).settle();
-  EXPECT_EQ(state.insert_on, 0);
+  EXPECT_FALSE(state.typing.insert_on);
   EXPECT_EQ(s.text(18, 71, 9), "         ");
   EXPECT_FALSE(s.cursor_block());
   EXPECT_EQ(s.text(18, 23, 9), "Character");
@@ -64,7 +66,7 @@ TEST(ModeSwitch, CharacterToLineEndsThePaperLine) {
 TEST(ModeSwitch, AnOpenPaperLineIsContinuedInLineMode) {
   Session s({.printer_type = 'L'});
   s.key(F3).key(TAB).key(F3).settle();  // the head stands at column 15, nothing typed
-  EXPECT_EQ(state.head_column, 14);
+  EXPECT_EQ(state.printer.head_column, 14);
   s.type("x").key(ENTER);
   EXPECT_EQ(s.printed(), MARGIN + "     " + "x\r\n");
 }

@@ -1,8 +1,10 @@
 // F8: the line finished as ENTER does, the history emptied, a form feed.
 #include <gtest/gtest.h>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "session.h"
+
+using namespace ribbonet;
 
 using namespace keys;
 
@@ -17,7 +19,7 @@ TEST(PageFeed, EmptyLineInCharacterMode) {
   EXPECT_EQ(s.printed(), MARGIN + "first\r\n\r\n\f");
   for (int r = 3; r <= 15; ++r) EXPECT_EQ(s.row(r), BLANK_ROW) << r;
   EXPECT_EQ(s.status(), "Column: 10");
-  EXPECT_EQ(state.head_column, 0);
+  EXPECT_EQ(state.printer.head_column, 0);
 }
 
 TEST(PageFeed, TextAfterTheCursorMovesToTheNewPage) {

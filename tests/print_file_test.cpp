@@ -9,6 +9,8 @@
 
 #include "instructions/instruction_pages.h"
 
+using namespace ribbonet;
+
 namespace {
 
 std::string print_file() {

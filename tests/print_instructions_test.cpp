@@ -7,10 +7,12 @@
 #include <fstream>
 #include <string>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "instructions/print_file_places.h"
 #include "platform/program_location.h"
 #include "session.h"
+
+using namespace ribbonet;
 
 using namespace keys;
 namespace fs = std::filesystem;
@@ -44,9 +46,8 @@ class PrintInstructions : public ::testing::Test {
   }
   static void expect_run_ended_cleanly(Session& s) {
     s.machine();
-    EXPECT_EQ(state.head_column, 0);
-    EXPECT_EQ(state.typing_output, 1);
-    EXPECT_EQ(state.abort_printing, 0);
+    EXPECT_EQ(state.printer.head_column, 0);
+    EXPECT_FALSE(state.printer.abort_printing);
   }
 
  private:

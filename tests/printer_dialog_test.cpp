@@ -4,9 +4,11 @@
 
 #include <string>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "program_copy.h"
 #include "session.h"
+
+using namespace ribbonet;
 
 using namespace keys;
 
@@ -57,7 +59,7 @@ TEST_F(PrinterDialog, LetterKeys) {
     EXPECT_EQ(s.cursor_column(), 42);
     EXPECT_EQ(s.tones(), 0);
     s.settle();
-    EXPECT_EQ(state.printer_type, c.letter);
+    EXPECT_EQ(state.printer.printer_type, c.letter);
   }
   Session s;
   s.key(F7).keys({plain('x'), plain('1'), UP, SHIFT_TAB});
@@ -109,8 +111,8 @@ TEST_F(PrinterDialog, PortEntryMatchesTheTable) {
     s.settle();
     char expected_code = c.port_code == 0 ? '0' : c.port_code;
     EXPECT_EQ(settings_block.port_code, expected_code);
-    EXPECT_EQ(state.parallel_port, c.parallel);
-    EXPECT_EQ(state.serial_port, c.serial);
+    EXPECT_EQ(state.printer.parallel_port, c.parallel);
+    EXPECT_EQ(state.printer.serial_port, c.serial);
     EXPECT_EQ(s.text(22, 0, 2), "F1");  // back on the typing screen
   }
 }
@@ -164,7 +166,7 @@ TEST_F(PrinterDialog, AcceptedPortPrintsAtOnce) {
   EXPECT_EQ(s.printed(COM2), "         hi\r\n");
   EXPECT_EQ(s.printed(LPT1), "");
   s.settle();
-  EXPECT_EQ(state.printer_type, 'L');
+  EXPECT_EQ(state.printer.printer_type, 'L');
   // PRN prints on the first parallel port and is shown by its own name.
   s.key(F7).key(ENTER).type("prn").key(ENTER).type("ok").key(ENTER);
   EXPECT_EQ(s.printed(LPT1), "         ok\r\n");
@@ -205,10 +207,10 @@ TEST_F(PrinterDialog, EscapeRestoresTheLetter) {
     s.key(F7).keys(c.keys);
     EXPECT_EQ(s.text(22, 0, 2), "F1");
     s.settle();
-    EXPECT_EQ(state.printer_type, c.letter);
+    EXPECT_EQ(state.printer.printer_type, c.letter);
     EXPECT_EQ(settings_block.port_code, '0');
-    EXPECT_EQ(state.parallel_port, 0);
-    EXPECT_EQ(state.serial_port, -1);
+    EXPECT_EQ(state.printer.parallel_port, 0);
+    EXPECT_EQ(state.printer.serial_port, -1);
     EXPECT_EQ(ProgramCopy::read(copy_.file()), before);  // nothing saved
   }
 }

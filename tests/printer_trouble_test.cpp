@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "app/program_state.h"
-#include "session.h"
+#include "base/program_state.h"
 #include "paper/paper_model.h"
 #include "paper/sheet_text.h"
+#include "session.h"
+
+using namespace ribbonet;
 
 using namespace keys;
 
@@ -54,7 +56,7 @@ TEST(PrinterNotReady, F10OffersTheSameCharacterAgain) {
   EXPECT_EQ(s.text(14, 9, 5), "hello");
   EXPECT_EQ(s.text(1, 26, 28), "THE RIBBONETTE TYPING SCREEN");
   EXPECT_FALSE(s.cursor_hidden());
-  EXPECT_EQ(state.head_column, 0);
+  EXPECT_EQ(state.printer.head_column, 0);
 }
 
 // The terminal is shown the typing screen again before the port is tried again, so the user
@@ -85,8 +87,8 @@ TEST(PrinterNotReady, EscGivesUpTheRestOfTheLine) {
   EXPECT_EQ(s.printed(), MARGIN + "hel");  // no more of the line and no line end
   EXPECT_EQ(s.text(14, 9, 5), "hello");    // the line went into the history all the same
   EXPECT_EQ(s.row(15), std::string(80, ' '));
-  EXPECT_EQ(state.head_column, 0);
-  EXPECT_EQ(state.abort_printing, 1);
+  EXPECT_EQ(state.printer.head_column, 0);
+  EXPECT_TRUE(state.printer.abort_printing);
   EXPECT_FALSE(s.cursor_hidden());
   s.machine().port(LPT1).accept_limit = -1;
   s.type("next").key(ENTER);  // the next line clears the flag and prints on a line of its own
@@ -163,8 +165,8 @@ TEST(PrinterNotReady, CharacterModeGivesUpOneCharacterOnly) {
   s.key(F3).type("a");
   s.machine().port(LPT1).ready = false;
   s.type("b").key(ESC).settle();
-  EXPECT_EQ(state.abort_printing, 0);
-  EXPECT_EQ(state.head_column, 11);  // the given-up character still counts
+  EXPECT_FALSE(state.printer.abort_printing);
+  EXPECT_EQ(state.printer.head_column, 11);  // the given-up character still counts
   s.machine().port(LPT1).ready = true;
   s.type("c");
   EXPECT_EQ(s.printed(), MARGIN + "ac");
@@ -176,7 +178,7 @@ TEST(PrinterNotReady, SerialPortIsUsedForCom) {
   s.type("x").key(ENTER);
   EXPECT_EQ(s.printed(COM1), MARGIN + "x\r\n");
   EXPECT_EQ(s.printed(LPT1), "");
-  EXPECT_EQ(state.parallel_port, -1);
+  EXPECT_EQ(state.printer.parallel_port, -1);
 }
 
 TEST(PrinterNotReady, PrnPrintsToTheFirstParallelPort) {
@@ -202,5 +204,5 @@ TEST(PrinterNotReady, InsertModeSurvivesTheScreen) {
   s.type("ab").key(HOME).key(INS).key(ENTER).key(ESC);
   EXPECT_EQ(s.text(18, 71, 9), "Inserting");
   EXPECT_TRUE(s.cursor_block());
-  EXPECT_EQ(state.insert_on, 1);
+  EXPECT_TRUE(state.typing.insert_on);
 }

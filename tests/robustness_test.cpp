@@ -2,10 +2,12 @@
 // kept as a small case of its own.
 #include <gtest/gtest.h>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "fuzz/invariants.h"
 #include "fuzz/key_stream.h"
 #include "session.h"
+
+using namespace ribbonet;
 
 using namespace keys;
 
@@ -37,27 +39,30 @@ TEST(KeyStreamHarness, RulesNoticeABrokenStateOrScreen) {
     const char* what;
     void (*apply)();
   } breakages[] = {
-      {"left margin 0", [] { state.left_margin = 0; }},
-      {"margins crossed", [] { state.right_margin = state.left_margin; }},
-      {"column past the margin", [] { state.column = static_cast<int16>(state.right_margin + 2); }},
+      {"left margin 0", [] { state.margins.left_margin = 0; }},
+      {"margins crossed", [] { state.margins.right_margin = state.margins.left_margin; }},
+      {"column past the margin",
+       [] { state.typing.column = static_cast<int16>(state.margins.right_margin + 2); }},
       {"insert in Character mode",
        [] {
-         state.typing_mode = TypingMode::Character;
-         state.insert_on = 1;
+         state.typing.typing_mode = TypingMode::Character;
+         state.typing.insert_on = true;
        }},
-      {"switching between keys", [] { state.typing_mode = TypingMode::Switching; }},
-      {"two ports", [] { state.serial_port = 0; }},
-      {"no port", [] { state.parallel_port = -1; }},
-      {"bracket lost", [] { state.ruler[state.left_margin - 1] = 'T'; }},
-      {"digits stale", [] { state.left_margin_digits[1] = '5'; }},
-      {"history slot twice", [] { state.history_order[3] = state.history_order[4]; }},
+      {"a mode neither Line nor Character",
+       [] { state.typing.typing_mode = static_cast<TypingMode>(2); }},
+      {"two ports", [] { state.printer.serial_port = 0; }},
+      {"no port", [] { state.printer.parallel_port = -1; }},
+      {"bracket lost", [] { state.margins.ruler[state.margins.left_margin - 1] = 'T'; }},
+      {"digits stale", [] { state.dialogs.left_margin_digits[1] = '5'; }},
+      {"history slot twice", [] { state.typing.history_order[3] = state.typing.history_order[4]; }},
       {"a letter lost from the screen", [] { video().cells[15][9].character = ' '; }},
-      {"history not shown", [] { state.history_lines[state.history_order[11]][0] = 'q'; }},
+      {"history not shown",
+       [] { state.typing.history_lines[state.typing.history_order[11]][0] = 'q'; }},
       {"marker left behind", [] { video().cells[17][3].attribute = 112; }},
       {"stale column figure", [] { video().cells[18][9].character = '9'; }},
       {"block cursor without insert", [] { video().cursor_start = 0; }},
-      {"indicator without insert", [] { state.insert_on = 1; }},
-      {"wrong mode label", [] { state.typing_mode = TypingMode::Character; }},
+      {"indicator without insert", [] { state.typing.insert_on = true; }},
+      {"wrong mode label", [] { state.typing.typing_mode = TypingMode::Character; }},
   };
   for (const Breakage& b : breakages) {
     Session s;

@@ -9,7 +9,7 @@
 #include "session.h"
 
 // Later items are drawn over earlier ones, as on the screen; every other cell is a normal blank.
-inline void expect_screen_is_table(Session& s, const ScreenItemTable& table) {
+inline void expect_screen_is_table(Session& s, const ribbonet::ScreenItemTable& table) {
   std::string chars[25];
   std::string attrs[25];
   for (int r = 0; r < 25; ++r) {
@@ -17,7 +17,7 @@ inline void expect_screen_is_table(Session& s, const ScreenItemTable& table) {
     attrs[r] = std::string(80, '\x07');
   }
   for (int i = 0; i < table.count; ++i) {
-    const ScreenItem& item = table.items[i];
+    const ribbonet::ScreenItem& item = table.items[i];
     for (int k = 0; item.text[k] != 0; ++k) {
       chars[item.row][item.column + k] = item.text[k];
       attrs[item.row][item.column + k] = static_cast<char>(item.attribute);

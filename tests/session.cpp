@@ -2,7 +2,9 @@
 #include "session.h"
 
 #include "app/main_loop.h"
-#include "app/program_state.h"
+#include "base/program_state.h"
+
+using namespace ribbonet;
 
 Session::Session(SessionOptions options) {
   reset_program_state();

@@ -16,12 +16,14 @@
 #include <string>
 #include <vector>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "platform/own_executable.h"
 #include "platform/settings_file.h"
 #include "program_copy.h"
 #include "session.h"
 #include "settings/save_settings.h"
+
+using namespace ribbonet;
 
 using namespace keys;
 namespace fs = std::filesystem;
@@ -131,7 +133,7 @@ TEST(SettingsStore, NextStartUsesTheSavedSettings) {
   s.type("hi").key(ENTER);
   EXPECT_EQ(s.printed(COM2), "         hi\r\n");
   s.settle();
-  EXPECT_EQ(state.printer_type, 'L');
+  EXPECT_EQ(state.printer.printer_type, 'L');
   s.key(F7);
   EXPECT_EQ(s.text(23, 42, 5), "COM2 ");
   EXPECT_EQ(s.cell(18, 62), 'L');
@@ -209,7 +211,7 @@ TEST(SettingsStore, FilesThatAreNotThisBuildAreLeftAlone) {
     s.type("hi").key(ENTER);
     EXPECT_EQ(s.printed(COM2), "         hi\r\n");
     s.settle();
-    EXPECT_EQ(state.printer_type, 'L');
+    EXPECT_EQ(state.printer.printer_type, 'L');
     if (is_file) {
       EXPECT_EQ(ProgramCopy::read(copy.file()), before);
       EXPECT_EQ(fs::status(copy.file()).permissions(), permissions);

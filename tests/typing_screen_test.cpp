@@ -1,8 +1,10 @@
 // The typing screen as it appears at start, the ruler, the status line and the margin bell.
 #include <gtest/gtest.h>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "session.h"
+
+using namespace ribbonet;
 
 using namespace keys;
 
@@ -47,13 +49,58 @@ TEST(TypingScreen, FirstKeyClearsTheNoticeAndStillActs) {
   EXPECT_EQ(s.status(), "Column: 11");
 }
 
+namespace {
+
+// Everything the user can see or get from the program: every cell and its attribute, the
+// cursor and its shape, and the paper.
+struct Seen {
+  std::string cells;
+  std::string attributes;
+  int cursor_row;
+  int cursor_column;
+  bool cursor_hidden;
+  bool cursor_block;
+  std::string paper;
+};
+
+Seen seen(Session& s) {
+  Seen now{s.screen(),       "",         s.cursor_row(), s.cursor_column(), s.cursor_hidden(),
+           s.cursor_block(), s.printed()};
+  for (int r = 0; r < 25; ++r)
+    for (int c = 0; c < 80; ++c) now.attributes.push_back(static_cast<char>(s.attr(r, c)));
+  return now;
+}
+
+}  // namespace
+
 TEST(TypingScreen, UnboundKeysBeepAndChangeNothing) {
-  for (Keystroke k : {UP, DOWN, PGUP, PGDN, F10, extended(0x1E)}) {
-    Session s;
-    std::string before = s.screen();
-    s.type("x").key(k);
-    EXPECT_EQ(s.tones(), 1);
-    EXPECT_EQ(s.status(), "Column: 11");
+  struct Mode {
+    const char* name;
+    std::initializer_list<Keystroke> setup;  // after "hello": the mode and the cursor
+  } modes[] = {
+      {"Line, insert on, cursor inside the text", {LEFT, LEFT, INS}},
+      {"Character", {F3}},
+  };
+  const Keystroke unbound[] = {
+      UP, DOWN, PGUP, PGDN, F10, extended(0x1E) /* Alt-A */, extended(0x85) /* F11 */};
+  for (const Mode& mode : modes) {
+    for (Keystroke k : unbound) {
+      Session s;
+      s.type("hello").keys(mode.setup);
+      Seen before = seen(s);
+      int tones = s.tones();
+      s.key(k);
+      Seen after = seen(s);
+      std::string what = std::string(mode.name) + ", scan " + std::to_string(k.scan);
+      EXPECT_EQ(s.tones(), tones + 1) << what;
+      EXPECT_EQ(after.cells, before.cells) << what;
+      EXPECT_EQ(after.attributes, before.attributes) << what;
+      EXPECT_EQ(after.cursor_row, before.cursor_row) << what;
+      EXPECT_EQ(after.cursor_column, before.cursor_column) << what;
+      EXPECT_EQ(after.cursor_hidden, before.cursor_hidden) << what;
+      EXPECT_EQ(after.cursor_block, before.cursor_block) << what;
+      EXPECT_EQ(after.paper, before.paper) << what;
+    }
   }
 }
 

@@ -1,7 +1,9 @@
 // The cursor column: the ruler marker, the status figures and the margin bell move with it.
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "console/console_services.h"
 #include "typing/typing_screen.h"
+
+namespace ribbonet {
 
 char ruler_mark(int index) {
   int column = index + 1;
@@ -14,7 +16,7 @@ namespace {
 
 // The marker and the cursor stop on the right margin's cell.
 int marker_cell(int column) {
-  return column < state.right_margin ? column - 1 : state.right_margin - 1;
+  return column < state.margins.right_margin ? column - 1 : state.margins.right_margin - 1;
 }
 
 void write_two_digits(int row, int screen_column, int value) {
@@ -26,22 +28,22 @@ void write_two_digits(int row, int screen_column, int value) {
 }  // namespace
 
 void move_to_column(int new_column) {
-  bool ring = new_column == state.right_margin - 9 && new_column > state.column;
+  bool ring = new_column == state.margins.right_margin - 9 && new_column > state.typing.column;
 
-  set_cursor(RULER_ROW, marker_cell(state.column));
+  set_cursor(RULER_ROW, marker_cell(state.typing.column));
   std::uint8_t old_mark = read_char_at_cursor();
-  state.text_attribute = NORMAL;
-  write_cell(old_mark);
+  write_cell(old_mark, NORMAL);
 
   int marker = marker_cell(new_column);
   set_cursor(RULER_ROW, marker);
   std::uint8_t new_mark = read_char_at_cursor();
-  state.text_attribute = REVERSE;
-  write_cell(new_mark);
+  write_cell(new_mark, REVERSE);
 
-  state.column = static_cast<int16>(new_column);
-  write_two_digits(STATUS_ROW, 8, state.column);
-  write_two_digits(STATUS_ROW, 58, state.right_margin + 1 - state.column);
+  state.typing.column = static_cast<int16>(new_column);
+  write_two_digits(STATUS_ROW, COLUMN_FIGURE, state.typing.column);
+  write_two_digits(STATUS_ROW, SPACES_FIGURE, state.margins.right_margin + 1 - state.typing.column);
   set_cursor(TYPING_ROW, marker);
   if (ring) beep();
 }
+
+}  // namespace ribbonet

@@ -1,5 +1,5 @@
 // Del and Backspace, and the insert mode switch.
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "console/console_services.h"
 #include "console/message_line.h"
 #include "console/screen_items.h"
@@ -8,42 +8,41 @@
 #include "typing/line_buffer.h"
 #include "typing/typing_screen.h"
 
+namespace ribbonet {
+
 void delete_char() {
-  if (state.typing_mode == TypingMode::Character) {
+  if (state.typing.typing_mode == TypingMode::Character) {
     beep();
     return;
   }
   int end = last_text_column();
-  if (end < state.column) return;
-  for (int k = state.column; k < end; ++k) state.line_buffer[k] = state.line_buffer[k + 1];
-  state.line_buffer[end] = ' ';
-  redraw_line_from(state.column, end);
-  move_to_column(state.column);
+  if (end < state.typing.column) return;
+  for (int k = state.typing.column; k < end; ++k)
+    state.typing.line_buffer[k] = state.typing.line_buffer[k + 1];
+  state.typing.line_buffer[end] = ' ';
+  redraw_line_from(state.typing.column, end);
+  move_to_column(state.typing.column);
 }
 
 void backspace() {
-  if (state.column <= state.left_margin) {
+  if (state.typing.column <= state.margins.left_margin) {
     beep();
     return;
   }
-  move_to_column(state.column - 1);
-  if (state.typing_mode == TypingMode::Line) delete_char();
+  move_to_column(state.typing.column - 1);
+  if (state.typing.typing_mode == TypingMode::Line) delete_char();
   echo_to_printer(ascii::BACKSPACE);
 }
 
 void toggle_insert() {
-  if (state.typing_mode == TypingMode::Character) {
+  if (state.typing.typing_mode == TypingMode::Character) {
     show_message(MessageId::InsertNotValid, true, NOTICE_ROW);
-    move_to_column(state.column);
+    move_to_column(state.typing.column);
     return;
   }
-  if (state.insert_on == 1) {
-    put_text(NORMAL, STATUS_ROW, 71, "         ");
-    state.insert_on = 0;
-    normal_cursor();
-  } else {
-    put_text(REVERSE, STATUS_ROW, 71, "Inserting");
-    state.insert_on = 1;
-    insert_cursor();
-  }
+  state.typing.insert_on = !state.typing.insert_on;
+  draw_insert_indicator();
+  typing_cursor();
 }
+
+}  // namespace ribbonet

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace ribbonet {
+
 void overtype_char(std::uint8_t character);
 void insert_char(std::uint8_t character);
 void cursor_left();
@@ -16,3 +18,5 @@ void delete_char();
 void toggle_insert();
 void set_tab();
 void clear_tab();
+
+}  // namespace ribbonet

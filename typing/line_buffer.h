@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace ribbonet {
+
 int last_text_column();
 void redraw_line_from(int first, int last);
 void append_char(std::uint8_t character);
@@ -14,3 +16,5 @@ void carriage_return();
 void fill_line_buffer_with_blanks();
 // The history ring as at start: twelve blank lines, slot k on row 3 + k.
 void empty_history();
+
+}  // namespace ribbonet

@@ -2,44 +2,52 @@
 // leaving Character mode ends the paper line, whose characters are printed already.
 #include "typing/mode_switch.h"
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "platform/scan_codes.h"
 #include "printer/print_char.h"
 #include "typing/editing_keys.h"
 #include "typing/line_buffer.h"
 #include "typing/typing_screen.h"
 
+namespace ribbonet {
+
 namespace {
 
-void line_to_character() {
-  if (state.insert_on == 1) toggle_insert();
+// The line goes to paper as in Line mode, and the head is brought under the cursor.
+void to_character_mode() {
+  if (state.typing.insert_on) toggle_insert();
   int last = last_text_column();
-  if (last >= state.left_margin) {
-    int target = state.column < last ? last + 1 : state.column;
+  if (last >= state.margins.left_margin) {
+    int target = state.typing.column < last ? last + 1 : state.typing.column;
     print_line(0);
     move_to_column(target);
-    print_char(ascii::BACKSPACE);
-    for (int i = 0; i < target - last; ++i) print_char(' ');
+    print_char(ascii::BACKSPACE, PrintSource::Typing);
+    for (int i = 0; i < target - last; ++i) print_char(' ', PrintSource::Typing);
   }
-  state.typing_mode = TypingMode::Character;
+  state.typing.typing_mode = TypingMode::Character;
   draw_mode_label();
 }
 
-void character_to_line() {
-  if (last_text_column() >= state.left_margin) {
-    state.typing_mode = TypingMode::Switching;
-    print_line(1);
-  }
-  state.typing_mode = TypingMode::Line;
+// Its characters are on the paper already: only the paper line is ended, while the mode is
+// still Character so that the line is not sent again.
+void to_line_mode() {
+  if (last_text_column() >= state.margins.left_margin) print_line(1);
+  state.typing.typing_mode = TypingMode::Line;
   draw_mode_label();
+}
+
+void switch_mode_to(TypingMode mode) {
+  if (mode == TypingMode::Character)
+    to_character_mode();
+  else
+    to_line_mode();
 }
 
 }  // namespace
 
 void change_mode() {
-  state.typing_output = 1;
-  if (state.typing_mode == TypingMode::Line)
-    line_to_character();
-  else
-    character_to_line();
+  switch_mode_to(state.typing.typing_mode == TypingMode::Line ? TypingMode::Character
+                                                              : TypingMode::Line);
 }
+
+}  // namespace ribbonet

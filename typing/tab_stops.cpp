@@ -1,26 +1,28 @@
 // F5 and F6: tab stops on the ruler.
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "console/console_services.h"
 #include "typing/editing_keys.h"
 #include "typing/typing_screen.h"
 
+namespace ribbonet {
+
 namespace {
 
 void show_ruler_cell(char character) {
-  state.ruler[state.column - 1] = character;
-  set_cursor(RULER_ROW, state.column - 1);
+  state.margins.ruler[state.typing.column - 1] = character;
+  set_cursor(RULER_ROW, state.typing.column - 1);
   write_teletype(static_cast<std::uint8_t>(character));
-  move_to_column(state.column);
+  move_to_column(state.typing.column);
 }
 
 }  // namespace
 
 void set_tab() {
-  if (state.column > LINE_CELLS) {
+  if (state.typing.column > LINE_CELLS) {
     beep();
     return;
   }
-  char cell = state.ruler[state.column - 1];
+  char cell = state.margins.ruler[state.typing.column - 1];
   if (cell == 'T' || cell == '[' || cell == ']') {
     beep();
     return;
@@ -29,9 +31,11 @@ void set_tab() {
 }
 
 void clear_tab() {
-  if (state.column > LINE_CELLS || state.ruler[state.column - 1] != 'T') {
+  if (state.typing.column > LINE_CELLS || state.margins.ruler[state.typing.column - 1] != 'T') {
     beep();
     return;
   }
-  show_ruler_cell(ruler_mark(state.column - 1));
+  show_ruler_cell(ruler_mark(state.typing.column - 1));
 }
+
+}  // namespace ribbonet

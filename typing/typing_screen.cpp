@@ -1,10 +1,13 @@
 // The typing screen: start-up, full redraw and the fixed labels.
 #include "typing/typing_screen.h"
 
-#include "app/port_code.h"
-#include "app/program_state.h"
+#include "base/port_code.h"
+#include "base/program_state.h"
 #include "console/console_services.h"
+#include "printer/port_driver.h"
 #include "typing/line_buffer.h"
+
+namespace ribbonet {
 
 namespace {
 
@@ -36,13 +39,13 @@ const ScreenItem typing_screen_table[] = {
 constexpr std::uint8_t SEPARATOR = 196;
 
 void build_ruler() {
-  for (int i = 0; i < LINE_CELLS; ++i) state.ruler[i] = ruler_mark(i);
-  state.ruler[14] = 'T';
-  state.ruler[state.left_margin - 1] = '[';
-  state.ruler[state.right_margin - 1] = ']';
-  state.ruler[LINE_CELLS] = 0;
-  state.saved_under_left = ruler_mark(state.left_margin - 1);
-  state.saved_under_right = ruler_mark(state.right_margin - 1);
+  for (int i = 0; i < LINE_CELLS; ++i) state.margins.ruler[i] = ruler_mark(i);
+  state.margins.ruler[14] = 'T';
+  state.margins.ruler[state.margins.left_margin - 1] = '[';
+  state.margins.ruler[state.margins.right_margin - 1] = ']';
+  state.margins.ruler[LINE_CELLS] = 0;
+  state.margins.saved_under_left = ruler_mark(state.margins.left_margin - 1);
+  state.margins.saved_under_right = ruler_mark(state.margins.right_margin - 1);
 }
 
 }  // namespace
@@ -52,56 +55,66 @@ const ScreenItemTable typing_screen_items = make_table(typing_screen_table);
 const char* const notice_line = "New here?  Press F1 for help, F2 for the instructions.";
 
 void init_typing_screen() {
+  set_typing_screen_return(return_to_typing_screen);
   ensure_text_mode();
-  state.printer_type = settings_block.stored_printer_type;
+  state.printer.printer_type = settings_block.stored_printer_type;
   empty_history();
   read_video_state();
   normal_cursor();
   build_ruler();
   apply_port_code(settings_block.port_code - '0');
   redraw_typing_screen();
-  move_to_column(state.left_margin);
+  move_to_column(state.margins.left_margin);
   fill_line_buffer_with_blanks();
 }
 
 void redraw_typing_screen() {
-  state.text_attribute = NORMAL;
   clear_screen();
-  clear_row(2, SEPARATOR);
+  clear_row(SEPARATOR_ROW, SEPARATOR);
   for (int i = 0; i < HISTORY_LINES; ++i) {
-    set_cursor(3 + i, 0);
-    const char* line = state.history_lines[state.history_order[i]];
-    int last = 79;
+    set_cursor(HISTORY_TOP_ROW + i, 0);
+    const char* line = state.typing.history_lines[state.typing.history_order[i]];
+    int last = LAST_COLUMN;
     while (last > 0 && line[last] == ' ') --last;
     for (int position = 0; position <= last; ++position)
       write_teletype_glyph(static_cast<std::uint8_t>(line[position]));
   }
-  put_text(NORMAL, TYPING_ROW, 0, &state.line_buffer[1]);
-  if (state.notice_shown) put_text(NORMAL, NOTICE_ROW, 15, notice_line);
+  put_text(NORMAL, TYPING_ROW, 0, &state.typing.line_buffer[1]);
+  if (state.screen.notice_shown) put_text(NORMAL, NOTICE_ROW, 15, notice_line);
   draw_typing_labels();
 }
 
 void draw_mode_label() {
-  put_text(NORMAL, STATUS_ROW, 23,
-           state.typing_mode == TypingMode::Line ? "Line     " : "Character");
+  put_text(NORMAL, STATUS_ROW, MODE_LABEL,
+           state.typing.typing_mode == TypingMode::Line ? "Line     " : "Character");
 }
 
 // Typing goes on inserting after any other screen, so the indicator comes back with it.
 void draw_insert_indicator() {
-  if (state.insert_on == 1) put_text(REVERSE, STATUS_ROW, 71, "Inserting");
+  if (state.typing.insert_on)
+    put_text(REVERSE, STATUS_ROW, INSERT_INDICATOR, "Inserting");
+  else
+    put_text(NORMAL, STATUS_ROW, INSERT_INDICATOR, "         ");
 }
 
 void typing_cursor() {
-  if (state.insert_on == 1)
+  if (state.typing.insert_on)
     insert_cursor();
   else
     normal_cursor();
 }
 
+void return_to_typing_screen() {
+  redraw_typing_screen();
+  typing_cursor();
+}
+
 void draw_typing_labels() {
   draw_table(typing_screen_items);
-  put_text(NORMAL, RULER_ROW, 0, state.ruler);
+  put_text(NORMAL, RULER_ROW, 0, state.margins.ruler);
   draw_mode_label();
   draw_insert_indicator();
-  move_to_column(state.column);
+  move_to_column(state.typing.column);
 }
+
+}  // namespace ribbonet

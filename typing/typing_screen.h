@@ -4,11 +4,9 @@
 #include <cstdint>
 
 #include "console/screen_items.h"
+#include "console/screen_layout.h"
 
-inline constexpr int TYPING_ROW = 15;
-inline constexpr int RULER_ROW = 17;
-inline constexpr int STATUS_ROW = 18;
-inline constexpr int NOTICE_ROW = 20;
+namespace ribbonet {
 
 extern const ScreenItemTable typing_screen_items;
 extern const char* const notice_line;
@@ -17,7 +15,13 @@ void init_typing_screen();
 void redraw_typing_screen();
 void draw_typing_labels();
 void draw_mode_label();
+// "Inserting" at the status line's right end while insert mode is on, blanks while it is off.
+void draw_insert_indicator();
 // The cursor shape typing needs: the block while inserting, else the underline.
 void typing_cursor();
+// The typing screen back as it was left after another screen, with the cursor typing needs.
+void return_to_typing_screen();
 void move_to_column(int new_column);
 char ruler_mark(int index);
+
+}  // namespace ribbonet

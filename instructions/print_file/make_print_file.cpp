@@ -5,6 +5,8 @@
 
 #include "instructions/instruction_pages.h"
 
+using namespace ribbonet;
+
 namespace {
 
 constexpr int SHEET_LINES = 66;  // the program pauses after every 66 line feeds

@@ -2,9 +2,11 @@
 // selected port, and the buffers the typing screen is drawn from.
 #include "invariants.h"
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "platform/machine.h"
 #include "typing/typing_screen.h"
+
+using namespace ribbonet;
 
 namespace {
 
@@ -13,75 +15,71 @@ std::string say(const char* rule, int value) {
 }
 
 std::string margins_and_column() {
-  if (state.left_margin < 1 || state.left_margin > 79)
-    return say("left margin outside 1..79", state.left_margin);
-  if (state.right_margin <= state.left_margin || state.right_margin > 80)
-    return say("right margin not above the left one or past 80", state.right_margin);
-  if (state.column < state.left_margin || state.column > state.right_margin + 1)
-    return say("column outside left margin .. right margin + 1", state.column);
+  if (state.margins.left_margin < 1 || state.margins.left_margin > 79)
+    return say("left margin outside 1..79", state.margins.left_margin);
+  if (state.margins.right_margin <= state.margins.left_margin || state.margins.right_margin > 80)
+    return say("right margin not above the left one or past 80", state.margins.right_margin);
+  if (state.typing.column < state.margins.left_margin ||
+      state.typing.column > state.margins.right_margin + 1)
+    return say("column outside left margin .. right margin + 1", state.typing.column);
   // The dialog opens with the digits of the margins in force.
-  const char* l = state.left_margin_digits;
-  const char* r = state.right_margin_digits;
+  const char* l = state.dialogs.left_margin_digits;
+  const char* r = state.dialogs.right_margin_digits;
   if (l[2] != 0 || r[2] != 0 || l[0] < '0' || l[0] > '9' || l[1] < '0' || l[1] > '9' ||
       r[0] < '0' || r[0] > '9' || r[1] < '0' || r[1] > '9')
     return "margin digits are not two digits";
-  if ((l[0] - '0') * 10 + (l[1] - '0') != state.left_margin ||
-      (r[0] - '0') * 10 + (r[1] - '0') != state.right_margin)
+  if ((l[0] - '0') * 10 + (l[1] - '0') != state.margins.left_margin ||
+      (r[0] - '0') * 10 + (r[1] - '0') != state.margins.right_margin)
     return std::string("margin digits ") + l + "/" + r + " differ from the margins";
   return {};
 }
 
 std::string mode_and_flags() {
-  if (state.typing_mode != TypingMode::Line && state.typing_mode != TypingMode::Character)
-    return say("typing mode neither Line nor Character", static_cast<int>(state.typing_mode));
-  if (state.insert_on != 0 && state.insert_on != 1)
-    return say("insert flag not 0 or 1", state.insert_on);
-  if (state.insert_on == 1 && state.typing_mode == TypingMode::Character)
+  if (state.typing.typing_mode != TypingMode::Line &&
+      state.typing.typing_mode != TypingMode::Character)
+    return say("typing mode neither Line nor Character",
+               static_cast<int>(state.typing.typing_mode));
+  if (state.typing.insert_on && state.typing.typing_mode == TypingMode::Character)
     return "insert on in Character mode";
-  if (state.notice_shown != 0 && state.notice_shown != 1)
-    return say("notice flag not 0 or 1", state.notice_shown);
-  if (state.abort_printing != 0 && state.abort_printing != 1)
-    return say("abort flag not 0 or 1", state.abort_printing);
-  // Only the printing of the manual turns it to 0, and it gives it back at its end.
-  if (state.typing_output != 1)
-    return say("typing output not 1 on the typing screen", state.typing_output);
-  if (state.message_row < -1 || state.message_row > 24)
-    return say("message row off the screen", state.message_row);
-  if (state.text_attribute != 7 && state.text_attribute != 112)
-    return say("text attribute neither 7 nor 112", state.text_attribute);
-  if (state.printer_type != 'L' && state.printer_type != 'D')
-    return say("printer kind neither L nor D", state.printer_type);
+  if (state.screen.message_row < -1 || state.screen.message_row > 24)
+    return say("message row off the screen", state.screen.message_row);
+  if (state.printer.printer_type != 'L' && state.printer.printer_type != 'D')
+    return say("printer kind neither L nor D", state.printer.printer_type);
   return {};
 }
 
 std::string one_port() {
-  bool parallel = state.parallel_port >= 0 && state.parallel_port <= 2 && state.serial_port == -1;
-  bool serial = state.serial_port >= 0 && state.serial_port <= 1 && state.parallel_port == -1;
+  bool parallel = state.printer.parallel_port >= 0 && state.printer.parallel_port <= 2 &&
+                  state.printer.serial_port == -1;
+  bool serial = state.printer.serial_port >= 0 && state.printer.serial_port <= 1 &&
+                state.printer.parallel_port == -1;
   if (!parallel && !serial)
-    return "not exactly one port selected (parallel " + std::to_string(state.parallel_port) +
-           ", serial " + std::to_string(state.serial_port) + ")";
+    return "not exactly one port selected (parallel " +
+           std::to_string(state.printer.parallel_port) + ", serial " +
+           std::to_string(state.printer.serial_port) + ")";
   return {};
 }
 
 std::string buffers() {
-  if (state.ruler[LINE_CELLS] != 0) return "ruler lost its NUL";
-  if (state.line_buffer[LINE_CELLS + 1] != 0) return "line buffer lost its NUL";
-  if (state.ruler[state.left_margin - 1] != '[')
-    return say("no '[' on the ruler at the left margin", state.left_margin);
-  if (state.ruler[state.right_margin - 1] != ']')
-    return say("no ']' on the ruler at the right margin", state.right_margin);
+  if (state.margins.ruler[LINE_CELLS] != 0) return "ruler lost its NUL";
+  if (state.typing.line_buffer[LINE_CELLS + 1] != 0) return "line buffer lost its NUL";
+  if (state.margins.ruler[state.margins.left_margin - 1] != '[')
+    return say("no '[' on the ruler at the left margin", state.margins.left_margin);
+  if (state.margins.ruler[state.margins.right_margin - 1] != ']')
+    return say("no ']' on the ruler at the right margin", state.margins.right_margin);
   for (int i = 0; i < LINE_CELLS; ++i) {
-    bool bracket = i == state.left_margin - 1 || i == state.right_margin - 1;
-    if (!bracket && (state.ruler[i] == '[' || state.ruler[i] == ']'))
+    bool bracket = i == state.margins.left_margin - 1 || i == state.margins.right_margin - 1;
+    if (!bracket && (state.margins.ruler[i] == '[' || state.margins.ruler[i] == ']'))
       return say("a bracket left on the ruler away from the margins", i + 1);
   }
   bool seen[HISTORY_LINES] = {};
   for (int i = 0; i < HISTORY_LINES; ++i) {
-    int slot = state.history_order[i];
+    int slot = state.typing.history_order[i];
     if (slot < 0 || slot >= HISTORY_LINES || seen[slot])
       return "history order is not one of each slot";
     seen[slot] = true;
-    if (state.history_lines[slot][LINE_CELLS] != 0) return say("history line lost its NUL", slot);
+    if (state.typing.history_lines[slot][LINE_CELLS] != 0)
+      return say("history line lost its NUL", slot);
   }
   return {};
 }
@@ -92,7 +90,8 @@ std::string screen() {
     return "cursor off the screen";
   if (video.mode != 2 && video.mode != 3 && video.mode != 7)
     return say("not a text mode", video.mode);
-  if (state.video_mode != video.mode) return "the state's video mode differs from the adapter's";
+  if (state.screen.video_mode != video.mode)
+    return "the state's video mode differs from the adapter's";
   return {};
 }
 
@@ -128,33 +127,37 @@ bool digits_are(int row, int column, int value) {
 }
 
 std::string lines_and_ruler() {
-  if (!row_is(TYPING_ROW, 0, &state.line_buffer[1], LINE_CELLS))
+  if (!row_is(TYPING_ROW, 0, &state.typing.line_buffer[1], LINE_CELLS))
     return "row 15 differs from the line";
   for (int i = 0; i < HISTORY_LINES; ++i)
-    if (!row_is(3 + i, 0, state.history_lines[state.history_order[i]], LINE_CELLS))
+    if (!row_is(3 + i, 0, state.typing.history_lines[state.typing.history_order[i]], LINE_CELLS))
       return "history row " + std::to_string(3 + i) + " differs from its line";
-  if (!row_is(RULER_ROW, 0, state.ruler, LINE_CELLS)) return "row 17 differs from the ruler";
+  if (!row_is(RULER_ROW, 0, state.margins.ruler, LINE_CELLS))
+    return "row 17 differs from the ruler";
   return {};
 }
 
 std::string status_and_cursor() {
-  int marker = state.column < state.right_margin ? state.column - 1 : state.right_margin - 1;
+  int marker = state.typing.column < state.margins.right_margin ? state.typing.column - 1
+                                                                : state.margins.right_margin - 1;
   for (int c = 0; c < 80; ++c)
     if (video().cells[RULER_ROW][c].attribute != (c == marker ? 112 : 7))
       return "the ruler marker is not on the column's cell alone";
-  if (!digits_are(STATUS_ROW, 8, state.column)) return "the status line shows another column";
-  if (!digits_are(STATUS_ROW, 58, state.right_margin + 1 - state.column))
+  if (!digits_are(STATUS_ROW, 8, state.typing.column))
+    return "the status line shows another column";
+  if (!digits_are(STATUS_ROW, 58, state.margins.right_margin + 1 - state.typing.column))
     return "the status line shows other spaces remaining";
-  const char* label = state.typing_mode == TypingMode::Line ? "Line     " : "Character";
+  const char* label = state.typing.typing_mode == TypingMode::Line ? "Line     " : "Character";
   if (!row_is(STATUS_ROW, 23, label, 9)) return "the mode label is not the mode's";
   bool indicator = row_is(STATUS_ROW, 71, "Inserting", 9);
-  if (indicator != (state.insert_on == 1)) return "the insert indicator does not match insert mode";
+  if (indicator != (state.typing.insert_on))
+    return "the insert indicator does not match insert mode";
   if (video().cursor_row != TYPING_ROW || video().cursor_column != marker)
     return "the cursor is not on the column";
   bool hidden = video().cursor_start > video().cursor_end;
   bool block = video().cursor_start == 0;
   if (hidden) return "the cursor is hidden on the typing screen";
-  if (block != (state.insert_on == 1)) return "the cursor shape does not match insert mode";
+  if (block != (state.typing.insert_on)) return "the cursor shape does not match insert mode";
   return {};
 }
 

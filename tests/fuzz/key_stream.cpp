@@ -4,11 +4,13 @@
 #include <cstdio>
 
 #include "app/main_loop.h"
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "invariants.h"
 #include "platform/scan_codes.h"
 #include "platform/scripted_machine.h"
 #include "typing/typing_screen.h"
+
+using namespace ribbonet;
 
 namespace {
 

@@ -1,5 +1,7 @@
 // The program's state and its start values.
-#include "app/program_state.h"
+#include "base/program_state.h"
+
+namespace ribbonet {
 
 // Kept in initialised data so that the loader brings the saved settings with the program.
 __attribute__((used)) SettingsBlock settings_block = {{'R', 'B'}, '0', DOT_MATRIX};
@@ -10,3 +12,5 @@ void reset_program_state() {
   state = ProgramState{};
   settings_block = SettingsBlock{{'R', 'B'}, '0', DOT_MATRIX};
 }
+
+}  // namespace ribbonet
