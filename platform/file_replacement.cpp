@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "platform/file_attributes.h"
+#include "platform/file_handle.h"
 #include "platform/settings_file.h"
 
 namespace platform {
@@ -49,14 +50,13 @@ bool is_copy_name(const char* entry, const char* base) {
 // A copy whose save is under way is locked by its saver; one nobody holds was left by a save
 // that was killed between naming the copy and renaming it.
 void remove_if_abandoned(int directory, const char* entry, const struct stat& original) {
-  int handle = ::openat(directory, entry, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (handle < 0) return;
+  FileHandle handle(::openat(directory, entry, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (!handle.is_open()) return;
   struct stat status;
-  bool ours = ::fstat(handle, &status) == 0 && S_ISREG(status.st_mode) &&
+  bool ours = ::fstat(handle.get(), &status) == 0 && S_ISREG(status.st_mode) &&
               (status.st_uid == original.st_uid || status.st_uid == ::geteuid()) &&
               !(status.st_dev == original.st_dev && status.st_ino == original.st_ino);
-  if (ours && ::flock(handle, LOCK_EX | LOCK_NB) == 0) ::unlinkat(directory, entry, 0);
-  ::close(handle);
+  if (ours && ::flock(handle.get(), LOCK_EX | LOCK_NB) == 0) ::unlinkat(directory, entry, 0);
 }
 
 void remove_abandoned_copies(int directory, const char* base, const struct stat& original) {
@@ -74,7 +74,7 @@ void remove_abandoned_copies(int directory, const char* base, const struct stat&
 }
 
 struct Copy {
-  int handle = -1;
+  FileHandle handle;
   bool named = false;
   char name[NAME_MAX + 1] = {};
 };
@@ -83,29 +83,29 @@ struct Copy {
 // writing it leaves nothing behind. Its lock tells a later save that it is still in use.
 Copy start_copy(int directory, const char* base) {
   Copy copy;
-  copy.handle = ::openat(directory, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-  for (int tries = 0; copy.handle < 0 && tries < NAME_TRIES; ++tries) {
+  copy.handle.reset(::openat(directory, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+  for (int tries = 0; !copy.handle.is_open() && tries < NAME_TRIES; ++tries) {
     if (!make_copy_name(copy.name, sizeof copy.name, base)) return copy;
-    copy.handle =
-        ::openat(directory, copy.name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (copy.handle >= 0)
+    copy.handle.reset(
+        ::openat(directory, copy.name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (copy.handle.is_open())
       copy.named = true;
     else if (errno != EEXIST)
       return copy;
   }
-  if (copy.handle >= 0) ::flock(copy.handle, LOCK_EX);
+  if (copy.handle.is_open()) ::flock(copy.handle.get(), LOCK_EX);
   return copy;
 }
 
 // A complete copy gets a name of its own, the step before it takes the file's.
 bool name_copy(Copy& copy, int directory, const char* base) {
   char link[32];
-  std::snprintf(link, sizeof link, "/proc/self/fd/%d", copy.handle);
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", copy.handle.get());
   for (int tries = 0; tries < NAME_TRIES; ++tries) {
     if (!make_copy_name(copy.name, sizeof copy.name, base)) return false;
     int linked = ::linkat(AT_FDCWD, link, directory, copy.name, AT_SYMLINK_FOLLOW);
     if (linked != 0 && errno == ENOENT)  // no /proc: the privileged form
-      linked = ::linkat(copy.handle, "", directory, copy.name, AT_EMPTY_PATH);
+      linked = ::linkat(copy.handle.get(), "", directory, copy.name, AT_EMPTY_PATH);
     if (linked == 0) {
       copy.named = true;
       return true;
@@ -113,17 +113,6 @@ bool name_copy(Copy& copy, int directory, const char* base) {
     if (errno != EEXIST) return false;
   }
   return false;
-}
-
-bool write_all(int handle, const char* bytes, std::size_t count) {
-  while (count > 0) {
-    ssize_t written = ::write(handle, bytes, count);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes += written;
-    count -= static_cast<std::size_t>(written);
-  }
-  return true;
 }
 
 // Copies the whole source into the target, with the changed bytes laid over their place.
@@ -158,7 +147,7 @@ bool still_names(int directory, const char* base, const struct stat& original) {
 bool replace_file_bytes(RawFile& file, const char* name, long offset, const char* bytes,
                         int count) {
   struct stat status;
-  if (file.handle < 0 || ::fstat(file.handle, &status) != 0) return false;
+  if (!file.handle.is_open() || ::fstat(file.handle.get(), &status) != 0) return false;
   if (offset < 0 || offset + count > status.st_size) return false;
   // A copy would leave the file's other names with the old bytes.
   if (status.st_nlink > 1) return false;
@@ -167,23 +156,24 @@ bool replace_file_bytes(RawFile& file, const char* name, long offset, const char
   char* slash = std::strrchr(target, '/');
   const char* base = slash + 1;
   *slash = 0;
-  int directory = ::open(slash == target ? "/" : target, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (directory < 0) return false;
+  FileHandle directory(::open(slash == target ? "/" : target, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!directory.is_open()) return false;
+  const int folder = directory.get();
 
-  remove_abandoned_copies(directory, base, status);
-  Copy copy = start_copy(directory, base);
-  bool done = copy.handle >= 0 &&
-              copy_with_change(file.handle, copy.handle, status.st_size, offset, bytes, count) &&
-              copy_file_attributes(file.handle, copy.handle, status) && ::fsync(copy.handle) == 0;
-  if (done && !copy.named) done = name_copy(copy, directory, base);
-  done = done && still_names(directory, base, status) &&
-         ::renameat(directory, copy.name, directory, base) == 0;
-  if (!done && copy.named) ::unlinkat(directory, copy.name, 0);
+  remove_abandoned_copies(folder, base, status);
+  Copy copy = start_copy(folder, base);
+  const int source = file.handle.get();
+  bool done = copy.handle.is_open() &&
+              copy_with_change(source, copy.handle.get(), status.st_size, offset, bytes, count) &&
+              copy_file_attributes(source, copy.handle.get(), status) &&
+              ::fsync(copy.handle.get()) == 0;
+  if (done && !copy.named) done = name_copy(copy, folder, base);
+  done =
+      done && still_names(folder, base, status) && ::renameat(folder, copy.name, folder, base) == 0;
+  if (!done && copy.named) ::unlinkat(folder, copy.name, 0);
   // Closed only now: the lock guards the named copy until it has taken the file's name.
-  if (copy.handle >= 0) ::close(copy.handle);
-  done = done && ::fsync(directory) == 0;
-  ::close(directory);
-  return done;
+  copy.handle.reset();
+  return done && ::fsync(folder) == 0;
 }
 
 }  // namespace platform

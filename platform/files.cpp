@@ -16,10 +16,10 @@ bool open_read_only(ReadOnlyFile& file, const char* name) {
   // O_NONBLOCK: a FIFO without a writer opens at once instead of waiting for one. Only a
   // plain file is read: a FIFO, a terminal or a device counts as no file, and so does a
   // directory (which opens, but cannot be read).
-  file.descriptor = ::open(name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (file.descriptor < 0) return false;
+  file.descriptor.reset(::open(name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (!file.descriptor.is_open()) return false;
   struct stat status;
-  if (::fstat(file.descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+  if (::fstat(file.descriptor.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
     close_file(file);
     return false;
   }
@@ -28,10 +28,10 @@ bool open_read_only(ReadOnlyFile& file, const char* name) {
 
 int read_byte(ReadOnlyFile& file) {
   if (file.next == file.filled) {
-    if (file.exhausted || file.descriptor < 0) return -1;
+    if (file.exhausted || !file.descriptor.is_open()) return -1;
     ssize_t got;
     do {
-      got = ::read(file.descriptor, file.buffer, sizeof file.buffer);
+      got = ::read(file.descriptor.get(), file.buffer, sizeof file.buffer);
     } while (got < 0 && errno == EINTR);
     if (got <= 0) {
       file.exhausted = true;
@@ -44,8 +44,7 @@ int read_byte(ReadOnlyFile& file) {
 }
 
 void close_file(ReadOnlyFile& file) {
-  if (file.descriptor >= 0) ::close(file.descriptor);
-  file.descriptor = -1;
+  file.descriptor.reset();
   file.filled = 0;
   file.next = 0;
 }

@@ -4,12 +4,15 @@
 
 #include <cstdint>
 
+#include "platform/file_handle.h"
+
 namespace platform {
 
 inline constexpr int READ_BUFFER_BYTES = 4096;
 
+// Closed when it goes out of scope, however the reading ends.
 struct ReadOnlyFile {
-  int descriptor = -1;                     // -1 while no file is open
+  FileHandle descriptor;                   // none while no file is open
   int filled = 0;                          // bytes now in the buffer
   int next = 0;                            // index of the next byte to hand out
   bool exhausted = false;                  // the end of the file (or a read error) was met

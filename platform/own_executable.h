@@ -2,6 +2,8 @@
 // it, and whether a file holds this very build.
 #pragma once
 
+#include "platform/file_handle.h"
+
 namespace platform {
 
 // Room for a file name with its NUL, as the kernel allows them.
@@ -19,5 +21,8 @@ bool own_file_name(char* name, int size);
 // True when the open file holds, at their places, the same bytes as the program's read-only
 // loaded segments in memory (its code and constants): it is a copy of this very build.
 bool matches_own_image(int handle);
+inline bool matches_own_image(const FileHandle& file) {
+  return matches_own_image(file.get());
+}
 
 }  // namespace platform

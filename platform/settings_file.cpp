@@ -40,25 +40,25 @@ RawFile open_settings_file(const char* name) {
   struct stat status;
   if (::stat(name, &status) != 0 || !S_ISREG(status.st_mode)) return file;
   if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return file;
-  file.handle = open_without_interrupts(name, O_RDWR);
-  if (file.handle >= 0) {
+  file.handle.reset(open_without_interrupts(name, O_RDWR));
+  if (file.handle.is_open()) {
     file.access = FileAccess::Writable;
     return file;
   }
   if (errno != ETXTBSY) return file;
-  file.handle = open_without_interrupts(name, O_RDONLY);
-  if (file.handle >= 0) file.access = FileAccess::Running;
+  file.handle.reset(open_without_interrupts(name, O_RDONLY));
+  if (file.handle.is_open()) file.access = FileAccess::Running;
   return file;
 }
 
 bool seek_file(RawFile& file, long offset) {
-  return file.handle >= 0 && ::lseek(file.handle, offset, SEEK_SET) == offset;
+  return file.handle.is_open() && ::lseek(file.handle.get(), offset, SEEK_SET) == offset;
 }
 
 int read_file_bytes(RawFile& file, char* bytes, int count) {
   int got = 0;
   while (got < count) {
-    ssize_t n = ::read(file.handle, bytes + got, static_cast<std::size_t>(count - got));
+    ssize_t n = ::read(file.handle.get(), bytes + got, static_cast<std::size_t>(count - got));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     got += static_cast<int>(n);
@@ -69,20 +69,20 @@ int read_file_bytes(RawFile& file, char* bytes, int count) {
 bool write_file_bytes(RawFile& file, long offset, const char* bytes, int count) {
   if (file.access != FileAccess::Writable || offset < 0 || count > MAX_CHANGED_BYTES) return false;
   char old[MAX_CHANGED_BYTES];
-  if (::pread(file.handle, old, static_cast<std::size_t>(count), offset) != count) return false;
-  WriteDroppedAttributes kept = note_write_dropped(file.handle);
-  if (write_at(file.handle, offset, bytes, count) && restore_write_dropped(file.handle, kept) &&
-      ::fsync(file.handle) == 0)
+  if (::pread(file.handle.get(), old, static_cast<std::size_t>(count), offset) != count)
+    return false;
+  WriteDroppedAttributes kept = note_write_dropped(file.handle.get());
+  if (write_at(file.handle.get(), offset, bytes, count) &&
+      restore_write_dropped(file.handle.get(), kept) && ::fsync(file.handle.get()) == 0)
     return true;
   // Not on the disk for sure: the file is to read as it did, as far as it still can.
-  write_at(file.handle, offset, old, count);
-  restore_write_dropped(file.handle, kept);
+  write_at(file.handle.get(), offset, old, count);
+  restore_write_dropped(file.handle.get(), kept);
   return false;
 }
 
 void close_file(RawFile& file) {
-  if (file.handle >= 0) ::close(file.handle);
-  file.handle = -1;
+  file.handle.reset();
   file.access = FileAccess::None;
 }
 

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/file_handle.h"
+
 namespace platform {
 
 enum class FileAccess : std::uint8_t {
@@ -12,8 +14,9 @@ enum class FileAccess : std::uint8_t {
   Running,   // a running program's file: opened for reading, changed only by replacing it
 };
 
+// Closed when it goes out of scope.
 struct RawFile {
-  int handle = -1;
+  FileHandle handle;
   FileAccess access = FileAccess::None;
 };
 

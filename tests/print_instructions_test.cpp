@@ -155,6 +155,21 @@ TEST_F(PrintInstructions, EscAtAPauseStopsPrinting) {
   EXPECT_EQ(s.text(0, 29, 21), "Instructions - Page 6");
 }
 
+// A session that ends while the print file is open (at a sheet's pause) gives its handle back.
+TEST_F(PrintInstructions, ASessionEndedAtAPauseLeavesNoFileOpen) {
+  write_print_file(lines(1, 200) + "\x7F");
+  auto open_descriptors = [] {
+    return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator{});
+  };
+  const auto before = open_descriptors();
+  for (int run = 0; run < 10; ++run) {
+    Session s;
+    print_from_page_5(s);
+    ASSERT_TRUE(at_sheet_pause(s));
+  }
+  EXPECT_EQ(open_descriptors(), before);
+}
+
 TEST_F(PrintInstructions, EscTypedWhilePrintingInterrupts) {
   write_print_file(lines(1, 3) + "\x7F");
   {

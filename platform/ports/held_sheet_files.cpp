@@ -8,21 +8,13 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/file_handle.h"
+
 namespace platform {
 
 namespace {
 
 constexpr int MOST_TRIES = 10000;
-
-bool write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t written = write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
 
 // The first free name in the folder; false when the folder takes no file at all.
 bool keep_in(const std::filesystem::path& folder, std::string_view pdf, const char* port_name,
@@ -33,7 +25,7 @@ bool keep_in(const std::filesystem::path& folder, std::string_view pdf, const ch
     int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0) return false;
-    bool written = write_all(fd, pdf);
+    bool written = write_all(fd, pdf.data(), pdf.size());
     written = close(fd) == 0 && written;
     if (!written) {
       unlink(candidate.c_str());

@@ -99,7 +99,7 @@ void release_serial_line(int fd, const termios& saved, int wait_ms) {
     if (queued < before) deadline = monotonic_ms() + wait_ms;
     if (monotonic_ms() >= deadline || end_requested() != 0) break;
     before = queued;
-    pause_ms(10);
+    wait_for_line(-1, 10);
   }
   tcflush(fd, TCOFLUSH);
   tcsetattr(fd, TCSANOW, &saved);

@@ -18,20 +18,24 @@ namespace {
 
 constexpr int RETRY_SLICE_MS = 10;
 
-void wait_a_little(int fd, int ms, BusyWait how) {
-  switch (how) {
-    case BusyWait::Poll: {
-      pollfd watch{fd, POLLOUT, 0};
-      poll(&watch, 1, ms);
-      return;
-    }
-    case BusyWait::Sleep:
-      pause_ms(ms);
-      return;
-  }
-}
+PortWaiter waiter;
 
 }  // namespace
+
+void set_port_waiter(PortWaiter w) {
+  waiter = w;
+}
+
+void wait_for_line(int fd, int ms) {
+  if (waiter.wait != nullptr) {
+    waiter.wait(waiter.owner, fd, ms);
+  } else if (fd >= 0) {
+    pollfd watch{fd, POLLOUT, 0};
+    poll(&watch, 1, ms);
+  } else {
+    pause_ms(ms);
+  }
+}
 
 long long monotonic_ms() {
   using namespace std::chrono;
@@ -52,7 +56,9 @@ WriteResult write_byte(int fd, std::uint8_t byte, int wait_ms, BusyWait how) {
     long long left = deadline - monotonic_ms();
     // A program asked to end waits for no printer.
     if (left <= 0 || end_requested() != 0) return WriteResult::Busy;
-    wait_a_little(fd, static_cast<int>(std::min<long long>(left, RETRY_SLICE_MS)), how);
+    // The lp driver cannot be polled: it always says writable.
+    wait_for_line(how == BusyWait::Poll ? fd : -1,
+                  static_cast<int>(std::min<long long>(left, RETRY_SLICE_MS)));
   }
 }
 

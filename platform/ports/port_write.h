@@ -10,6 +10,17 @@ namespace platform {
 long long monotonic_ms();
 void pause_ms(int ms);
 
+// What the program does while a port waits. The terminal machine reads the keys typed
+// meanwhile, each at the time it comes; without a waiter the port just polls or sleeps.
+struct PortWaiter {
+  // Returns when `fd` takes bytes (fd -1: never), when `ms` have passed, or at a signal.
+  void (*wait)(void* owner, int fd, int ms) = nullptr;
+  void* owner = nullptr;
+};
+void set_port_waiter(PortWaiter waiter);
+// Every wait of a port, in slices: up to `ms` for `fd` to take bytes (-1: the time alone).
+void wait_for_line(int fd, int ms);
+
 enum class WriteResult { Written, Busy, Failed };
 
 // How to wait between tries: the lp driver cannot be polled (it always says writable).

@@ -11,8 +11,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
-#include <condition_variable>
 #include <csignal>
 #include <mutex>
 #include <string>
@@ -27,7 +25,6 @@ namespace platform {
 // The lookup thread and the port share this; whichever lets go last frees it.
 struct NameLookup {
   std::mutex mutex;
-  std::condition_variable ended;
   bool done = false;
   int error = 0;
   addrinfo* addresses = nullptr;
@@ -37,6 +34,8 @@ struct NameLookup {
 };
 
 namespace {
+
+constexpr int LOOKUP_SLICE_MS = 10;
 
 // Bytes the printer has no room for yet are held by the kernel only up to this many, so a
 // printer that stops reading is found busy after a few lines, not after megabytes a printer
@@ -68,7 +67,6 @@ PendingLookup start_lookup(const PortTarget& target) {
       lookup->error = error;
       lookup->addresses = found;
       lookup->done = true;
-      lookup->ended.notify_all();
     }).detach();
   } catch (const std::system_error&) {
     lookup.reset();
@@ -87,11 +85,14 @@ addrinfo* find_addresses(const PortTarget& target, long long deadline_ms, Pendin
   if (!pending) pending = start_lookup(target);
   if (!pending) return nullptr;
   std::unique_lock<std::mutex> hold(pending->mutex);
-  // In short steps, so that a program asked to end stops waiting for the name at once.
+  // In short steps, so that a program asked to end stops waiting for the name at once, and
+  // the keys typed meanwhile are read as they come.
   while (!pending->done) {
-    long long left = std::min(100LL, deadline_ms - monotonic_ms());
+    long long left = std::min<long long>(LOOKUP_SLICE_MS, deadline_ms - monotonic_ms());
     if (left <= 0 || end_requested() != 0) return nullptr;
-    pending->ended.wait_for(hold, std::chrono::milliseconds(left));
+    hold.unlock();
+    wait_for_line(-1, static_cast<int>(left));
+    hold.lock();
   }
   found = pending->error == 0 ? pending->addresses : nullptr;
   pending->addresses = nullptr;
@@ -105,9 +106,11 @@ bool connection_made(int fd, long long deadline_ms) {
   for (;;) {
     long long left = deadline_ms - monotonic_ms();
     if (left <= 0) return false;
+    wait_for_line(fd, static_cast<int>(left));
     pollfd watch{fd, POLLOUT, 0};
-    int ready = poll(&watch, 1, static_cast<int>(left));
+    int ready = poll(&watch, 1, 0);
     if (ready < 0 && errno == EINTR && end_requested() == 0) continue;
+    if (ready == 0 && end_requested() == 0) continue;
     if (ready <= 0) return false;
     int error = 0;
     socklen_t size = sizeof error;

@@ -35,6 +35,20 @@ long now_ms() {
   return static_cast<long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
+namespace {
+
+// Reads what the terminal has sent into the reader, stamped with the time it is read at; false
+// when the terminal hung up or cannot be read.
+bool read_terminal(KeyReader& reader) {
+  std::uint8_t bytes[256];
+  std::size_t room = reader.room() < sizeof bytes ? reader.room() : sizeof bytes;
+  ssize_t count = read(STDIN_FILENO, bytes, room);
+  if (count > 0) reader.add_bytes(bytes, static_cast<std::size_t>(count), now_ms());
+  return count > 0 || (count < 0 && (errno == EINTR || errno == EAGAIN));
+}
+
+}  // namespace
+
 InputEvent wait_for_input(KeyReader& reader, int timeout_ms) {
   pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signal_wakeup_fd(), POLLIN, 0}};
   // With no room for bytes the terminal is left alone until keys have been taken.
@@ -45,18 +59,21 @@ InputEvent wait_for_input(KeyReader& reader, int timeout_ms) {
     drain_signal_wakeups();
     return InputEvent::Signal;
   }
-  if (first == 0 && fds[0].revents) {
-    std::uint8_t bytes[256];
-    std::size_t room = reader.room() < sizeof bytes ? reader.room() : sizeof bytes;
-    ssize_t count = read(STDIN_FILENO, bytes, room);
-    if (count > 0) {
-      reader.add_bytes(bytes, static_cast<std::size_t>(count), now_ms());
-      return InputEvent::Bytes;
-    }
-    if (count < 0 && (errno == EINTR || errno == EAGAIN)) return InputEvent::Bytes;
-    return InputEvent::Gone;
-  }
+  if (first == 0 && fds[0].revents && !read_terminal(reader)) return InputEvent::Gone;
   return InputEvent::Bytes;
+}
+
+LineWait wait_beside_line(KeyReader& reader, int fd, bool terminal, int timeout_ms) {
+  // poll passes over an entry whose descriptor is negative.
+  pollfd fds[2] = {{fd, POLLOUT, 0},
+                   {terminal && reader.room() > 0 ? STDIN_FILENO : -1, POLLIN, 0}};
+  int ready = poll(fds, 2, timeout_ms);
+  if (ready == 0) return LineWait::TimeUp;
+  if (ready < 0) return LineWait::Over;
+  // A line that always says ready (a plain file) still has the terminal read at every try.
+  bool read = fds[1].revents == 0 || read_terminal(reader);
+  if (fds[0].revents) return LineWait::Over;
+  return read ? LineWait::Bytes : LineWait::Gone;
 }
 
 }  // namespace platform

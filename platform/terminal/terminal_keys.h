@@ -20,6 +20,18 @@ enum class InputEvent : unsigned char {
 // signal, and reads what the terminal sent into the reader.
 InputEvent wait_for_input(KeyReader& reader, int timeout_ms);
 
+enum class LineWait : unsigned char {
+  Over,    // the port's line takes bytes, or a signal came
+  TimeUp,  // nothing came in the time
+  Bytes,   // bytes from the terminal were read into the reader
+  Gone,    // the terminal hung up or cannot be read
+};
+
+// Waits up to `timeout_ms` for a port's line `fd` to take bytes (-1: the time alone) and reads
+// what the terminal sends meanwhile into the reader, as it comes; with `terminal` false the
+// terminal is left alone. Signals are left to the key wait, which sees them on the pipe.
+LineWait wait_beside_line(KeyReader& reader, int fd, bool terminal, int timeout_ms);
+
 // Milliseconds on a clock that never goes back.
 long now_ms();
 

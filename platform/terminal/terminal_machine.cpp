@@ -10,6 +10,7 @@
 #include <exception>
 
 #include "platform/own_executable.h"
+#include "platform/ports/port_write.h"
 #include "platform/ports/printer_ports.h"
 #include "platform/terminal/key_reader.h"
 #include "platform/terminal/screen_output.h"
@@ -34,6 +35,7 @@ class TerminalMachine final : public Machine {
   void start() {
     load_key_table(keys_);
     screen_.start();
+    set_port_waiter({wait_beside_port, this});
   }
 
   Keystroke read_keystroke() override {
@@ -109,6 +111,7 @@ class TerminalMachine final : public Machine {
   // The ports go first: a port on a terminal gives its modes back before the user's
   // terminal gets its own.
   [[noreturn]] void leave(int exit_code) {
+    set_port_waiter({});
     ports_.close_all();
     restore_terminal();
     ports_.finish_queue_sheets();
@@ -119,6 +122,7 @@ class TerminalMachine final : public Machine {
   // and the terminal, neither is waited for, and the exit handlers are skipped, so a process
   // whose terminal has hung up or stopped reading is gone at once.
   [[noreturn]] void abandon(int exit_code, const char* message) {
+    set_port_waiter({});
     ports_.close_all_now();
     restore_terminal();
     if (message) std::fputs(message, stderr);
@@ -139,6 +143,33 @@ class TerminalMachine final : public Machine {
       if (reader_.key_count() == keys && reader_.room() == room) break;
     }
     blind_keys_ = reader_.key_count();
+  }
+
+  // While a port waits the terminal is read on, so that each key has the time it came at: an
+  // ESC typed alone is an ESC however long the printer holds the program.
+  static void wait_beside_port(void* owner, int fd, int ms) {
+    auto& self = *static_cast<TerminalMachine*>(owner);
+    const long until = now_ms() + ms;
+    bool terminal = true;
+    for (;;) {
+      self.decode_waiting_bytes();
+      long now = now_ms();
+      long left = until - now;
+      if (left <= 0) return;
+      // Woken when a lone ESC's delay is over, so it is decided at its time.
+      int decided = self.reader_.ms_until_timeout(now);
+      if (decided > 0 && decided < left) left = decided;
+      switch (wait_beside_line(self.reader_, fd, terminal, static_cast<int>(left))) {
+        case LineWait::Over:
+          return;
+        case LineWait::Gone:
+          terminal = false;  // the key wait finds it gone and ends the program
+          break;
+        case LineWait::TimeUp:
+        case LineWait::Bytes:
+          break;
+      }
+    }
   }
 
   // Keys typed while the screen cannot be seen are not acted on: each is answered by a beep.

@@ -289,7 +289,37 @@ keys_typed_blind() {
   paper_is "$paper" "${MARGIN}abc\\r\\n${MARGIN}ok\\r\\n" || e2e_fail "$name: paper"
 }
 
-cases=(stop_and_continue nonblocking_terminal keys_typed_blind)
+# The manual printing to a printer that stalls for a second and a half at its first byte, then
+# takes bytes again: "a", ESC and, after more than the escape delay, "b" typed during the stall
+# are three keys, and the ESC among them brings up the interruption screen once.
+escape_during_stall() {
+  local name=stall paper="$E2E_DIR/stall.prn" build_dir
+  build_dir=$(dirname "$E2E_EXE")
+  : >"$paper"
+  E2E_CWD=$build_dir start_typing "$name" RIBBONET_LPT1="$paper" "${PRELOAD[@]}" \
+    RIBBONET_TEST_BUSY_FILE="$paper" RIBBONET_TEST_BUSY_MS=1500 || { e2e_fail "$name: no start"; return; }
+  e2e_keys "$name" F1 F2
+  e2e_wait_for "$name" "Table Of Contents" 3 || { e2e_fail "$name: no contents page"; return; }
+  e2e_keys "$name" F3
+  e2e_type "$name" "a"
+  e2e_keys "$name" Escape
+  e2e_type "$name" "b"
+  e2e_wait_for "$name" "Press F10 to Resume Printing" 5 || { e2e_fail "$name: no interruption screen"; return; }
+  e2e_keys "$name" F10
+  # Once: F10 goes on printing up to the sheet's end.
+  e2e_wait_for "$name" "Press ENTER to continue printing next page" 5 ||
+    { e2e_fail "$name: the sheet did not print after F10"; return; }
+  e2e_keys "$name" Escape
+  e2e_wait_for "$name" "Table Of Contents" 3 || e2e_fail "$name: not back on the contents page"
+  local feeds
+  feeds=$(tr -cd '\n' <"$paper" | wc -c)
+  [ "$feeds" -ge 66 ] && [ "$feeds" -le 67 ] || e2e_fail "$name: $feeds line feeds, want one sheet"
+  e2e_keys "$name" Escape
+  e2e_wait_for "$name" "THE RIBBONETTE TYPING SCREEN" 3 || e2e_fail "$name: ESC: not back to typing"
+  leave_with_f9 "$name"
+}
+
+cases=(stop_and_continue nonblocking_terminal keys_typed_blind escape_during_stall)
 for wait_for in terminal printer; do
   for signal in TERM HUP INT; do
     eval "end_${wait_for}_$signal() { end_while_waiting $wait_for $signal; }"
