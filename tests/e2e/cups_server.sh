@@ -17,6 +17,9 @@ CUPS_SINK_PIDS=()
 
 cups_have_server() { [ -x "$CUPSD" ]; }
 
+# The queues print through the socket backend, which Debian ships in cups, not in cups-daemon.
+cups_have_socket_backend() { [ -x /usr/lib/cups/backend/socket ]; }
+
 # cupsd's files. Jobs run as lp, which must reach the spool.
 cups_write_config() {
   mkdir -p "$CUPS_DIR"/{etc/ppd,spool/tmp,state/certs,cache,log}

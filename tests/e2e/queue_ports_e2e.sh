@@ -14,6 +14,7 @@ if ! cups_have_server; then
   echo "SKIP: cupsd is not installed (Debian's cups-daemon)"
   exit 77
 fi
+cups_have_socket_backend || { echo "e2e: the socket backend is needed (Debian's cups)" >&2; exit 1; }
 e2e_init "$1"
 for tool in lpadmin cupsdisable cupsenable lpstat pdftotext pdfinfo; do
   command -v "$tool" >/dev/null || { echo "e2e: $tool is needed (cups-client, poppler-utils)" >&2; exit 1; }
