@@ -7,12 +7,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 namespace platform {
 
 namespace {
 
-constexpr const char* PORT_NAMES[PORT_SLOTS] = {"LPT1", "LPT2", "LPT3", "COM1", "COM2"};
+constexpr const char* PORT_NAMES[] = {"LPT1", "LPT2", "LPT3", "COM1", "COM2"};
+static_assert(std::size(PORT_NAMES) == PORT_SLOTS, "a name for every port");
 // Kernel lp devices first: a USB printer shows up only as usb/lpN.
 constexpr const char* LP_DEVICES[3] = {"/dev/lp0", "/dev/lp1", "/dev/lp2"};
 constexpr const char* USB_LP_DEVICES[3] = {"/dev/usb/lp0", "/dev/usb/lp1", "/dev/usb/lp2"};

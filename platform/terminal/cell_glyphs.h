@@ -2,11 +2,13 @@
 // ASCII character or a character of the terminal's line-drawing set.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace platform {
 
-// The line-drawing characters a terminal without Unicode can still show.
+// The line-drawing characters a terminal without Unicode can still show. Sterling stays last:
+// LINE_ART_KINDS counts from it.
 enum class LineArt : std::uint8_t {
   None,
   HorizontalLine,
@@ -36,6 +38,7 @@ enum class LineArt : std::uint8_t {
   Pi,
   Sterling,
 };
+inline constexpr std::size_t LINE_ART_KINDS = static_cast<std::size_t>(LineArt::Sterling) + 1;
 
 struct Glyph {
   char32_t character;  // the Unicode character, or the ASCII stand-in
@@ -43,5 +46,8 @@ struct Glyph {
 };
 
 Glyph cell_glyph(std::uint8_t byte, bool unicode);
+
+// The letter terminfo's acsc names a line-drawing character by (the VT100's), or 0 for None.
+char vt100_letter(LineArt art);
 
 }  // namespace platform

@@ -10,9 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/terminal/terminal_buffer.h"
-#include "platform/terminal/terminal_output.h"
-
 namespace platform {
 
 namespace {
@@ -21,31 +18,28 @@ constexpr int TONE_HZ = 434;
 constexpr int TONE_MS = 107;
 constexpr long TIMER_HZ = 1193182;
 
-bool linux_console = false;
-const char* bell_string = nullptr;  // the bell, or the flash where the terminal has no bell
-
 }  // namespace
 
-void start_beep() {
+void TerminalBeep::start() {
   const char* term = std::getenv("TERM");
-  linux_console = term && std::strncmp(term, "linux", 5) == 0;
-  bell_string = terminfo_string("bel");
-  if (!bell_string) bell_string = terminfo_string("flash");
+  linux_console_ = term && std::strncmp(term, "linux", 5) == 0;
+  bell_ = terminfo_string("bel");
+  if (!bell_) bell_ = terminfo_string("flash");
 }
 
-void sound_beep() {
-  if (!linux_console) {
-    put_capability(bell_string);
-    flush_terminal();
+void TerminalBeep::sound() {
+  if (!linux_console_) {
+    output_.put_capability(bell_);
+    output_.flush();
     return;
   }
-  flush_terminal();
+  output_.flush();
   unsigned long tone = (static_cast<unsigned long>(TONE_MS) << 16) | (TIMER_HZ / TONE_HZ);
   if (ioctl(STDOUT_FILENO, KDMKTONE, tone) == 0) return;
   // The pitch and length sequences set what the next bell sounds like; the bell sounds at
   // once, and the console's defaults come back after it.
-  put_text("\033[10;434]\033[11;107]\a\033[10]\033[11]");
-  flush_terminal();
+  output_.put_text("\033[10;434]\033[11;107]\a\033[10]\033[11]");
+  output_.flush();
 }
 
 }  // namespace platform

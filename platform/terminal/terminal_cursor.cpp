@@ -4,81 +4,57 @@
 // the program's own write, which never hangs on a terminal that stopped reading.
 #include "platform/terminal/terminal_cursor.h"
 
-#include "platform/terminal/terminal_buffer.h"
-#include "platform/terminal/terminal_output.h"
-
 namespace platform {
 
-namespace {
-
-struct CursorCapabilities {
-  const char* invisible = nullptr;     // civis
-  const char* normal = nullptr;        // cnorm
-  const char* very_visible = nullptr;  // cvvis
-  const char* set_style = nullptr;     // Ss, with the style number as its parameter
-  const char* reset_style = nullptr;   // Se
-};
-
-CursorCapabilities caps;
-bool shape_known = false;
-CursorShape current = CursorShape::Underline;
-bool style_changed = false;
-
-void put_style(int style) {
-  if (!caps.set_style) return;
-  put_capability(caps.set_style, style);
-  style_changed = true;
+void TerminalCursor::put_style(int style) {
+  if (!set_style_) return;
+  output_.put_capability(set_style_, style);
+  style_changed_ = true;
 }
 
-}  // namespace
-
-void start_cursor() {
-  caps.invisible = terminfo_string("civis");
-  caps.normal = terminfo_string("cnorm");
-  caps.very_visible = terminfo_string("cvvis");
-  caps.set_style = terminfo_string("Ss");
-  caps.reset_style = terminfo_string("Se");
-  shape_known = false;
-  style_changed = false;
+void TerminalCursor::start() {
+  invisible_ = terminfo_string("civis");
+  normal_ = terminfo_string("cnorm");
+  very_visible_ = terminfo_string("cvvis");
+  set_style_ = terminfo_string("Ss");
+  reset_style_ = terminfo_string("Se");
+  shape_known_ = false;
+  style_changed_ = false;
 }
 
-void show_cursor_shape(CursorShape shape) {
-  if (shape_known && shape == current) return;
-  shape_known = true;
-  current = shape;
+void TerminalCursor::show(CursorShape shape) {
+  if (shape_known_ && shape == current_) return;
+  shape_known_ = true;
+  current_ = shape;
   switch (shape) {
     case CursorShape::Hidden:
-      put_capability(caps.invisible);
+      output_.put_capability(invisible_);
       return;
     case CursorShape::Underline:
-      put_capability(caps.normal);
+      output_.put_capability(normal_);
       put_style(3);
       return;
     case CursorShape::Block:
-      if (caps.set_style || !caps.very_visible) {
-        put_capability(caps.normal);
+      if (set_style_ || !very_visible_) {
+        output_.put_capability(normal_);
         put_style(1);
       } else {
-        put_capability(caps.very_visible);
+        output_.put_capability(very_visible_);
       }
       return;
   }
 }
 
-void reset_cursor() {
-  if (style_changed) {
-    if (caps.reset_style)
-      put_capability(caps.reset_style);
+void TerminalCursor::reset() {
+  if (style_changed_) {
+    if (reset_style_)
+      output_.put_capability(reset_style_);
     else
       put_style(0);
   }
-  if (shape_known) put_capability(caps.normal);
-  flush_terminal();
-  shape_known = false;
-}
-
-void forget_cursor_shape() {
-  shape_known = false;
+  if (shape_known_) output_.put_capability(normal_);
+  output_.flush();
+  shape_known_ = false;
 }
 
 }  // namespace platform

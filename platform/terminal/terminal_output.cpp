@@ -1,4 +1,5 @@
-// Terminfo strings and unbuffered writes to the terminal.
+// Terminfo strings, the output buffer with terminfo's padding, and unbuffered writes to the
+// terminal.
 #include "platform/terminal/terminal_output.h"
 
 #include <curses.h>
@@ -9,31 +10,22 @@
 #include <term.h>
 #include <unistd.h>
 
-#include <cstring>
-
 #include "platform/end_request.h"
 
 namespace platform {
 
 namespace {
 
-// Where the screen's bytes go: a description of the terminal of our own, opened without
-// blocking, so a terminal that stops reading never holds a write; standard output where the
-// terminal cannot be opened again.
-int output_fd = STDOUT_FILENO;
-bool output_nonblocking = false;
-
 // How long one wait for room lasts before the request to end is looked at again.
 constexpr int ROOM_WAIT_MS = 100;
 
-bool room_now() {
-  pollfd watch{output_fd, POLLOUT, 0};
-  return poll(&watch, 1, 0) == 1 && (watch.revents & POLLOUT) != 0;
-}
+// The terminal library hands each byte of an expanded string to a function without any
+// context: the output being put into stands here for the length of one expansion.
+TerminalOutput* expanding_into = nullptr;
 
-void wait_for_room() {
-  pollfd watch{output_fd, POLLOUT, 0};
-  poll(&watch, 1, ROOM_WAIT_MS);
+int put_expanded(int c) {
+  expanding_into->put_byte(static_cast<char>(c));
+  return c;
 }
 
 }  // namespace
@@ -44,28 +36,77 @@ const char* terminfo_string(const char* name) {
   return value;
 }
 
-void open_terminal_output() {
+void TerminalOutput::open() {
   const char* name = ttyname(STDOUT_FILENO);
-  int fd = name ? open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC) : -1;
+  int fd = name ? ::open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC) : -1;
   struct stat own {
   }, given{};
   if (fd >= 0 && fstat(fd, &own) == 0 && fstat(STDOUT_FILENO, &given) == 0 &&
       S_ISCHR(own.st_mode) && own.st_rdev == given.st_rdev) {
-    output_fd = fd;
+    fd_ = fd;
   } else {
-    if (fd >= 0) close(fd);
-    output_fd = STDOUT_FILENO;
+    if (fd >= 0) ::close(fd);
+    fd_ = STDOUT_FILENO;
   }
-  int flags = fcntl(output_fd, F_GETFL);
-  output_nonblocking = flags >= 0 && (flags & O_NONBLOCK) != 0;
+  int flags = fcntl(fd_, F_GETFL);
+  nonblocking_ = flags >= 0 && (flags & O_NONBLOCK) != 0;
 }
 
-void write_to_terminal(const char* bytes, std::size_t length) {
+void TerminalOutput::close() {
+  flush();
+  if (fd_ != STDOUT_FILENO) ::close(fd_);
+  fd_ = STDOUT_FILENO;
+  int flags = fcntl(fd_, F_GETFL);
+  nonblocking_ = flags >= 0 && (flags & O_NONBLOCK) != 0;
+}
+
+void TerminalOutput::put_byte(char byte) {
+  if (used_ == sizeof buffer_) flush();
+  buffer_[used_++] = byte;
+}
+
+void TerminalOutput::put_text(const char* text) {
+  if (!text) return;
+  for (; *text; ++text) put_byte(*text);
+}
+
+void TerminalOutput::put_capability(const char* capability) {
+  if (!capability) return;
+  expanding_into = this;
+  tputs(capability, 1, put_expanded);
+  expanding_into = nullptr;
+}
+
+void TerminalOutput::put_capability(const char* capability, int first) {
+  if (capability) put_capability(tiparm(capability, first));
+}
+
+void TerminalOutput::put_capability(const char* capability, int first, int second) {
+  if (capability) put_capability(tiparm(capability, first, second));
+}
+
+void TerminalOutput::flush() {
+  if (used_ == 0) return;
+  write(buffer_, used_);
+  used_ = 0;
+}
+
+bool TerminalOutput::room_now() const {
+  pollfd watch{fd_, POLLOUT, 0};
+  return poll(&watch, 1, 0) == 1 && (watch.revents & POLLOUT) != 0;
+}
+
+void TerminalOutput::wait_for_room() const {
+  pollfd watch{fd_, POLLOUT, 0};
+  poll(&watch, 1, ROOM_WAIT_MS);
+}
+
+void TerminalOutput::write(const char* bytes, std::size_t length) {
   while (length > 0) {
     // Once the program is asked to end, only what the terminal takes at once is written.
     bool ending = end_requested() != 0;
-    if (ending && !output_nonblocking && !room_now()) return;
-    ssize_t written = write(output_fd, bytes, length);
+    if (ending && !nonblocking_ && !room_now()) return;
+    ssize_t written = ::write(fd_, bytes, length);
     if (written > 0) {
       bytes += written;
       length -= static_cast<std::size_t>(written);
@@ -76,10 +117,6 @@ void write_to_terminal(const char* bytes, std::size_t length) {
     // A terminal that is full for now takes the rest when it has room again.
     if (errno != EINTR) wait_for_room();
   }
-}
-
-void write_to_terminal(const char* text) {
-  if (text) write_to_terminal(text, std::strlen(text));
 }
 
 }  // namespace platform

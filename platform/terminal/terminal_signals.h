@@ -5,9 +5,8 @@
 
 namespace platform {
 
-// Installs the handlers (before the screen starts, so the screen library keeps its hands off)
-// and ignores SIGPIPE, which a port on a FIFO without a reader would raise. False if the pipe
-// cannot be made.
+// Installs the handlers (before the screen starts, so the screen library keeps its hands off).
+// False if the pipe cannot be made. SIGPIPE is the printer ports' to ignore.
 bool install_signal_handlers();
 // While `leave` is set (not nullptr), an end signal calls it in the handler itself: for code
 // of the screen library that never looks at the request to end. It may only do what is safe
