@@ -24,3 +24,6 @@ inline constexpr const char* QUEUE_MODULE_FILE = "libribbonet-queue.so";
 inline constexpr const char* QUEUE_MODULE_ENTRY = "ribbonet_open_queue_port";
 
 }  // namespace platform
+
+// The entry as the module defines it, under the name QUEUE_MODULE_ENTRY gives.
+extern "C" platform::QueueLink* ribbonet_open_queue_port(const char* target, const char* port_name);
