@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "platform/terminal/cell_glyphs.h"
 #include "platform/terminal/screen_rules.h"
 
 using platform::LineArt;
@@ -32,13 +31,20 @@ TEST(TerminalGlyphs, WithoutUnicodeAsciiAndLineDrawing) {
     LineArt art;
     char letter;
   } const cases[] = {
-      {196, '-', LineArt::HorizontalLine, 'q'}, {205, '=', LineArt::HorizontalLine, 'q'},
-      {193, '+', LineArt::BottomTee, 'v'},      {197, '+', LineArt::Cross, 'n'},
-      {27, '<', LineArt::LeftArrow, ','},       {218, '+', LineArt::UpperLeft, 'l'},
-      {188, '+', LineArt::LowerRight, 'j'},     {177, '#', LineArt::MediumShade, 'a'},
-      {254, '#', LineArt::Block, '0'},          {7, '*', LineArt::Bullet, '~'},
-      {156, 'L', LineArt::Sterling, '}'},       {130, 'e', LineArt::None, 0},
-      {'A', 'A', LineArt::None, 0},             {154, 'U', LineArt::None, 0},
+      {196, '-', LineArt::HorizontalLine, 'q'},
+      {205, '=', LineArt::HorizontalLine, 'q'},
+      {193, '+', LineArt::BottomTee, 'v'},
+      {197, '+', LineArt::Cross, 'n'},
+      {27, '<', LineArt::LeftArrow, ','},
+      {218, '+', LineArt::UpperLeft, 'l'},
+      {188, '+', LineArt::LowerRight, 'j'},
+      {177, '#', LineArt::MediumShade, 'a'},
+      {254, '#', LineArt::Block, '0'},
+      {7, '*', LineArt::Bullet, '~'},
+      {156, 'L', LineArt::Sterling, '}'},
+      {130, 'e', LineArt::None, 0},
+      {'A', 'A', LineArt::None, 0},
+      {154, 'U', LineArt::None, 0},
   };
   for (auto c : cases) {
     platform::Glyph glyph = platform::cell_glyph(c.byte, false);

@@ -1,5 +1,6 @@
 // The printer ports on Linux: LPT1-LPT3 and COM1-COM2, each pointed at a device, a file, a
-// network printer or a print queue; each port's line opened at its first byte, kept open, let go after an error.
+// network printer or a print queue; each port's line opened at its first byte, kept open,
+// let go after an error.
 #include "platform/ports/printer_ports.h"
 
 #include <unistd.h>
@@ -8,7 +9,7 @@
 
 #include "platform/ports/port_status.h"
 #include "platform/ports/port_write.h"
-#include "platform/ports/queue_loader.h"
+#include "platform/ports/queue_link.h"
 
 namespace platform {
 
@@ -158,7 +159,7 @@ PortAnswer offer_to_line(PortLine& line, const PortTarget& target, std::uint8_t 
 PrinterPorts::PrinterPorts() : PrinterPorts(DEFAULT_BUSY_WAIT_MS) {}
 
 PrinterPorts::PrinterPorts(int busy_wait_ms) : busy_wait_ms_(busy_wait_ms) {
-  for (int slot = 0; slot < PORT_SLOTS; ++slot) {
+  for (int slot = 0; slot < PORT_COUNT; ++slot) {
     targets_[slot] = resolve_target(slot);
     if (targets_[slot].from_environment && is_queue_target(targets_[slot].path))
       queues_[slot] = open_queue_port(targets_[slot].path, port_name(slot));

@@ -1,5 +1,6 @@
 // The printer ports on Linux: LPT1-LPT3 and COM1-COM2, each pointed at a device, a file, a
-// network printer or a print queue; each port's line opened at its first byte, kept open, let go after an error.
+// network printer or a print queue; each port's line opened at its first byte, kept open,
+// let go after an error.
 #pragma once
 
 #include <termios.h>
@@ -53,9 +54,9 @@ class PrinterPorts {
   void finish_queue_sheets();
 
  private:
-  PortTarget targets_[PORT_SLOTS];  // where each port's bytes go, LPT1..LPT3 then COM1, COM2
-  PortLine lines_[PORT_SLOTS];      // each port's open device, file or connection
-  std::unique_ptr<QueueLink> queues_[PORT_SLOTS];  // the ports whose target is a print queue
+  PortTarget targets_[PORT_COUNT];  // where each port's bytes go, LPT1..LPT3 then COM1, COM2
+  PortLine lines_[PORT_COUNT];      // each port's open device, file or connection
+  std::unique_ptr<QueueLink> queues_[PORT_COUNT];  // the ports whose target is a print queue
   int busy_wait_ms_;                               // the longest wait for a busy printer
 };
 

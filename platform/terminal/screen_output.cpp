@@ -8,7 +8,6 @@
 
 #include <cstring>
 
-#include "platform/terminal/cell_glyphs.h"
 #include "platform/terminal/screen_rules.h"
 
 namespace platform {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "platform/end_request.h"
 #include "platform/own_executable.h"
 #include "platform/ports/port_write.h"
 #include "platform/ports/printer_ports.h"
@@ -189,7 +190,7 @@ class TerminalMachine final : public Machine {
       case InputEvent::Bytes:
         return;
       case InputEvent::Signal:
-        if (int number = pending_end_signal()) abandon(128 + number, nullptr);
+        if (int number = end_requested()) abandon(128 + number, nullptr);
         if (take_continue() && terminal_.resume()) screen_.resized();
         if (take_resize()) screen_.resized();
         return;

@@ -1,14 +1,19 @@
-// Terminfo strings, the output buffer with terminfo's padding, and unbuffered writes to the
-// terminal.
+// Terminfo strings, the output buffer with terminfo's padding, unbuffered writes to the
+// terminal, the cursor's shape and the tone.
 #include "platform/terminal/terminal_output.h"
 
 #include <curses.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <linux/kd.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <term.h>
 #include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/end_request.h"
 
@@ -117,6 +122,97 @@ void TerminalOutput::write(const char* bytes, std::size_t length) {
     // A terminal that is full for now takes the rest when it has room again.
     if (errno != EINTR) wait_for_room();
   }
+}
+
+// Cursor shapes. With the extended Ss/Se capabilities the style is chosen by number (1
+// blinking block, 3 blinking underline); without them the very visible cursor (cvvis) stands
+// for the block, which on the Linux console is its block cursor. Everything goes out through
+// the program's own write, which never hangs on a terminal that stopped reading.
+
+void TerminalCursor::put_style(int style) {
+  if (!set_style_) return;
+  output_.put_capability(set_style_, style);
+  style_changed_ = true;
+}
+
+void TerminalCursor::start() {
+  invisible_ = terminfo_string("civis");
+  normal_ = terminfo_string("cnorm");
+  very_visible_ = terminfo_string("cvvis");
+  set_style_ = terminfo_string("Ss");
+  reset_style_ = terminfo_string("Se");
+  shape_known_ = false;
+  style_changed_ = false;
+}
+
+void TerminalCursor::show(CursorShape shape) {
+  if (shape_known_ && shape == current_) return;
+  shape_known_ = true;
+  current_ = shape;
+  switch (shape) {
+    case CursorShape::Hidden:
+      output_.put_capability(invisible_);
+      return;
+    case CursorShape::Underline:
+      output_.put_capability(normal_);
+      put_style(3);
+      return;
+    case CursorShape::Block:
+      if (set_style_ || !very_visible_) {
+        output_.put_capability(normal_);
+        put_style(1);
+      } else {
+        output_.put_capability(very_visible_);
+      }
+      return;
+  }
+}
+
+void TerminalCursor::reset() {
+  if (style_changed_) {
+    if (reset_style_)
+      output_.put_capability(reset_style_);
+    else
+      put_style(0);
+  }
+  if (shape_known_) output_.put_capability(normal_);
+  output_.flush();
+  shape_known_ = false;
+}
+
+// The tone: the console's tone ioctl where the terminal is a Linux console, its bell pitch and
+// length sequences when the ioctl is refused (put back to the defaults after the bell), and
+// the terminal's bell everywhere else.
+
+namespace {
+
+constexpr int TONE_HZ = 434;
+constexpr int TONE_MS = 107;
+constexpr long TIMER_HZ = 1193182;
+
+}  // namespace
+
+void TerminalBeep::start() {
+  const char* term = std::getenv("TERM");
+  linux_console_ = term && std::strncmp(term, "linux", 5) == 0;
+  bell_ = terminfo_string("bel");
+  if (!bell_) bell_ = terminfo_string("flash");
+}
+
+void TerminalBeep::sound() {
+  if (!linux_console_) {
+    output_.put_capability(bell_);
+    output_.flush();
+    return;
+  }
+  output_.flush();
+  unsigned long length_and_pitch =
+      (static_cast<unsigned long>(TONE_MS) << 16) | (TIMER_HZ / TONE_HZ);
+  if (ioctl(STDOUT_FILENO, KDMKTONE, length_and_pitch) == 0) return;
+  // The pitch and length sequences set what the next bell sounds like; the bell sounds at
+  // once, and the console's defaults come back after it.
+  output_.put_text("\033[10;434]\033[11;107]\a\033[10]\033[11]");
+  output_.flush();
 }
 
 }  // namespace platform

@@ -1,10 +1,12 @@
 // Straight to the terminal: its terminfo strings, and what goes to it put together in the
 // program's own buffer and written past the screen library in one write, terminfo strings
 // expanded as the terminal library expands them (parameters filled in, padding as the entry
-// asks, never left as text).
+// asks, never left as text); the cursor's shape and the tone, which go out the same way.
 #pragma once
 
 #include <cstddef>
+
+#include "platform/terminal/screen_rules.h"
 
 namespace platform {
 
@@ -46,6 +48,52 @@ class TerminalOutput {
   bool nonblocking_ = false;
   char buffer_[8192];
   std::size_t used_ = 0;
+};
+
+// The terminal's cursor: shown or hidden, an underline or a block, through its terminfo strings
+// and the cursor-style capability where terminfo has one, put in the terminal's buffer.
+class TerminalCursor {
+ public:
+  explicit TerminalCursor(TerminalOutput& output) : output_(output) {}
+
+  // Learns what the terminal can do; after the screen library started.
+  void start();
+  // Gives the terminal the shape, when it differs from the one it has.
+  void show(CursorShape shape);
+  // Puts the terminal's own cursor style back; before the terminal is handed back.
+  void reset();
+  // The terminal's cursor may have been changed by someone else: the next shape is sent anew.
+  void forget() { shape_known_ = false; }
+
+ private:
+  void put_style(int style);
+
+  TerminalOutput& output_;
+  const char* invisible_ = nullptr;     // civis
+  const char* normal_ = nullptr;        // cnorm
+  const char* very_visible_ = nullptr;  // cvvis
+  const char* set_style_ = nullptr;     // Ss, with the style number as its parameter
+  const char* reset_style_ = nullptr;   // Se
+  bool shape_known_ = false;            // the terminal shows `current_`
+  CursorShape current_ = CursorShape::Underline;
+  bool style_changed_ = false;  // a style was set, so the terminal's own is put back
+};
+
+// The speaker's tone in a terminal: on the Linux console its own tone of about 434 Hz for
+// about a tenth of a second, elsewhere the terminal's bell.
+class TerminalBeep {
+ public:
+  explicit TerminalBeep(TerminalOutput& output) : output_(output) {}
+
+  // Decides once, after the screen library started, which way the tone is made.
+  void start();
+  // Sounds the tone after whatever the terminal's buffer holds.
+  void sound();
+
+ private:
+  TerminalOutput& output_;
+  bool linux_console_ = false;
+  const char* bell_ = nullptr;  // the bell, or the flash where the terminal has no bell
 };
 
 }  // namespace platform

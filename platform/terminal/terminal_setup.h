@@ -4,8 +4,6 @@
 
 #include <termios.h>
 
-#include "platform/terminal/terminal_beep.h"
-#include "platform/terminal/terminal_cursor.h"
 #include "platform/terminal/terminal_output.h"
 
 namespace platform {

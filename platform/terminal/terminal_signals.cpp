@@ -68,10 +68,6 @@ void drain_signal_wakeups() {
   }
 }
 
-int pending_end_signal() {
-  return end_requested();
-}
-
 bool take_resize() {
   if (!notes.resized) return false;
   notes.resized = 0;

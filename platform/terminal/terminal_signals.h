@@ -16,8 +16,6 @@ void end_signals_end_at_once(void (*leave)(int signal_number));
 int signal_wakeup_fd();
 // Empties the pipe after a wake-up.
 void drain_signal_wakeups();
-// The signal that asks the program to end, or 0.
-int pending_end_signal();
 // True once for each change of size since the last call.
 bool take_resize();
 // True once after the program was stopped and let go on (whoever had the terminal meanwhile
