@@ -3,8 +3,6 @@
 // let go after an error.
 #pragma once
 
-#include <termios.h>
-
 #include <cstdint>
 #include <memory>
 
@@ -12,22 +10,12 @@
 #include "platform/ports/port_open.h"
 #include "platform/ports/port_target.h"
 #include "platform/ports/queue_link.h"
-#include "platform/ports/socket_line.h"
 
 namespace platform {
 
 // How long a busy printer is waited for before its byte is refused, as the PC's printer
 // service did.
 inline constexpr int DEFAULT_BUSY_WAIT_MS = 2000;
-
-// One port's open device, file or connection.
-struct PortLine {
-  int fd = -1;                     // -1 until the first byte, and again after an error
-  LineKind kind = LineKind::File;  // what fd is; meaningful while it is open
-  termios saved{};                 // a serial line's own settings, given back when let go
-  long long status_good_ms = -1;   // when the printer last said ready; -1 for not lately
-  PendingLookup lookup;            // a network printer's name still being looked up
-};
 
 class PrinterPorts {
  public:
