@@ -4,7 +4,7 @@
 # holds every byte a printer would get. Page jobs by cups:QUEUE and ipp://, the default
 # destination, a stopped queue and a stopped server with held sheets, SIGTERM with a held sheet
 # and with a sheet half typed, and a raw queue. Skipped (exit 77) only where cupsd is missing.
-set -uo pipefail
+set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/pdf_places.sh"
 
@@ -30,8 +30,10 @@ TYPING="THE RIBBONETTE TYPING SCREEN"
 
 # Everything this script started goes, whichever way it ends.
 stop_all() {
+  local status=$?
+  set +e
   cups_stop_all
-  e2e_cleanup
+  e2e_cleanup "$status"
 }
 trap stop_all EXIT
 trap 'exit 143' TERM HUP INT
@@ -39,14 +41,8 @@ cups_start_all "$E2E_DIR" "$SINK" || exit 1
 jobs_of() { find "$E2E_DIR/sink-$1" -name 'job-*' ! -name '*.part' | wc -l; }
 
 # Waits (bounded) until queue NAME's printer has had COUNT jobs.
-wait_jobs() {
-  local tries=$((${3:-10} * 20))
-  while [ "$(jobs_of "$1")" -lt "$2" ] && [ "$tries" -gt 0 ]; do
-    sleep 0.05
-    tries=$((tries - 1))
-  done
-  [ "$(jobs_of "$1")" -ge "$2" ]
-}
+jobs_reach() { [ "$(jobs_of "$1")" -ge "$2" ]; }
+wait_jobs() { e2e_wait_until -t "${3:-10}" jobs_reach "$1" "$2"; }
 
 job() { echo "$E2E_DIR/sink-$1/job-$2"; }
 
@@ -173,13 +169,13 @@ held_sheets() {
   local code
   code=$(e2e_wait_exit "$name") || e2e_fail "$name: still running after F9 y"
   e2e_check "$name: exit 0" [ "${code:-}" = 0 ]
-  wait_jobs "$queue" 6
+  wait_jobs "$queue" 6 || true
   sleep 0.5
   # Each sheet once, in order: the text of job N is its word alone.
   local n=0 word text
   for word in one two three four five six; do
     n=$((n + 1))
-    text=$(pdftotext "$(job "$queue" "$n")" - 2>/dev/null | tr -s ' \n\f' ' ' | sed 's/^ //; s/ $//')
+    text=$(pdftotext "$(job "$queue" "$n")" - 2>/dev/null | tr -s ' \n\f' ' ' | sed 's/^ //; s/ $//') || true
     e2e_check "$name: job $n is '$word' ('$text')" [ "$text" = "$word" ]
   done
   e2e_check "$name: six jobs" [ "$(jobs_of "$queue")" = 6 ]

@@ -1,10 +1,11 @@
+#!/usr/bin/env bash
 # Nothing the real program waits for keeps it: an end signal ends it while its terminal has
 # stopped reading or a printer is busy; a print file that is no plain file, and a port that is
 # its own terminal, are refused instead of waited on; a stop from outside and a terminal left
 # non-blocking leave the screen and the modes as they were; keys typed while a busy printer
 # held the program beep when they are dropped. Each case looks at the exit code, the tty
 # modes (stty -g) and the paper, not only at the screen.
-set -uo pipefail
+set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 
@@ -95,8 +96,8 @@ end_while_waiting() {
       ;;
   esac
   kill -s "$signal" "$pid"
-  code=$(e2e_wait_exit "$name" 1)
-  local ended=$?
+  local ended=0
+  code=$(e2e_wait_exit "$name" 1) || ended=$?
   kill -CONT "$server"
   if [ "$ended" != 0 ]; then
     e2e_fail "$name: still running a second after SIG$signal"
@@ -107,10 +108,24 @@ end_while_waiting() {
   paper_is "$paper" "" || e2e_fail "$name: paper"
 }
 
+# The number of the system call the process PID is in, if it is in one.
+system_call() {
+  local nr rest
+  read -r nr rest <"/proc/$1/syscall" 2>/dev/null || return 0
+  echo "$nr"
+}
+
+# The process PID is the program (no longer the script before it), writing or setting modes.
+held_in_start() {
+  local nr
+  nr=$(system_call "$1")
+  [ "$(readlink "/proc/$1/exe")" = "$E2E_EXE" ] && { [ "$nr" = 1 ] || [ "$nr" = 16 ]; }
+}
+
 # The same while the program starts on a terminal that is already full: the screen library's
 # start never looks at the request to end, so the signal ends the program in its handler.
 end_while_starting() {
-  local signal=$1 name="start_$1" pid server tty filler code ended nr rest tries=100
+  local signal=$1 name="start_$1" pid server tty filler code ended=0
   printf '#!/bin/sh\nwhile [ ! -e "%s" ]; do sleep 0.02; done\nexec "%s" "$@"\n' \
     "$E2E_DIR/$name.go" "$E2E_EXE" >"$E2E_DIR/$name.sh"
   chmod +x "$E2E_DIR/$name.sh"
@@ -127,18 +142,12 @@ end_while_starting() {
   sleep 0.3
   touch "$E2E_DIR/$name.go"
   # Wait until the program is held in the start: writing, or setting modes after the output.
-  while [ "$tries" -gt 0 ]; do
-    read -r nr rest <"/proc/$pid/syscall" 2>/dev/null
-    [ "$(readlink "/proc/$pid/exe")" = "$E2E_EXE" ] && { [ "$nr" = 1 ] || [ "$nr" = 16 ]; } && break
-    sleep 0.05
-    tries=$((tries - 1))
-  done
-  [ "$tries" -gt 0 ] || e2e_fail "$name: the start was never held (in system call $nr, $(readlink "/proc/$pid/exe"))"
+  e2e_wait_until -t 5 held_in_start "$pid" ||
+    e2e_fail "$name: the start was never held (in system call $(system_call "$pid"), $(readlink "/proc/$pid/exe"))"
   kill -s "$signal" "$pid"
-  code=$(e2e_wait_exit "$name" 1)
-  ended=$?
-  kill "$filler"
-  wait "$filler" 2>/dev/null
+  code=$(e2e_wait_exit "$name" 1) || ended=$?
+  kill "$filler" || true
+  wait "$filler" 2>/dev/null || true
   kill -CONT "$server"
   [ "$ended" = 0 ] || { e2e_fail "$name: still running a second after SIG$signal"; return; }
   [ "$code" = $((128 + $(kill -l "$signal"))) ] || e2e_fail "$name: exit code $code"
@@ -193,10 +202,12 @@ port_on_own_terminal() {
   leave_with_f9 "$name"
 }
 
+modes_are() { [ "$(stty -F "$1" -g)" = "$2" ]; }
+
 # Stopped from outside (SIGSTOP), the terminal given other modes and other text meanwhile, then
 # SIGCONT: the program's modes and its whole screen come back, Ctrl-C is a character again.
 stop_and_continue() {
-  local name=stop pid tty modes paper="$E2E_DIR/stop.prn" tries=40
+  local name=stop pid tty modes paper="$E2E_DIR/stop.prn"
   start_typing "$name" RIBBONET_LPT1="$paper" || { e2e_fail "$name: no start"; return; }
   e2e_type "$name" "abc"
   e2e_wait_for "$name" "Column: 13" 3 || { e2e_fail "$name: typing not shown"; return; }
@@ -212,17 +223,17 @@ stop_and_continue() {
   stty -F "$tty" sane
   printf 'JUNK FROM THE SHELL\r\n' >"$tty"
   kill -CONT "$pid"
-  while [ "$(stty -F "$tty" -g)" != "$modes" ] && [ "$tries" -gt 0 ]; do
-    sleep 0.05
-    tries=$((tries - 1))
-  done
+  e2e_wait_until -t 2 modes_are "$tty" "$modes" || true
   [ "$(stty -F "$tty" -g)" = "$modes" ] || e2e_fail "$name: modes after SIGCONT $(stty -F "$tty" -g), want $modes"
   e2e_wait_gone "$name" "JUNK FROM THE SHELL" 3 || e2e_fail "$name: screen not drawn again"
   e2e_settle "$name"
   [ "$(e2e_screen "$name")" = "$before" ] || e2e_fail "$name: screen differs after SIGCONT"
   e2e_keys "$name" C-c Enter
   sleep 0.3
-  [ -e "$E2E_DIR/$name.exit" ] && { e2e_fail "$name: Ctrl-C ended it ($(cat "$E2E_DIR/$name.exit"))"; return; }
+  if [ -e "$E2E_DIR/$name.exit" ]; then
+    e2e_fail "$name: Ctrl-C ended it ($(cat "$E2E_DIR/$name.exit"))"
+    return
+  fi
   leave_with_f9 "$name"
   paper_is "$paper" "${MARGIN}abc\\003\\r\\n" || e2e_fail "$name: paper"
 }
@@ -252,7 +263,7 @@ nonblocking_terminal() {
   e2e_settle "$name"
   if [ "$(e2e_screen "$name")" != "$before" ]; then
     e2e_fail "$name: screen updates lost"
-    diff <(echo "$before") <(e2e_screen "$name") >&2
+    diff <(echo "$before") <(e2e_screen "$name") >&2 || true
   fi
   e2e_type "$name" "d"
   e2e_keys "$name" Enter
@@ -339,3 +350,4 @@ for kind in dev_tty fd0 device; do
   cases+=("own_$kind")
 done
 e2e_run_cases "${cases[@]}"
+e2e_finish

@@ -1,7 +1,8 @@
+#!/usr/bin/env bash
 # What the real program writes to a terminal and what it makes of what a terminal sends:
 # terminfo padding expanded rather than shown, the margin bell after the screen it rings for,
 # the terminal's own answers never typed, and the house character typed as code 127.
-set -uo pipefail
+set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 
@@ -13,7 +14,7 @@ padding_case() {
   e2e_wait_for "$name" "F9 Exit to DOS" 5 || { e2e_fail "$name: no typing screen"; return; }
   e2e_settle "$name"
   screen=$(e2e_screen "$name")
-  grep -qF '$<' <<<"$screen" && e2e_fail "$name: padding shown as text:"$'\n'"$screen"
+  if grep -qF '$<' <<<"$screen"; then e2e_fail "$name: padding shown as text:"$'\n'"$screen"; fi
   grep -qF "THE RIBBONETTE TYPING SCREEN" <<<"$screen" || e2e_fail "$name: no title"
   grep -qF "Column: 10       Mode: Line" <<<"$screen" || e2e_fail "$name: no status line"
   e2e_keys "$name" F9 y
@@ -79,11 +80,12 @@ replies_and_house() {
   e2e_wait_for "$name" "a⌂b" 3 || e2e_fail "$name: the line is not a⌂b"
   e2e_keys "$name" Enter
   e2e_wait_for "$name" "Column: 10" 3 || e2e_fail "$name: the line was not printed"
-  line=$(LC_ALL=C tr -d ' \r\n' <"$paper" | od -An -c | tr -s ' ')
+  line=$(LC_ALL=C tr -d ' \r\n' <"$paper" | od -An -c | tr -s ' ') || line=
   [ "$line" = " a 177 b" ] || e2e_fail "$name: the paper holds '$line'"
   e2e_keys "$name" F9 y
   e2e_wait_exit "$name" 5 >/dev/null || e2e_fail "$name: still running"
   e2e_stop "$name"
 }
 
-e2e_run_cases "${PADDING_CASES[@]}" margin_bell replies_and_house || exit 1
+e2e_run_cases "${PADDING_CASES[@]}" margin_bell replies_and_house
+e2e_finish
