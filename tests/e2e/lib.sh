@@ -39,7 +39,11 @@
 #                                    prints the screen to stderr and returns 1.
 # e2e_wait_gone NAME TEXT [SECONDS]  the same, until TEXT is no longer on the screen.
 # e2e_screen NAME / e2e_row NAME N   the whole screen / one row, as text.
-# e2e_settle NAME                    waits until the screen stops changing (bounded, ~2 s).
+# e2e_settle NAME                    waits until the screen stops changing (bounded, ~4 s).
+# e2e_idle NAME [SECONDS]            waits (default 5 s) until the program has read every key
+#                                    sent to it and is back in its wait for the next one; on
+#                                    timeout says so on stderr and goes on (what follows checks
+#                                    the outcome). For keys that change nothing to be seen.
 # e2e_resize NAME COLS ROWS          resizes the window (the program gets SIGWINCH).
 # e2e_signal NAME SIGNAL             sends SIGNAL (TERM, HUP, INT, ...) to the program.
 # e2e_wait_exit NAME [SECONDS]       waits for the program to end; prints its exit code.
@@ -203,6 +207,33 @@ e2e_settle() {
     last=$now
     tries=$((tries - 1))
   done
+}
+
+# Bytes the terminal TTY holds that its program has not read yet.
+e2e_unread_bytes() {
+  perl -MFcntl -e 'sysopen(my $t, $ARGV[0], O_RDONLY | O_NONBLOCK | O_NOCTTY) or die "$ARGV[0]: $!";
+    my $n = pack("L", 0); ioctl($t, 0x541B, $n) or die "FIONREAD: $!"; print unpack("L", $n)' "$1"
+}
+
+# Nothing unread on TTY, and the process PID in the key wait: a poll of two descriptors with no
+# time limit. Unread bytes are looked at first: read
+# after, the key wait is one the program came back to.
+e2e_in_key_wait() {
+  local tty=$1 pid=$2 call descriptors timeout
+  [ "$(e2e_unread_bytes "$tty")" = 0 ] || return 1
+  read -r call _ descriptors timeout _ <"/proc/$pid/syscall" || return 1
+  [ "$call" = 7 ] && [ "$descriptors" = 0x2 ] && [ "$timeout" = 0xffffffff ]
+}
+
+# Seen twice, 50 ms apart, so that keys tmux has not yet written to the terminal are not missed.
+e2e_idle_twice() { e2e_in_key_wait "$@" && sleep 0.05 && e2e_in_key_wait "$@"; }
+
+e2e_idle() {
+  local name=$1 tty pid
+  tty=$(e2e_tmux "$name" display-message -p -t "$name" '#{pane_tty}')
+  pid=$(e2e_pid "$name")
+  e2e_wait_until -t "${2:-5}" e2e_idle_twice "$tty" "$pid" ||
+    echo "e2e: $name: the program did not come back to its key wait in ${2:-5} s" >&2
 }
 
 # Keys go one by one with a pause, so that ESC and the key after it are not taken for Alt: the

@@ -55,11 +55,11 @@ reader_stops_mid_line() {
   e2e_check "stops: the problem heading" e2e_wait_for stops "PROBLEM" 1
   # F10 with still nobody reading: the typing screen flashes by and the screen comes back.
   e2e_keys stops F10
-  sleep 0.3
+  e2e_idle stops
   e2e_check "stops: not ready again after F10 without a reader" e2e_wait_for stops "$NOT_READY" 5
   cat "$fifo" >"$second" &
   reader=$!
-  sleep 0.3
+  e2e_wait_until e2e_fifo_opened "$reader" "$fifo" || e2e_fail "stops: the second reader did not open the FIFO"
   e2e_keys stops F10
   e2e_check "stops: typing screen back" e2e_wait_for stops "Mode: Character" 5
   e2e_type stops "e"
@@ -93,7 +93,7 @@ escape_in_character_mode() {
   e2e_check "esc: not ready" e2e_wait_for esc "$NOT_READY" 5
   cat "$fifo" >"$second" &
   reader=$!
-  sleep 0.3
+  e2e_wait_until e2e_fifo_opened "$reader" "$fifo" || e2e_fail "esc: the new reader did not open the FIFO"
   e2e_keys esc Escape
   e2e_check "esc: typing screen back" e2e_wait_for esc "Mode: Character" 5
   e2e_check "esc: the screen keeps the c" e2e_wait_for esc "         abc" 1
@@ -115,7 +115,7 @@ nobody_reads_then_escape() {
   e2e_keys none Enter
   e2e_check "none: not ready without a reader" e2e_wait_for none "$NOT_READY" 5
   e2e_keys none a Enter F1
-  sleep 0.3
+  e2e_idle none
   e2e_check "none: other keys leave the screen up" e2e_wait_for none "$NOT_READY" 1
   # ESC gives the line up: it goes into the history unprinted and a new line begins.
   e2e_keys none Escape
@@ -126,7 +126,7 @@ nobody_reads_then_escape() {
   e2e_check "none: column back at the margin" e2e_wait_for none "Column: 10" 1
   cat "$fifo" >"$paper" &
   local reader=$!
-  sleep 0.3
+  e2e_wait_until e2e_fifo_opened "$reader" "$fifo" || e2e_fail "none: the reader did not open the FIFO"
   e2e_type none "ok"
   e2e_keys none Enter
   wait_size "$paper" 13 || e2e_fail "none: the reader got $(stat -c %s "$paper") bytes"
@@ -149,7 +149,7 @@ refuses_cleanly() {
   e2e_keys "$name" Enter
   e2e_check "$name: not ready" e2e_wait_for "$name" "$NOT_READY" 5
   e2e_keys "$name" F10
-  sleep 0.3
+  e2e_idle "$name"
   e2e_check "$name: not ready after F10" e2e_wait_for "$name" "$NOT_READY" 5
   e2e_keys "$name" Escape
   e2e_check "$name: typing screen back" e2e_wait_for "$name" "F9 Exit to DOS" 5

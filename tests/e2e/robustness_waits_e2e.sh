@@ -25,6 +25,14 @@ waiting_for_terminal() {
   [ "$nr" = 1 ] || { [ "$nr" = 7 ] && [ "$a2" = 0x1 ]; }
 }
 
+# The program sits in the printer's wait: the busy port (the preloaded shim) sleeps a moment at
+# each write it refuses.
+waiting_for_printer() {
+  local nr rest
+  read -r nr rest <"/proc/$1/syscall" 2>/dev/null || return 1
+  [ "$nr" = 230 ] || [ "$nr" = 35 ]
+}
+
 # Stops the tmux server, so nothing reads the program's terminal, and has the program redraw
 # its whole screen until the terminal is full and it waits.
 stall_terminal() {
@@ -92,7 +100,8 @@ end_while_waiting() {
     terminal) stall_terminal "$name" "$pid" || e2e_fail "$name: the terminal never filled" ;;
     printer)
       e2e_keys "$name" Enter
-      sleep 0.3  # well inside the two seconds the printer is waited for
+      # Well inside the two seconds the printer is waited for.
+      e2e_wait_until -t 2 waiting_for_printer "$pid" || e2e_fail "$name: the printer was not waited for"
       ;;
   esac
   kill -s "$signal" "$pid"
@@ -134,12 +143,14 @@ end_while_starting() {
   server=$(server_pid "$name")
   tty=$(pane_tty "$name")
   kill -STOP "$server"
-  # Kept full without blocking, so no writer of ours ever stays inside the terminal.
+  # Kept full without blocking, so no writer of ours ever stays inside the terminal; the first
+  # write it refuses makes the file NAME.full.
   perl -MFcntl -e 'sysopen(my $t, $ARGV[0], O_WRONLY | O_NONBLOCK | O_NOCTTY) or die;
-    my $end = time + 10; while (time < $end) { select(undef, undef, undef, 0.005)
-      unless defined syswrite($t, "x" x 4096) }' "$tty" &
+    my $end = time + 10; while (time < $end) { next if defined syswrite($t, "x" x 4096);
+      open(my $full, ">", $ARGV[1]) unless -e $ARGV[1]; select(undef, undef, undef, 0.005) }' \
+    "$tty" "$E2E_DIR/$name.full" &
   filler=$!
-  sleep 0.3
+  e2e_wait_until -t 5 [ -e "$E2E_DIR/$name.full" ] || e2e_fail "$name: the terminal never filled"
   touch "$E2E_DIR/$name.go"
   # Wait until the program is held in the start: writing, or setting modes after the output.
   e2e_wait_until -t 5 held_in_start "$pid" ||
@@ -202,6 +213,9 @@ port_on_own_terminal() {
   leave_with_f9 "$name"
 }
 
+# The process PID is stopped (state T).
+stopped() { [ "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" = T ]; }
+
 modes_are() { [ "$(stty -F "$1" -g)" = "$2" ]; }
 
 # Stopped from outside (SIGSTOP), the terminal given other modes and other text meanwhile, then
@@ -218,7 +232,7 @@ stop_and_continue() {
   tty=$(pane_tty "$name")
   modes=$(stty -F "$tty" -g)
   kill -STOP "$pid"
-  sleep 0.2
+  e2e_wait_until -t 2 stopped "$pid" || e2e_fail "$name: SIGSTOP did not stop it"
   # What a shell does while the job is stopped: its own modes, its own output.
   stty -F "$tty" sane
   printf 'JUNK FROM THE SHELL\r\n' >"$tty"
@@ -229,7 +243,7 @@ stop_and_continue() {
   e2e_settle "$name"
   [ "$(e2e_screen "$name")" = "$before" ] || e2e_fail "$name: screen differs after SIGCONT"
   e2e_keys "$name" C-c Enter
-  sleep 0.3
+  e2e_idle "$name"
   if [ -e "$E2E_DIR/$name.exit" ]; then
     e2e_fail "$name: Ctrl-C ended it ($(cat "$E2E_DIR/$name.exit"))"
     return
@@ -237,6 +251,8 @@ stop_and_continue() {
   leave_with_f9 "$name"
   paper_is "$paper" "${MARGIN}abc\\003\\r\\n" || e2e_fail "$name: paper"
 }
+
+screen_is() { [ "$(e2e_screen "$1")" = "$2" ]; }
 
 # A terminal whose file description another program left non-blocking, stalled while the
 # program redraws: every update arrives once the terminal reads again.
@@ -254,12 +270,13 @@ nonblocking_terminal() {
   pid=$(e2e_pid "$name")
   server=$(server_pid "$name")
   kill -STOP "$server"
+  # Redraws asked for one after another while nothing reads: the pace is part of the case.
   for i in $(seq 150); do
     kill -WINCH "$pid"
     sleep 0.005
   done
   kill -CONT "$server"
-  sleep 0.5
+  e2e_wait_until -t 3 screen_is "$name" "$before" || true
   e2e_settle "$name"
   if [ "$(e2e_screen "$name")" != "$before" ]; then
     e2e_fail "$name: screen updates lost"
@@ -272,6 +289,9 @@ nonblocking_terminal() {
   paper_is "$paper" "${MARGIN}abcd\\r\\n" || e2e_fail "$name: paper"
 }
 
+# The terminal's output in LOG holds at least COUNT bells.
+bells_reach() { [ "$(tr -cd '\a' <"$1" | wc -c)" -ge "$2" ]; }
+
 # A printer busy for three seconds: the keys typed while the program waited for it are
 # dropped at PRINTER NOT READY, one beep each; a key typed at the screen is dropped silently.
 keys_typed_blind() {
@@ -282,20 +302,21 @@ keys_typed_blind() {
   e2e_tmux "$name" pipe-pane -t "$name" -o "cat >>'$log'"
   e2e_type "$name" "abc"
   e2e_keys "$name" Enter
-  sleep 0.3
+  e2e_wait_until -t 2 waiting_for_printer "$(e2e_pid "$name")" || e2e_fail "$name: the printer was not waited for"
   e2e_type "$name" "xyz"
   e2e_wait_for "$name" "PRINTER NOT READY" 5 || { e2e_fail "$name: no PRINTER NOT READY"; return; }
-  sleep 0.3
+  e2e_idle "$name"
   e2e_type "$name" "q"
-  sleep 0.5
+  e2e_idle "$name"
+  e2e_wait_until -t 1 bells_reach "$log" 4 || true
   bells=$(tr -cd '\a' <"$log" | wc -c)
   [ "$bells" = 4 ] || e2e_fail "$name: $bells beeps, want 4 (the screen's and one for each of x y z)"
-  sleep 1.5  # the printer takes bytes again
+  sleep 1.5  # the printer's three busy seconds run out: the time is what the case is about
   e2e_keys "$name" F10
   e2e_wait_for "$name" "Column: 10" 3 || e2e_fail "$name: not back to typing"
   e2e_type "$name" "ok"
   e2e_keys "$name" Enter
-  sleep 0.3
+  e2e_wait_until -t 3 grep -qF "${MARGIN}ok" "$paper" || true
   leave_with_f9 "$name"
   paper_is "$paper" "${MARGIN}abc\\r\\n${MARGIN}ok\\r\\n" || e2e_fail "$name: paper"
 }

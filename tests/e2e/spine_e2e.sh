@@ -85,7 +85,7 @@ too_small() {
   e2e_resize small 60 25
   e2e_check "small: message again" e2e_wait_for small "This terminal is 60x25." 5
   e2e_type small "x"
-  sleep 0.2
+  e2e_idle small
   e2e_resize small 80 25
   e2e_wait_for small "THE RIBBONETTE TYPING SCREEN" 5 || e2e_fail "small: screen not back"
   e2e_settle small
