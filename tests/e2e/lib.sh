@@ -186,14 +186,14 @@ e2e_off_screen() { ! e2e_on_screen "$@"; }
 e2e_wait_for() {
   e2e_wait_until -t "${3:-10}" e2e_on_screen "$1" "$2" && return 0
   echo "e2e: '$2' did not appear in ${3:-10} s; the screen:" >&2
-  e2e_screen "$1" >&2
+  e2e_screen "$1" >&2 || true
   return 1
 }
 
 e2e_wait_gone() {
   e2e_wait_until -t "${3:-10}" e2e_off_screen "$1" "$2" && return 0
   echo "e2e: '$2' was still there after ${3:-10} s; the screen:" >&2
-  e2e_screen "$1" >&2
+  e2e_screen "$1" >&2 || true
   return 1
 }
 

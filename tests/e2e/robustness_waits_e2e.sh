@@ -39,7 +39,7 @@ stall_terminal() {
   local name=$1 pid=$2 tries=400
   kill -STOP "$(server_pid "$name")"
   while [ "$tries" -gt 0 ]; do
-    kill -WINCH "$pid"
+    kill -WINCH "$pid" 2>/dev/null || return 1
     sleep 0.01
     waiting_for_terminal "$pid" && return 0
     tries=$((tries - 1))
