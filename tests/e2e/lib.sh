@@ -56,6 +56,7 @@
 #                                    timeout.
 # e2e_fifo_opened PID FIFO           the process PID has FIFO open, or waits in its open for a
 #                                    writer: a writer opening it now finds a reader.
+# e2e_ended PID                      the process PID has ended (no signal reaches it).
 # e2e_changed_bytes FILE1 FILE2      the bytes where the files differ, as cmp -l lists them
 #                                    (none when they are the same; status 0 either way).
 # e2e_fail MESSAGE / e2e_check NAME CONDITION...   record a failure and go on.
@@ -313,6 +314,8 @@ e2e_fifo_opened() {
   done
   return 1
 }
+
+e2e_ended() { ! kill -0 "$1" 2>/dev/null; }
 
 e2e_changed_bytes() { cmp -l "$1" "$2" || [ $? = 1 ]; }
 

@@ -99,9 +99,6 @@ resize_in() {
   e2e_stop "$name"
 }
 
-# The process PID has ended.
-gone() { ! kill -0 "$1" 2>/dev/null; }
-
 # The terminal closed under the program: it must end, and not stay behind eating the CPU.
 closed_in() {
   local screen=$1 name="closed_$1" pid ticks_before ticks_after
@@ -111,8 +108,8 @@ closed_in() {
     { e2e_fail "$name: screen not reached"; return; }
   pid=$(e2e_pid "$name")
   e2e_tmux "$name" kill-server
-  e2e_wait_until -t 3 gone "$pid" || true
-  if ! gone "$pid"; then
+  e2e_wait_until -t 3 e2e_ended "$pid" || true
+  if ! e2e_ended "$pid"; then
     ticks_before=$(awk '{print $14 + $15}' "/proc/$pid/stat")
     sleep 1  # the CPU it takes in a second
     ticks_after=$(awk '{print $14 + $15}' "/proc/$pid/stat")

@@ -27,7 +27,7 @@ read -r at old new <<<"$(echo "$changes" | sed -n 1p)"
 read -r at2 old new <<<"$(echo "$changes" | sed -n 2p)"
 [ "$old $new" = "104 114" ] || e2e_fail "printer byte: $old -> $new"
 [ "$at2" = $((at + 1)) ] || e2e_fail "the two bytes are not side by side: $at, $at2"
-marker=$(dd if="$dir/RIBBONET.EXE" bs=1 skip=$((at - 3)) count=2 2>/dev/null)
+marker=$(dd if="$dir/RIBBONET.EXE" bs=1 skip=$((at - 3)) count=2 2>/dev/null) || marker=
 [ "$marker" = RB ] || e2e_fail "no marker before the settings bytes: '$marker'"
 [ "$(stat -c %a "$dir/RIBBONET.EXE")" = "$mode_before" ] || e2e_fail "permissions changed"
 e2e_check "first: nothing left beside the file" no_leftovers "$dir"

@@ -57,6 +57,8 @@ e2e_keys fifo F10
 e2e_wait_for fifo "THE RIBBONETTE TYPING SCREEN" || e2e_fail "F10 did not go back to typing"
 e2e_keys fifo F9 y
 e2e_wait_exit fifo >/dev/null || e2e_fail "the fifo program did not end"
+# The reader ends when the program closes the FIFO; one still waiting for it is ended here.
+e2e_wait_until -t 5 e2e_ended "$reader" || kill "$reader" 2>/dev/null || true
 wait "$reader" || true  # what it read is checked below
 [ "$(cat "$out")" = "$(printf '%shello\r\n' "$margin")" ] || e2e_fail "the FIFO got '$(od -c "$out")'"
 
