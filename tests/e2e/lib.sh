@@ -217,8 +217,8 @@ e2e_unread_bytes() {
 }
 
 # Nothing unread on TTY, and the process PID in the key wait: a poll of two descriptors with no
-# time limit. Unread bytes are looked at first: read
-# after, the key wait is one the program came back to.
+# time limit. The unread bytes are looked at first, so that a key wait seen after them is one
+# the program came back to once it had read them.
 e2e_in_key_wait() {
   local tty=$1 pid=$2 call descriptors timeout
   [ "$(e2e_unread_bytes "$tty")" = 0 ] || return 1
