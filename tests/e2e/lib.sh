@@ -65,6 +65,7 @@
 
 E2E_SESSIONS=()
 E2E_FAILURES=0
+E2E_CASE_PIDS=()
 
 # A command that fails outside a condition ends the shell it runs in (set -e), in functions and
 # command substitutions too; the first such failure in each shell is named with its place.
@@ -85,6 +86,10 @@ e2e_init() {
   E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/ribbonet-e2e.XXXXXX")
   unset TMUX
   trap e2e_cleanup EXIT
+  # Ended from outside (ctest's time limit, Ctrl-C), the script still cleans up on its way out.
+  trap 'exit 129' HUP
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
 }
 
 # The EXIT trap: a script that ends with a failure status it did not reach through e2e_finish
@@ -98,6 +103,8 @@ e2e_cleanup() {
   if [ "$status" != 0 ] && [ -z "${E2E_FINISHED:-}" ]; then
     echo "e2e: the script ended early with status $status, $E2E_FAILURES failure(s) recorded" >&2
   fi
+  # Cases still running (the script was ended from outside) end with it.
+  if [ "${#E2E_CASE_PIDS[@]}" -gt 0 ]; then kill "${E2E_CASE_PIDS[@]}" 2>/dev/null; fi
   # Sessions started in e2e_run_cases' subshells are found by their socket names.
   for socket in "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/ribbonet-$$-"*; do
     [ -S "$socket" ] || continue
@@ -346,6 +353,7 @@ e2e_run_cases() {
       [ "$E2E_FAILURES" -eq 0 ] || exit 1
     ) &
     pids+=($!)
+    E2E_CASE_PIDS+=($!)
     names+=("$fn")
   done
   for i in "${!pids[@]}"; do
@@ -356,6 +364,7 @@ e2e_run_cases() {
       E2E_FAILURES=$((E2E_FAILURES + 1))
     fi
   done
+  E2E_CASE_PIDS=()
 }
 
 e2e_finish() {

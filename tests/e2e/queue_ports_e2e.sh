@@ -36,7 +36,6 @@ stop_all() {
   e2e_cleanup "$status"
 }
 trap stop_all EXIT
-trap 'exit 143' TERM HUP INT
 cups_start_all "$E2E_DIR" "$SINK" || exit 1
 jobs_of() { find "$E2E_DIR/sink-$1" -name 'job-*' ! -name '*.part' | wc -l; }
 
