@@ -4,7 +4,7 @@
 # printed manual found, the printer choices kept in the installed file, also through a
 # symbolic link, and a read-only copy left alone), then the Debian package: its files, its
 # dependencies, lintian, and the program run from the unpacked tree.
-set -uo pipefail
+set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 BUILD=${RIBBONET_BUILD_DIR:-$(dirname "$E2E_EXE")}
@@ -40,6 +40,7 @@ head -c "$(($(wc -c <"$PRINT_FILE") - 1))" "$PRINT_FILE" >"$EXPECTED_PAPER"
 printf '\r\n' >>"$EXPECTED_PAPER"
 
 line_feeds() { [ -e "$1" ] && tr -cd '\n' <"$1" | wc -c || echo 0; }
+line_feeds_reach() { [ "$(line_feeds "$1")" -ge "$2" ]; }
 
 # start NAME PROGRAM CWD: the program in tmux with LPT1 and COM2 printing to files named
 # after the session.
@@ -58,16 +59,12 @@ leave() {
 
 # F2 F3: the whole manual to LPT1, ENTER at every sheet.
 print_manual() {
-  local name=$1 paper=$E2E_DIR/$1.lpt1 sheet tries
+  local name=$1 paper=$E2E_DIR/$1.lpt1 sheet
   e2e_keys "$name" F2
   e2e_wait_for "$name" "Table Of Contents" || { e2e_fail "$name: no manual"; return; }
   e2e_keys "$name" F3
   for sheet in 1 2 3 4 5 6 7; do
-    tries=200
-    while [ "$(line_feeds "$paper")" -lt $((sheet * 66)) ] && [ "$tries" -gt 0 ]; do
-      sleep 0.05
-      tries=$((tries - 1))
-    done
+    e2e_wait_until line_feeds_reach "$paper" $((sheet * 66)) || true
     e2e_wait_for "$name" "Press ENTER to continue printing next page" ||
       { e2e_fail "$name: no pause after sheet $sheet"; return; }
     e2e_keys "$name" Enter
@@ -89,7 +86,7 @@ choose_printer() {
 }
 
 # The bytes where two files differ, as cmp -l gives them (position, old and new in octal).
-changed_bytes() { cmp -l "$1" "$2" | awk '{print $2, $3}' | tr '\n' ' '; }
+changed_bytes() { e2e_changed_bytes "$1" "$2" | awk '{print $2, $3}' | tr '\n' ' '; }
 
 installed_tree() {
   local found
@@ -104,17 +101,16 @@ $found"
       e2e_fail "$page.1: groff failed"
     [ -z "$warnings" ] || e2e_fail "$page.1 warns: $warnings"
   done
-  zcat "$PREFIX/share/man/man1/ribbonette.1.gz" | grep -qF "$PREFIX" &&
+  if zcat "$PREFIX/share/man/man1/ribbonette.1.gz" | grep -qF "$PREFIX"; then
     e2e_fail "ribbonette.1 names the test's prefix"
-  true
+  fi
 }
 
 # run_cli NAME EXPECTED_CODE COMMAND...: the output in $E2E_DIR/NAME.out and .err.
 run_cli() {
-  local name=$1 want=$2 code
+  local name=$1 want=$2 code=0
   shift 2
-  "$@" >"$E2E_DIR/$name.out" 2>"$E2E_DIR/$name.err" </dev/null
-  code=$?
+  "$@" >"$E2E_DIR/$name.out" 2>"$E2E_DIR/$name.err" </dev/null || code=$?
   [ "$code" = "$want" ] || e2e_fail "$name: exit code $code, want $want"
 }
 
@@ -144,11 +140,12 @@ command_lines() {
   e2e_check "ribbonet-paper -h" grep -qF "Usage: ribbonet-paper" "$E2E_DIR/paper_help.out"
   printf 'from stdin\r\n' >"$E2E_DIR/stream.prn"
   run_cli paper_file 0 "$paper" "$E2E_DIR/stream.prn"
-  "$paper" - <"$E2E_DIR/stream.prn" >"$E2E_DIR/paper_stdin.out" 2>"$E2E_DIR/paper_stdin.err"
-  e2e_check "ribbonet-paper - exits 0" [ $? = 0 ]
+  local status=0
+  "$paper" - <"$E2E_DIR/stream.prn" >"$E2E_DIR/paper_stdin.out" 2>"$E2E_DIR/paper_stdin.err" || status=$?
+  e2e_check "ribbonet-paper - exits 0" [ "$status" = 0 ]
   e2e_check "ribbonet-paper - reads standard input" cmp -s "$E2E_DIR/paper_file.out" "$E2E_DIR/paper_stdin.out"
   e2e_check "ribbonet-paper - shows the sheet" grep -qF "from stdin" "$E2E_DIR/paper_stdin.out"
-  out=$("$paper" - </dev/null)
+  out=$("$paper" - </dev/null) || true
   e2e_check "an empty standard input is named" [ "$out" = "no sheet: standard input is empty" ]
   run_cli paper_both 2 "$paper" --svg "$E2E_DIR/svg" --follow "$E2E_DIR/stream.prn"
   e2e_check "--svg with --follow said plainly" grep -qF "one of --svg, --pdf and --follow at a time" "$E2E_DIR/paper_both.err"
@@ -174,7 +171,7 @@ settings_kept() {
   start keep1 "$tree/bin/RIBBONET.EXE" "$cwd" || return
   choose_printer keep1 L COM2
   e2e_wait_gone keep1 "PRINT TO:" || e2e_fail "keep1: the dialog stayed"
-  e2e_screen keep1 | grep -qF "Couldn't" && e2e_fail "keep1: the save was refused"
+  if e2e_on_screen keep1 "Couldn't"; then e2e_fail "keep1: the save was refused"; fi
   leave keep1
   # '0' 'D' became '4' 'L'.
   e2e_check "keep1: two bytes changed" [ "$(changed_bytes "$E2E_EXE" "$tree/bin/RIBBONET.EXE")" = "60 64 104 114 " ]
@@ -216,7 +213,7 @@ package() {
   local out=$E2E_DIR/package deb root found
   cpack -G DEB --config "$BUILD/CPackConfig.cmake" -B "$out" >"$E2E_DIR/cpack.log" 2>&1 ||
     { cat "$E2E_DIR/cpack.log" >&2; e2e_fail "cpack failed"; return; }
-  deb=$(ls "$out"/ribbonette_"$VERSION"_*.deb 2>/dev/null)
+  deb=$(ls "$out"/ribbonette_"$VERSION"_*.deb 2>/dev/null) || true
   [ -f "$deb" ] || { e2e_fail "no ribbonette_${VERSION}_ARCH.deb in $out"; return; }
   e2e_check "package name and architecture" [ "$(basename "$deb")" = "ribbonette_${VERSION}_$(dpkg --print-architecture).deb" ]
   found=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {sub(/^\.\/usr\//, "", $6); print $6 ($7 == "->" ? " -> " $8 : "")}' | sort)
@@ -242,5 +239,5 @@ $found"
 }
 
 e2e_run_cases installed_tree command_lines manual_from_anywhere settings_kept read_only_install \
-  package || exit 1
+  package
 e2e_finish

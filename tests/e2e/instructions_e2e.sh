@@ -2,7 +2,7 @@
 # The manual in the real program: the help screen, the instructions, a page by its number,
 # and F3 printing the delivered RIBBONET.PRN to a paper file, with ENTER at every sheet; that
 # paper as a PDF from the paper preview.
-set -uo pipefail
+set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/pdf_places.sh"
 e2e_init "$1"
@@ -15,14 +15,8 @@ paper="$E2E_DIR/paper.prn"
 line_feeds() { [ -e "$paper" ] && tr -cd '\n' <"$paper" | wc -c || echo 0; }
 
 # Waits (bounded) until the paper holds at least the given number of line feeds.
-wait_for_line_feeds() {
-  local want=$1 tries=200
-  while [ "$(line_feeds)" -lt "$want" ] && [ "$tries" -gt 0 ]; do
-    sleep 0.05
-    tries=$((tries - 1))
-  done
-  [ "$(line_feeds)" -ge "$want" ]
-}
+line_feeds_reach() { [ "$(line_feeds)" -ge "$1" ]; }
+wait_for_line_feeds() { e2e_wait_until line_feeds_reach "$1"; }
 
 # Started in the build folder, the program finds RIBBONET.PRN in its current directory.
 E2E_CWD=$build_dir e2e_start s 80 25 RIBBONET_LPT1="$paper"
@@ -61,14 +55,14 @@ cmp -s "$expected" "$paper" || e2e_fail "the paper differs from RIBBONET.PRN ($(
 paper_tool="$build_dir/ribbonet-paper"
 "$paper_tool" --pdf "$E2E_DIR/manual.pdf" "$paper" >/dev/null || e2e_fail "--pdf failed"
 e2e_check "the manual is seven PDF pages" [ "$(pdf_pages "$E2E_DIR/manual.pdf")" = 7 ]
-"$paper_tool" "$paper" >"$E2E_DIR/manual.txt"
+"$paper_tool" "$paper" >"$E2E_DIR/manual.txt" || true
 for sheet in $(seq 1 7); do
   # Line and column of the first word and of the footer on the sheet, from the text preview.
   read -r first_line first_column first_word < <(awk -v want="sheet $sheet" '
     $0 == want { on = 1; line = -1; next }
     /^sheet [0-9]+$/ { on = 0 }
     on { line++; if (match($0, /[^ ]+/)) { print line, RSTART - 1, substr($0, RSTART, RLENGTH); exit } }' \
-    "$E2E_DIR/manual.txt")
+    "$E2E_DIR/manual.txt") || true
   footer=$(awk -v want="sheet $sheet" -v footer="Sheet $sheet of 7" '
     $0 == want { on = 1; line = -1; next }
     /^sheet [0-9]+$/ { on = 0 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The paper preview from the command line: its help and errors, the text and SVG of a stream,
 # and the live view following a FIFO, fed by the shell and by the typewriter itself.
+set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 TYPEWRITER=$E2E_EXE
@@ -16,8 +17,9 @@ start_paper() {
 }
 
 # --help names every mode and how following ends.
-help=$("$PAPER" --help)
-e2e_check "--help exits 0" [ $? = 0 ]
+status=0
+help=$("$PAPER" --help) || status=$?
+e2e_check "--help exits 0" [ "$status" = 0 ]
 for words in "--svg DIR FILE" "--pdf OUT FILE" "--follow FILE" "--verbose" '"sheet N"' "within a second" \
   "Ctrl-C"; do
   grep -qF -- "$words" <<<"$help" || e2e_fail "--help does not mention $words"
@@ -25,24 +27,28 @@ done
 
 # A file that cannot be read is an error on stderr with exit code 1.
 for unreadable in "$D/missing.prn" "$D"; do
-  "$PAPER" "$unreadable" >"$D/out" 2>"$D/err"
-  e2e_check "exit 1 for $unreadable" [ $? = 1 ]
+  status=0
+  "$PAPER" "$unreadable" >"$D/out" 2>"$D/err" || status=$?
+  e2e_check "exit 1 for $unreadable" [ "$status" = 1 ]
   e2e_check "says why for $unreadable" grep -q "cannot read $unreadable" "$D/err"
   e2e_check "nothing on stdout for $unreadable" [ ! -s "$D/out" ]
 done
-"$PAPER" >/dev/null 2>"$D/err"
-e2e_check "no FILE is a usage error" [ $? = 2 ]
+status=0
+"$PAPER" >/dev/null 2>"$D/err" || status=$?
+e2e_check "no FILE is a usage error" [ "$status" = 2 ]
 
 # An empty stream makes no sheet and says so.
 : >"$D/empty.prn"
-out=$("$PAPER" "$D/empty.prn")
-e2e_check "empty stream exits 0" [ $? = 0 ]
+status=0
+out=$("$PAPER" "$D/empty.prn") || status=$?
+e2e_check "empty stream exits 0" [ "$status" = 0 ]
 e2e_check "empty stream says no sheet" [ "$out" = "no sheet: $D/empty.prn is empty" ]
 
 # Text: two sheets, an overstrike, a code page 437 character and a stray tab.
 printf 'Hello\r\nwor\bld\t\f\xb3 next <&>\r\n' >"$D/stream.prn"
-"$PAPER" "$D/stream.prn" >"$D/text" 2>"$D/err"
-e2e_check "text exits 0" [ $? = 0 ]
+status=0
+"$PAPER" "$D/stream.prn" >"$D/text" 2>"$D/err" || status=$?
+e2e_check "text exits 0" [ "$status" = 0 ]
 {
   printf 'sheet 1\nHello\nwold\n'
   for _ in $(seq 64); do echo; done
@@ -51,16 +57,17 @@ e2e_check "text exits 0" [ $? = 0 ]
 } >"$D/expected"
 cmp -s "$D/text" "$D/expected" || {
   e2e_fail "the text of the stream differs"
-  diff "$D/expected" "$D/text" >&2
+  diff "$D/expected" "$D/text" >&2 || true
 }
 e2e_check "the tab is counted" grep -q "1 control byte left out" "$D/err"
-"$PAPER" --verbose "$D/stream.prn" >/dev/null 2>"$D/err"
+"$PAPER" --verbose "$D/stream.prn" >/dev/null 2>"$D/err" || true
 e2e_check "--verbose lists the tab at its offset" grep -q "offset 13: byte 9" "$D/err"
 
 # SVG: one well-formed file a sheet, holding every strike, the overstruck r and l both.
 command -v xmllint >/dev/null || e2e_fail "xmllint (libxml2-utils) is needed"
-"$PAPER" --svg "$D/svg" "$D/stream.prn" >"$D/out" 2>"$D/err"
-e2e_check "--svg exits 0" [ $? = 0 ]
+status=0
+"$PAPER" --svg "$D/svg" "$D/stream.prn" >"$D/out" 2>"$D/err" || status=$?
+e2e_check "--svg exits 0" [ "$status" = 0 ]
 e2e_check "--svg names its files" [ "$(cat "$D/out")" = "$D/svg/sheet-1.svg
 $D/svg/sheet-2.svg" ]
 # The characters of every <text>, in order; xmllint gives them back escaped.

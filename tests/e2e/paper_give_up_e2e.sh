@@ -4,7 +4,7 @@
 # paper line when part of the given-up line reached the paper, and sends nothing extra when
 # none of it did; in Character mode with the dot-matrix repositioning the next character lands
 # where it belongs. Checked on the paper bytes, the sheet they make, the folder and the exit.
-set -u
+set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 PAPER_VIEW=$(dirname "$E2E_EXE")/ribbonet-paper
@@ -107,7 +107,6 @@ character_mode_return() {
 if [ "$(id -u)" != 0 ]; then
   echo "skipped: mounting a tmpfs needs root"
 else
-  e2e_run_cases part_of_the_line all_but_the_line_feed nothing_of_the_line character_mode_return ||
-    E2E_FAILURES=1
+  e2e_run_cases part_of_the_line all_but_the_line_feed nothing_of_the_line character_mode_return
 fi
 e2e_finish

@@ -3,8 +3,9 @@
 #
 #   pdf_word_place FILE PAGE WORD    prints "LINE COLUMN" (0-based) of each WORD on the page
 #   pdf_pages FILE                   prints the number of pages
+# A file that cannot be read prints nothing; both are safe under set -e.
 pdf_word_place() {
-  pdftotext -bbox -f "$2" -l "$2" "$1" - 2>/dev/null |
+  { pdftotext -bbox -f "$2" -l "$2" "$1" - 2>/dev/null || true; } |
     awk -v word="$3" -F'"' '
       /<word / {
         text = $0; sub(/.*">/, "", text); sub(/<\/word>.*/, "", text)
@@ -13,4 +14,4 @@ pdf_word_place() {
       }'
 }
 
-pdf_pages() { pdfinfo "$1" 2>/dev/null | awk '/^Pages:/ { print $2 }'; }
+pdf_pages() { { pdfinfo "$1" 2>/dev/null || true; } | awk '/^Pages:/ { print $2 }'; }

@@ -4,7 +4,7 @@
 # holds every byte a printer would get. Page jobs by cups:QUEUE and ipp://, the default
 # destination, a stopped queue and a stopped server with held sheets, SIGTERM with a held sheet
 # and with a sheet half typed, and a raw queue. Skipped (exit 77) only where cupsd is missing.
-set -uo pipefail
+set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/pdf_places.sh"
 
@@ -30,23 +30,18 @@ TYPING="THE RIBBONETTE TYPING SCREEN"
 
 # Everything this script started goes, whichever way it ends.
 stop_all() {
+  local status=$?
+  set +e
   cups_stop_all
-  e2e_cleanup
+  e2e_cleanup "$status"
 }
 trap stop_all EXIT
-trap 'exit 143' TERM HUP INT
 cups_start_all "$E2E_DIR" "$SINK" || exit 1
 jobs_of() { find "$E2E_DIR/sink-$1" -name 'job-*' ! -name '*.part' | wc -l; }
 
 # Waits (bounded) until queue NAME's printer has had COUNT jobs.
-wait_jobs() {
-  local tries=$((${3:-10} * 20))
-  while [ "$(jobs_of "$1")" -lt "$2" ] && [ "$tries" -gt 0 ]; do
-    sleep 0.05
-    tries=$((tries - 1))
-  done
-  [ "$(jobs_of "$1")" -ge "$2" ]
-}
+jobs_reach() { [ "$(jobs_of "$1")" -ge "$2" ]; }
+wait_jobs() { e2e_wait_until -t "${3:-10}" jobs_reach "$1" "$2"; }
 
 job() { echo "$E2E_DIR/sink-$1/job-$2"; }
 
@@ -99,7 +94,7 @@ page_jobs() {
   local code
   code=$(e2e_wait_exit "$name") || e2e_fail "$name: still running after F9 y"
   e2e_check "$name: exit 0" [ "${code:-}" = 0 ]
-  sleep 0.5
+  sleep 0.5  # time for a job that must not come
   e2e_check "$name: no job for the blank sheet at the end" [ "$(jobs_of "$queue")" = 2 ]
 }
 
@@ -140,14 +135,14 @@ held_sheets() {
 
   # A sheet finished while the queue is stopped is held.
   line "$name" "three"
-  sleep 0.3
+  e2e_idle "$name"
   cupsdisable "$queue"
   e2e_keys "$name" F8
-  sleep 0.5
+  e2e_idle "$name"
   line "$name" "four"
   e2e_wait_for "$name" "$NOT_READY" 5 || { e2e_fail "$name: the byte after a held sheet was taken"; return; }
   e2e_keys "$name" F10
-  sleep 0.5
+  e2e_idle "$name"
   e2e_check "$name: F10 with the queue still stopped" e2e_wait_for "$name" "$NOT_READY" 5
   e2e_check "$name: nothing sent while stopped" [ "$(jobs_of "$queue")" = 2 ]
   cupsenable "$queue"
@@ -159,10 +154,10 @@ held_sheets() {
 
   # The server gone while a sheet is being typed.
   line "$name" "five"
-  sleep 0.3
+  e2e_idle "$name"
   cups_stop
   e2e_keys "$name" F8
-  sleep 0.5
+  e2e_idle "$name"
   line "$name" "six"
   e2e_wait_for "$name" "$NOT_READY" 5 || { e2e_fail "$name: the byte was taken with no server"; return; }
   cups_start || { e2e_fail "$name: cupsd did not start again"; return; }
@@ -173,13 +168,13 @@ held_sheets() {
   local code
   code=$(e2e_wait_exit "$name") || e2e_fail "$name: still running after F9 y"
   e2e_check "$name: exit 0" [ "${code:-}" = 0 ]
-  wait_jobs "$queue" 6
-  sleep 0.5
+  wait_jobs "$queue" 6 || true
+  sleep 0.5  # time for a seventh job, which must not come
   # Each sheet once, in order: the text of job N is its word alone.
   local n=0 word text
   for word in one two three four five six; do
     n=$((n + 1))
-    text=$(pdftotext "$(job "$queue" "$n")" - 2>/dev/null | tr -s ' \n\f' ' ' | sed 's/^ //; s/ $//')
+    text=$(pdftotext "$(job "$queue" "$n")" - 2>/dev/null | tr -s ' \n\f' ' ' | sed 's/^ //; s/ $//') || true
     e2e_check "$name: job $n is '$word' ('$text')" [ "$text" = "$word" ]
   done
   e2e_check "$name: six jobs" [ "$(jobs_of "$queue")" = 6 ]
@@ -193,15 +188,15 @@ ended_by_signal() {
   mkdir -p "$cwd"
   E2E_CWD=$cwd start_typewriter term1 "cups:$queue" || { e2e_fail "term1: no typing screen"; return; }
   line term1 "kept"
-  sleep 0.3
+  e2e_idle term1
   cupsdisable "$queue"
   e2e_keys term1 F8
-  sleep 1
+  e2e_idle term1
   e2e_signal term1 TERM
   code=$(e2e_wait_exit term1) || e2e_fail "term1: still running after SIGTERM"
   e2e_check "term1: exit 143" [ "${code:-}" = 143 ]
   cupsenable "$queue"
-  sleep 1
+  sleep 1  # time for a job from the held sheet, which must not come
   local files
   files=$(find "$cwd" -name 'RIBBONET-LPT1-sheet-*.pdf' | wc -l)
   e2e_check "term1: one job or one file, not $(jobs_of "$queue") and $files" \
@@ -215,7 +210,7 @@ ended_by_signal() {
 
   start_typewriter term2 "cups:$queue" || { e2e_fail "term2: no typing screen"; return; }
   line term2 "unfinished"
-  sleep 0.3
+  e2e_idle term2
   e2e_signal term2 TERM
   code=$(e2e_wait_exit term2) || e2e_fail "term2: still running after SIGTERM"
   e2e_check "term2: exit 143" [ "${code:-}" = 143 ]

@@ -1,7 +1,8 @@
+#!/usr/bin/env bash
 # A bad environment for the real program: TERM unset, unknown or unable to place the cursor,
 # standard input or output not a terminal: a clear message on stderr and exit code 3, the
 # terminal untouched, never a hang. A locale that is not UTF-8: the typing screen in ASCII.
-set -uo pipefail
+set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 REAL_EXE=$E2E_EXE
@@ -46,7 +47,7 @@ stdin_not_terminal() {
 stdout_not_terminal() {
   wrapped stdout_not_terminal "exec \"\$exe\" >$E2E_DIR/stdout.txt"
   refused stdout_not_terminal "must run in a terminal"
-  [ -s "$E2E_DIR/stdout.txt" ] && e2e_fail "stdout: something was written to the file"
+  if [ -s "$E2E_DIR/stdout.txt" ]; then e2e_fail "stdout: something was written to the file"; fi
 }
 
 # Outside any terminal at all, as from a cron job: the message and code 3, with no waiting.
@@ -67,7 +68,9 @@ c_locale() {
   [ "${#ruler}" = 80 ] || e2e_fail "$name: ruler is ${#ruler} characters: '$ruler'"
   [ "${ruler:9:1}${ruler:14:1}${ruler:19:1}${ruler:69:1}" = "[T2]" ] ||
     e2e_fail "$name: ruler is '$ruler'"
-  LC_ALL=C grep -q '[^ -~]' <<<"$(e2e_screen "$name")" && e2e_fail "$name: a character outside ASCII"
+  if LC_ALL=C grep -q '[^ -~]' <<<"$(e2e_screen "$name")"; then
+    e2e_fail "$name: a character outside ASCII"
+  fi
   e2e_type "$name" "abc"
   e2e_keys "$name" Enter
   e2e_check "$name: line printed into the history" e2e_wait_for "$name" "         abc" 3
@@ -81,3 +84,4 @@ c_locale() {
 
 e2e_run_cases term_unset term_unknown term_path term_dumb stdin_not_terminal stdout_not_terminal \
   no_terminal_at_all c_locale
+e2e_finish

@@ -1,8 +1,9 @@
+#!/usr/bin/env bash
 # The printer going away under the real program: a FIFO whose reader stops in the middle of a
 # line and a new one that takes over, ESC there in Character mode, a FIFO nobody reads, and ports pointed at things that can
 # take no byte (a directory, a path in a missing directory, a full file system, a device the
 # user may not open). Each gives PRINTER NOT READY, never a crash or a hang.
-set -uo pipefail
+set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 # The program keeps its settings in the file it runs from: it runs here from a copy that grants
@@ -12,15 +13,11 @@ E2E_EXE=$E2E_DIR/RIBBONET.EXE
 
 NOT_READY="PRINTER NOT READY"
 
+# FILE holds exactly BYTES bytes (no file holds none).
+size_is() { [ "$(stat -c %s "$1" 2>/dev/null || echo 0)" = "$2" ]; }
+
 # Waits until FILE holds exactly BYTES bytes (bounded).
-wait_size() {
-  local file=$1 bytes=$2 tries=100
-  while [ "$(stat -c %s "$file" 2>/dev/null || echo 0)" != "$bytes" ] && [ "$tries" -gt 0 ]; do
-    sleep 0.05
-    tries=$((tries - 1))
-  done
-  [ "$(stat -c %s "$file" 2>/dev/null || echo 0)" = "$bytes" ]
-}
+wait_size() { e2e_wait_until -t 5 size_is "$1" "$2"; }
 
 # F7, letter quality, ENTER keeps the port. The program's file is read-only, so the program
 # says it could not change it and waits for a key.
@@ -52,17 +49,17 @@ reader_stops_mid_line() {
     size=$((size + 1))
     wait_size "$first" "$size" || { e2e_fail "stops: '$key' not read"; return; }
   done
-  wait "$reader"
+  wait "$reader" || true
   e2e_type stops "d"
   e2e_check "stops: not ready once the reader is gone" e2e_wait_for stops "$NOT_READY" 5
   e2e_check "stops: the problem heading" e2e_wait_for stops "PROBLEM" 1
   # F10 with still nobody reading: the typing screen flashes by and the screen comes back.
   e2e_keys stops F10
-  sleep 0.3
+  e2e_idle stops
   e2e_check "stops: not ready again after F10 without a reader" e2e_wait_for stops "$NOT_READY" 5
   cat "$fifo" >"$second" &
   reader=$!
-  sleep 0.3
+  e2e_wait_until e2e_fifo_opened "$reader" "$fifo" || e2e_fail "stops: the second reader did not open the FIFO"
   e2e_keys stops F10
   e2e_check "stops: typing screen back" e2e_wait_for stops "Mode: Character" 5
   e2e_type stops "e"
@@ -72,7 +69,7 @@ reader_stops_mid_line() {
   [ "$paper" = "         abcde" ] || e2e_fail "stops: paper is '$paper' (want 9 blanks and abcde)"
   e2e_check "stops: the line on the screen" e2e_wait_for stops "         abcde" 1
   e2e_check "stops: column" e2e_wait_for stops "Column: 15" 1
-  kill "$reader" 2>/dev/null
+  kill "$reader" 2>/dev/null || true
   e2e_stop stops
 }
 
@@ -91,12 +88,12 @@ escape_in_character_mode() {
   e2e_type esc "a"
   wait_size "$first" 10 || { e2e_fail "esc: 'a' not read"; return; }
   e2e_type esc "b"
-  wait "$reader"
+  wait "$reader" || true
   e2e_type esc "c"
   e2e_check "esc: not ready" e2e_wait_for esc "$NOT_READY" 5
   cat "$fifo" >"$second" &
   reader=$!
-  sleep 0.3
+  e2e_wait_until e2e_fifo_opened "$reader" "$fifo" || e2e_fail "esc: the new reader did not open the FIFO"
   e2e_keys esc Escape
   e2e_check "esc: typing screen back" e2e_wait_for esc "Mode: Character" 5
   e2e_check "esc: the screen keeps the c" e2e_wait_for esc "         abc" 1
@@ -105,7 +102,7 @@ escape_in_character_mode() {
   local paper
   paper=$(cat "$first" "$second")
   [ "$paper" = "         abd" ] || e2e_fail "esc: paper is '$paper' (want 9 blanks and abd)"
-  kill "$reader" 2>/dev/null
+  kill "$reader" 2>/dev/null || true
   e2e_stop esc
 }
 
@@ -118,7 +115,7 @@ nobody_reads_then_escape() {
   e2e_keys none Enter
   e2e_check "none: not ready without a reader" e2e_wait_for none "$NOT_READY" 5
   e2e_keys none a Enter F1
-  sleep 0.3
+  e2e_idle none
   e2e_check "none: other keys leave the screen up" e2e_wait_for none "$NOT_READY" 1
   # ESC gives the line up: it goes into the history unprinted and a new line begins.
   e2e_keys none Escape
@@ -129,12 +126,12 @@ nobody_reads_then_escape() {
   e2e_check "none: column back at the margin" e2e_wait_for none "Column: 10" 1
   cat "$fifo" >"$paper" &
   local reader=$!
-  sleep 0.3
+  e2e_wait_until e2e_fifo_opened "$reader" "$fifo" || e2e_fail "none: the reader did not open the FIFO"
   e2e_type none "ok"
   e2e_keys none Enter
   wait_size "$paper" 13 || e2e_fail "none: the reader got $(stat -c %s "$paper") bytes"
   [ "$(cat "$paper")" = "$(printf '         ok\r')" ] || e2e_fail "none: paper is '$(od -c "$paper")'"
-  kill "$reader" 2>/dev/null
+  kill "$reader" 2>/dev/null || true
   e2e_keys none F9 y
   local code
   code=$(e2e_wait_exit none 5) || { e2e_fail "none: still running"; return; }
@@ -152,7 +149,7 @@ refuses_cleanly() {
   e2e_keys "$name" Enter
   e2e_check "$name: not ready" e2e_wait_for "$name" "$NOT_READY" 5
   e2e_keys "$name" F10
-  sleep 0.3
+  e2e_idle "$name"
   e2e_check "$name: not ready after F10" e2e_wait_for "$name" "$NOT_READY" 5
   e2e_keys "$name" Escape
   e2e_check "$name: typing screen back" e2e_wait_for "$name" "F9 Exit to DOS" 5
@@ -171,7 +168,7 @@ directory_target() {
 
 missing_directory_target() {
   refuses_cleanly missing "$E2E_DIR/no-such-directory/paper.prn"
-  [ -e "$E2E_DIR/no-such-directory" ] && e2e_fail "missing: the directory was made"
+  if [ -e "$E2E_DIR/no-such-directory" ]; then e2e_fail "missing: the directory was made"; fi
 }
 
 full_file_system_target() {
@@ -181,7 +178,7 @@ full_file_system_target() {
     echo "full: skipped, a tmpfs cannot be mounted here"
     return
   fi
-  dd if=/dev/zero of="$mount_point/filler" bs=4k status=none 2>/dev/null
+  dd if=/dev/zero of="$mount_point/filler" bs=4k status=none 2>/dev/null || true  # until it is full
   refuses_cleanly full "$mount_point/paper.prn"
   umount "$mount_point"
 }
@@ -209,3 +206,4 @@ forbidden_device_target() {
 
 e2e_run_cases reader_stops_mid_line escape_in_character_mode nobody_reads_then_escape \
   directory_target missing_directory_target full_file_system_target forbidden_device_target
+e2e_finish

@@ -1,8 +1,9 @@
+#!/usr/bin/env bash
 # The terminal under the real program, in every screen: SIGTERM, SIGHUP and SIGINT from outside
 # end it with 128 + the signal and the terminal as it was; a terminal made too small and then
 # large again gets back exactly the screen it had; a terminal closed under it ends it without
 # leaving it spinning.
-set -uo pipefail
+set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 
@@ -90,7 +91,7 @@ resize_in() {
     cursor_after=$(e2e_tmux "$name" display-message -p -t "$name" '#{cursor_y} #{cursor_x}')
     if [ "$before" != "$after" ]; then
       e2e_fail "$name: screen differs after $size"
-      diff <(echo "$before") <(echo "$after") >&2
+      diff <(echo "$before") <(echo "$after") >&2 || true
     fi
     [ "$cursor_before" = "$cursor_after" ] ||
       e2e_fail "$name: cursor at $cursor_after after $size, was $cursor_before"
@@ -100,24 +101,21 @@ resize_in() {
 
 # The terminal closed under the program: it must end, and not stay behind eating the CPU.
 closed_in() {
-  local screen=$1 name="closed_$1" pid tries=60 ticks_before ticks_after
+  local screen=$1 name="closed_$1" pid ticks_before ticks_after
   # The leak check of the sanitized build can hang at this exit (see e2e_stop in lib.sh); the
   # program itself ends at once, so the check is left out here only.
   open_screen "$name" "$screen" ASAN_OPTIONS=detect_leaks=0 ||
     { e2e_fail "$name: screen not reached"; return; }
   pid=$(e2e_pid "$name")
   e2e_tmux "$name" kill-server
-  while kill -0 "$pid" 2>/dev/null && [ "$tries" -gt 0 ]; do
-    sleep 0.05
-    tries=$((tries - 1))
-  done
-  if kill -0 "$pid" 2>/dev/null; then
+  e2e_wait_until -t 3 e2e_ended "$pid" || true
+  if ! e2e_ended "$pid"; then
     ticks_before=$(awk '{print $14 + $15}' "/proc/$pid/stat")
-    sleep 1
+    sleep 1  # the CPU it takes in a second
     ticks_after=$(awk '{print $14 + $15}' "/proc/$pid/stat")
     e2e_fail "$name: still running 3 s after its terminal closed" \
       "($((ticks_after - ticks_before)) CPU ticks in the last second)"
-    kill -KILL -- "-$(ps -o pgid= "$pid" | tr -d ' ')" "$pid" 2>/dev/null
+    kill -KILL -- "-$(ps -o pgid= "$pid" | tr -d ' ')" "$pid" 2>/dev/null || true
   fi
 }
 
@@ -128,3 +126,4 @@ for screen in "${SCREENS[@]}"; do
   cases+=("signals_$screen" "resize_$screen" "closed_$screen")
 done
 e2e_run_cases "${cases[@]}"
+e2e_finish

@@ -1,10 +1,11 @@
+#!/usr/bin/env bash
 # Nothing the real program waits for keeps it: an end signal ends it while its terminal has
 # stopped reading or a printer is busy; a print file that is no plain file, and a port that is
 # its own terminal, are refused instead of waited on; a stop from outside and a terminal left
 # non-blocking leave the screen and the modes as they were; keys typed while a busy printer
 # held the program beep when they are dropped. Each case looks at the exit code, the tty
 # modes (stty -g) and the paper, not only at the screen.
-set -uo pipefail
+set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 
@@ -24,13 +25,21 @@ waiting_for_terminal() {
   [ "$nr" = 1 ] || { [ "$nr" = 7 ] && [ "$a2" = 0x1 ]; }
 }
 
+# The program sits in the printer's wait: the busy port (the preloaded shim) sleeps a moment at
+# each write it refuses.
+waiting_for_printer() {
+  local nr rest
+  read -r nr rest <"/proc/$1/syscall" 2>/dev/null || return 1
+  [ "$nr" = 230 ] || [ "$nr" = 35 ]
+}
+
 # Stops the tmux server, so nothing reads the program's terminal, and has the program redraw
 # its whole screen until the terminal is full and it waits.
 stall_terminal() {
   local name=$1 pid=$2 tries=400
   kill -STOP "$(server_pid "$name")"
   while [ "$tries" -gt 0 ]; do
-    kill -WINCH "$pid"
+    kill -WINCH "$pid" 2>/dev/null || return 1
     sleep 0.01
     waiting_for_terminal "$pid" && return 0
     tries=$((tries - 1))
@@ -91,12 +100,13 @@ end_while_waiting() {
     terminal) stall_terminal "$name" "$pid" || e2e_fail "$name: the terminal never filled" ;;
     printer)
       e2e_keys "$name" Enter
-      sleep 0.3  # well inside the two seconds the printer is waited for
+      # Well inside the two seconds the printer is waited for.
+      e2e_wait_until -t 2 waiting_for_printer "$pid" || e2e_fail "$name: the printer was not waited for"
       ;;
   esac
   kill -s "$signal" "$pid"
-  code=$(e2e_wait_exit "$name" 1)
-  local ended=$?
+  local ended=0
+  code=$(e2e_wait_exit "$name" 1) || ended=$?
   kill -CONT "$server"
   if [ "$ended" != 0 ]; then
     e2e_fail "$name: still running a second after SIG$signal"
@@ -107,10 +117,24 @@ end_while_waiting() {
   paper_is "$paper" "" || e2e_fail "$name: paper"
 }
 
+# The number of the system call the process PID is in, if it is in one.
+system_call() {
+  local nr rest
+  read -r nr rest <"/proc/$1/syscall" 2>/dev/null || return 0
+  echo "$nr"
+}
+
+# The process PID is the program (no longer the script before it), writing or setting modes.
+held_in_start() {
+  local nr
+  nr=$(system_call "$1")
+  [ "$(readlink "/proc/$1/exe")" = "$E2E_EXE" ] && { [ "$nr" = 1 ] || [ "$nr" = 16 ]; }
+}
+
 # The same while the program starts on a terminal that is already full: the screen library's
 # start never looks at the request to end, so the signal ends the program in its handler.
 end_while_starting() {
-  local signal=$1 name="start_$1" pid server tty filler code ended nr rest tries=100
+  local signal=$1 name="start_$1" pid server tty filler code ended=0
   printf '#!/bin/sh\nwhile [ ! -e "%s" ]; do sleep 0.02; done\nexec "%s" "$@"\n' \
     "$E2E_DIR/$name.go" "$E2E_EXE" >"$E2E_DIR/$name.sh"
   chmod +x "$E2E_DIR/$name.sh"
@@ -119,26 +143,22 @@ end_while_starting() {
   server=$(server_pid "$name")
   tty=$(pane_tty "$name")
   kill -STOP "$server"
-  # Kept full without blocking, so no writer of ours ever stays inside the terminal.
+  # Kept full without blocking, so no writer of ours ever stays inside the terminal; the first
+  # write it refuses makes the file NAME.full.
   perl -MFcntl -e 'sysopen(my $t, $ARGV[0], O_WRONLY | O_NONBLOCK | O_NOCTTY) or die;
-    my $end = time + 10; while (time < $end) { select(undef, undef, undef, 0.005)
-      unless defined syswrite($t, "x" x 4096) }' "$tty" &
+    my $end = time + 10; while (time < $end) { next if defined syswrite($t, "x" x 4096);
+      open(my $full, ">", $ARGV[1]) unless -e $ARGV[1]; select(undef, undef, undef, 0.005) }' \
+    "$tty" "$E2E_DIR/$name.full" &
   filler=$!
-  sleep 0.3
+  e2e_wait_until -t 5 [ -e "$E2E_DIR/$name.full" ] || e2e_fail "$name: the terminal never filled"
   touch "$E2E_DIR/$name.go"
   # Wait until the program is held in the start: writing, or setting modes after the output.
-  while [ "$tries" -gt 0 ]; do
-    read -r nr rest <"/proc/$pid/syscall" 2>/dev/null
-    [ "$(readlink "/proc/$pid/exe")" = "$E2E_EXE" ] && { [ "$nr" = 1 ] || [ "$nr" = 16 ]; } && break
-    sleep 0.05
-    tries=$((tries - 1))
-  done
-  [ "$tries" -gt 0 ] || e2e_fail "$name: the start was never held (in system call $nr, $(readlink "/proc/$pid/exe"))"
+  e2e_wait_until -t 5 held_in_start "$pid" ||
+    e2e_fail "$name: the start was never held (in system call $(system_call "$pid"), $(readlink "/proc/$pid/exe"))"
   kill -s "$signal" "$pid"
-  code=$(e2e_wait_exit "$name" 1)
-  ended=$?
-  kill "$filler"
-  wait "$filler" 2>/dev/null
+  code=$(e2e_wait_exit "$name" 1) || ended=$?
+  kill "$filler" || true
+  wait "$filler" 2>/dev/null || true
   kill -CONT "$server"
   [ "$ended" = 0 ] || { e2e_fail "$name: still running a second after SIG$signal"; return; }
   [ "$code" = $((128 + $(kill -l "$signal"))) ] || e2e_fail "$name: exit code $code"
@@ -193,10 +213,15 @@ port_on_own_terminal() {
   leave_with_f9 "$name"
 }
 
+# The process PID is stopped (state T).
+stopped() { [ "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" = T ]; }
+
+modes_are() { [ "$(stty -F "$1" -g)" = "$2" ]; }
+
 # Stopped from outside (SIGSTOP), the terminal given other modes and other text meanwhile, then
 # SIGCONT: the program's modes and its whole screen come back, Ctrl-C is a character again.
 stop_and_continue() {
-  local name=stop pid tty modes paper="$E2E_DIR/stop.prn" tries=40
+  local name=stop pid tty modes paper="$E2E_DIR/stop.prn"
   start_typing "$name" RIBBONET_LPT1="$paper" || { e2e_fail "$name: no start"; return; }
   e2e_type "$name" "abc"
   e2e_wait_for "$name" "Column: 13" 3 || { e2e_fail "$name: typing not shown"; return; }
@@ -207,25 +232,27 @@ stop_and_continue() {
   tty=$(pane_tty "$name")
   modes=$(stty -F "$tty" -g)
   kill -STOP "$pid"
-  sleep 0.2
+  e2e_wait_until -t 2 stopped "$pid" || e2e_fail "$name: SIGSTOP did not stop it"
   # What a shell does while the job is stopped: its own modes, its own output.
   stty -F "$tty" sane
   printf 'JUNK FROM THE SHELL\r\n' >"$tty"
   kill -CONT "$pid"
-  while [ "$(stty -F "$tty" -g)" != "$modes" ] && [ "$tries" -gt 0 ]; do
-    sleep 0.05
-    tries=$((tries - 1))
-  done
+  e2e_wait_until -t 2 modes_are "$tty" "$modes" || true
   [ "$(stty -F "$tty" -g)" = "$modes" ] || e2e_fail "$name: modes after SIGCONT $(stty -F "$tty" -g), want $modes"
   e2e_wait_gone "$name" "JUNK FROM THE SHELL" 3 || e2e_fail "$name: screen not drawn again"
   e2e_settle "$name"
   [ "$(e2e_screen "$name")" = "$before" ] || e2e_fail "$name: screen differs after SIGCONT"
   e2e_keys "$name" C-c Enter
-  sleep 0.3
-  [ -e "$E2E_DIR/$name.exit" ] && { e2e_fail "$name: Ctrl-C ended it ($(cat "$E2E_DIR/$name.exit"))"; return; }
+  e2e_idle "$name"
+  if [ -e "$E2E_DIR/$name.exit" ]; then
+    e2e_fail "$name: Ctrl-C ended it ($(cat "$E2E_DIR/$name.exit"))"
+    return
+  fi
   leave_with_f9 "$name"
   paper_is "$paper" "${MARGIN}abc\\003\\r\\n" || e2e_fail "$name: paper"
 }
+
+screen_is() { [ "$(e2e_screen "$1")" = "$2" ]; }
 
 # A terminal whose file description another program left non-blocking, stalled while the
 # program redraws: every update arrives once the terminal reads again.
@@ -243,16 +270,17 @@ nonblocking_terminal() {
   pid=$(e2e_pid "$name")
   server=$(server_pid "$name")
   kill -STOP "$server"
+  # Redraws asked for one after another while nothing reads: the pace is part of the case.
   for i in $(seq 150); do
     kill -WINCH "$pid"
     sleep 0.005
   done
   kill -CONT "$server"
-  sleep 0.5
+  e2e_wait_until -t 3 screen_is "$name" "$before" || true
   e2e_settle "$name"
   if [ "$(e2e_screen "$name")" != "$before" ]; then
     e2e_fail "$name: screen updates lost"
-    diff <(echo "$before") <(e2e_screen "$name") >&2
+    diff <(echo "$before") <(e2e_screen "$name") >&2 || true
   fi
   e2e_type "$name" "d"
   e2e_keys "$name" Enter
@@ -260,6 +288,9 @@ nonblocking_terminal() {
   leave_with_f9 "$name"
   paper_is "$paper" "${MARGIN}abcd\\r\\n" || e2e_fail "$name: paper"
 }
+
+# The terminal's output in LOG holds at least COUNT bells.
+bells_reach() { [ "$(tr -cd '\a' <"$1" | wc -c)" -ge "$2" ]; }
 
 # A printer busy for three seconds: the keys typed while the program waited for it are
 # dropped at PRINTER NOT READY, one beep each; a key typed at the screen is dropped silently.
@@ -271,20 +302,21 @@ keys_typed_blind() {
   e2e_tmux "$name" pipe-pane -t "$name" -o "cat >>'$log'"
   e2e_type "$name" "abc"
   e2e_keys "$name" Enter
-  sleep 0.3
+  e2e_wait_until -t 2 waiting_for_printer "$(e2e_pid "$name")" || e2e_fail "$name: the printer was not waited for"
   e2e_type "$name" "xyz"
   e2e_wait_for "$name" "PRINTER NOT READY" 5 || { e2e_fail "$name: no PRINTER NOT READY"; return; }
-  sleep 0.3
+  e2e_idle "$name"
   e2e_type "$name" "q"
-  sleep 0.5
+  e2e_idle "$name"
+  e2e_wait_until -t 1 bells_reach "$log" 4 || true
   bells=$(tr -cd '\a' <"$log" | wc -c)
   [ "$bells" = 4 ] || e2e_fail "$name: $bells beeps, want 4 (the screen's and one for each of x y z)"
-  sleep 1.5  # the printer takes bytes again
+  sleep 1.5  # the printer's three busy seconds run out: the time is what the case is about
   e2e_keys "$name" F10
   e2e_wait_for "$name" "Column: 10" 3 || e2e_fail "$name: not back to typing"
   e2e_type "$name" "ok"
   e2e_keys "$name" Enter
-  sleep 0.3
+  e2e_wait_until -t 3 grep -qF "${MARGIN}ok" "$paper" || true
   leave_with_f9 "$name"
   paper_is "$paper" "${MARGIN}abc\\r\\n${MARGIN}ok\\r\\n" || e2e_fail "$name: paper"
 }
@@ -339,3 +371,4 @@ for kind in dev_tty fd0 device; do
   cases+=("own_$kind")
 done
 e2e_run_cases "${cases[@]}"
+e2e_finish

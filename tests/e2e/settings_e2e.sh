@@ -4,7 +4,7 @@
 # folder or through a symbolic link; a read-only copy, a read-only directory, a file deleted or
 # replaced while the program runs and a file of that name in the current folder are left
 # untouched.
-set -u
+set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 BUILT=$E2E_EXE
@@ -16,9 +16,9 @@ mode_before=$(stat -c %a "$dir/RIBBONET.EXE")
 start first "$dir"
 choose_com2_l first
 e2e_wait_gone first "PRINT TO:" || e2e_fail "first: dialog stayed"
-e2e_screen first | grep -qF "Couldn't" && e2e_fail "first: the save was refused"
+if e2e_on_screen first "Couldn't"; then e2e_fail "first: the save was refused"; fi
 leave first
-changes=$(cmp -l "$BUILT" "$dir/RIBBONET.EXE")
+changes=$(e2e_changed_bytes "$BUILT" "$dir/RIBBONET.EXE")
 [ "$(stat -c %s "$BUILT")" = "$(stat -c %s "$dir/RIBBONET.EXE")" ] || e2e_fail "length changed"
 [ "$(echo "$changes" | wc -l)" = 2 ] || e2e_fail "changed bytes: $changes"
 # cmp -l: 1-based position, old byte and new byte in octal. '0' 'D' became '4' 'L'.
@@ -27,7 +27,7 @@ read -r at old new <<<"$(echo "$changes" | sed -n 1p)"
 read -r at2 old new <<<"$(echo "$changes" | sed -n 2p)"
 [ "$old $new" = "104 114" ] || e2e_fail "printer byte: $old -> $new"
 [ "$at2" = $((at + 1)) ] || e2e_fail "the two bytes are not side by side: $at, $at2"
-marker=$(dd if="$dir/RIBBONET.EXE" bs=1 skip=$((at - 3)) count=2 2>/dev/null)
+marker=$(dd if="$dir/RIBBONET.EXE" bs=1 skip=$((at - 3)) count=2 2>/dev/null) || marker=
 [ "$marker" = RB ] || e2e_fail "no marker before the settings bytes: '$marker'"
 [ "$(stat -c %a "$dir/RIBBONET.EXE")" = "$mode_before" ] || e2e_fail "permissions changed"
 e2e_check "first: nothing left beside the file" no_leftovers "$dir"
@@ -57,10 +57,10 @@ cp /bin/true "$cwd/RIBBONET.EXE"
 start elsewhere "$cwd" "$dir/RIBBONET.EXE"
 choose_com2_l elsewhere
 e2e_wait_gone elsewhere "PRINT TO:" || e2e_fail "elsewhere: dialog stayed"
-e2e_screen elsewhere | grep -qF "Couldn't" && e2e_fail "elsewhere: the save was refused"
+if e2e_on_screen elsewhere "Couldn't"; then e2e_fail "elsewhere: the save was refused"; fi
 leave elsewhere
 cmp -s /bin/true "$cwd/RIBBONET.EXE" || e2e_fail "the file in the current folder was changed"
-[ "$(cmp -l "$BUILT" "$dir/RIBBONET.EXE" | wc -l)" = 2 ] || e2e_fail "elsewhere: the copy not saved"
+[ "$(e2e_changed_bytes "$BUILT" "$dir/RIBBONET.EXE" | wc -l)" = 2 ] || e2e_fail "elsewhere: the copy not saved"
 e2e_check "elsewhere: nothing left beside the file" no_leftovers "$dir"
 
 # 4a. Started through a symbolic link: the file it leads to is changed, the link stays a link.
@@ -70,11 +70,11 @@ ln -s "$dir/RIBBONET.EXE" "$links/ribbonette"
 start linked "$links" "$links/ribbonette"
 choose_com2_l linked
 e2e_wait_gone linked "PRINT TO:" || e2e_fail "linked: dialog stayed"
-e2e_screen linked | grep -qF "Couldn't" && e2e_fail "linked: the save was refused"
+if e2e_on_screen linked "Couldn't"; then e2e_fail "linked: the save was refused"; fi
 leave linked
 [ -L "$links/ribbonette" ] || e2e_fail "linked: the link is no longer a link"
 [ "$(readlink "$links/ribbonette")" = "$dir/RIBBONET.EXE" ] || e2e_fail "linked: the link moved"
-[ "$(cmp -l "$BUILT" "$dir/RIBBONET.EXE" | wc -l)" = 2 ] || e2e_fail "linked: the target not saved"
+[ "$(e2e_changed_bytes "$BUILT" "$dir/RIBBONET.EXE" | wc -l)" = 2 ] || e2e_fail "linked: the target not saved"
 e2e_check "linked: nothing left beside the file" no_leftovers "$dir"
 
 # 4b. The program's file deleted, or replaced (as a new build does), while it runs: message 5,

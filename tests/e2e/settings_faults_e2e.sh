@@ -4,7 +4,7 @@
 # give the copy, and a program file with two names. After each: the file is whole, with the old
 # settings or the new, nothing is left beside it once the next save has run, and what is not
 # its bytes (owner, group, mode, attributes) is as it was.
-set -u
+set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 BUILT=$E2E_EXE
@@ -15,22 +15,18 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0
 
 # trace NAME STRACE-OPTIONS...: attaches strace to the running program and waits until it is.
 trace() {
-  local name=$1 tries=100
+  local name=$1
   shift
   strace -p "$(e2e_pid "$name")" -o "$E2E_DIR/$name.strace" "$@" 2>"$E2E_DIR/$name.strace-err" &
   echo $! >"$E2E_DIR/$name.strace-pid"
-  while ! grep -q attached "$E2E_DIR/$name.strace-err" 2>/dev/null && [ "$tries" -gt 0 ]; do
-    sleep 0.05
-    tries=$((tries - 1))
-  done
-  [ "$tries" -gt 0 ] || e2e_fail "$name: strace did not attach"
+  e2e_wait_until -t 5 grep -q attached "$E2E_DIR/$name.strace-err" || e2e_fail "$name: strace did not attach"
 }
 
 untrace() {
   local pid
   pid=$(cat "$E2E_DIR/$1.strace-pid")
-  kill -INT "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
+  kill -INT "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
 }
 
 copies_left() { find "$1" -maxdepth 1 -name '.RIBBONET.EXE.*' | wc -l; }
@@ -56,8 +52,8 @@ untrace dry
 leave dry
 saved_as_com2_l "$dir/RIBBONET.EXE" || e2e_fail "dry: not saved"
 calls=$E2E_DIR/dry.strace
-first=$(grep -n -m1 '^readlink(' "$calls" | cut -d: -f1)
-last=$(grep -n '^fsync(' "$calls" | tail -1 | cut -d: -f1)
+first=$(grep -n -m1 '^readlink(' "$calls" | cut -d: -f1) || true
+last=$(grep -n '^fsync(' "$calls" | tail -1 | cut -d: -f1) || true
 [ -n "$first" ] && [ -n "$last" ] || e2e_fail "dry: no save seen in the trace"
 
 # Killed at system call N of the save: strace counts each system call on its own, so the kill
@@ -75,7 +71,7 @@ killed_at() {
   code=$(e2e_wait_exit "$name") || e2e_fail "$name: not killed"
   untrace "$name"
   [ "${code:-}" = 137 ] || e2e_fail "$name: ended with '${code:-}', not by the kill"
-  killed=$(grep -B1 'killed by SIGKILL' "$E2E_DIR/$name.strace" | head -1 | sed 's/(.*//')
+  killed=$(grep -B1 'killed by SIGKILL' "$E2E_DIR/$name.strace" | head -1 | sed 's/(.*//') || true
   echo "$n $killed" >>"$E2E_DIR/killed"
   # Whole: the old file or the saved one, nothing in between, its mode as it was.
   cmp -s "$BUILT" "$dir/RIBBONET.EXE" || saved_as_com2_l "$dir/RIBBONET.EXE" ||
@@ -117,15 +113,19 @@ if [ -n "$first" ] && [ -n "$last" ]; then
     fi
   done
   for pid in "${batch[@]}"; do wait "$pid" || E2E_FAILURES=$((E2E_FAILURES + 1)); done
-  [ -n "${RIBBONET_E2E_SHOW:-}" ] && sort -n "$E2E_DIR/killed" && cat "$E2E_DIR/left-by" 2>/dev/null
+  if [ -n "${RIBBONET_E2E_SHOW:-}" ]; then
+    sort -n "$E2E_DIR/killed"
+    cat "$E2E_DIR/left-by" 2>/dev/null || true
+  fi
   # Every step that matters was hit: the copy, its owner, its flush, its names.
   for call in write fchown fsync linkat renameat; do
     grep -q " $call\$" "$E2E_DIR/killed" || e2e_fail "no kill at $call: $(cat "$E2E_DIR/killed")"
   done
   # A copy is left only by a kill between naming it and renaming it.
   if [ -s "$E2E_DIR/left-by" ]; then
-    grep -qvxE 'newfstatat|renameat' "$E2E_DIR/left-by" &&
+    if grep -qvxE 'newfstatat|renameat' "$E2E_DIR/left-by"; then
       e2e_fail "copies left by kills at: $(sort -u "$E2E_DIR/left-by" | tr '\n' ' ')"
+    fi
   fi
 fi
 
@@ -226,7 +226,7 @@ two_names() {
 # A file system without unnamed files (the O_TMPFILE open refused, as strace makes it): the copy
 # is made under a name of its own pattern. The save works and leaves nothing; a save killed
 # while writing that copy leaves it, and the next save removes it.
-tmpfile_open=$(grep '^openat(' "$calls" | grep -n O_TMPFILE | cut -d: -f1)
+tmpfile_open=$(grep '^openat(' "$calls" | grep -n O_TMPFILE | cut -d: -f1) || true
 named_copy() {
   local dir
   dir=$(fresh_copy)
@@ -235,7 +235,7 @@ named_copy() {
   trace named -e inject=openat:error=EOPNOTSUPP:when="$tmpfile_open"
   e2e_keys named Enter
   e2e_wait_gone named "PRINT TO:" || e2e_fail "named: dialog stayed"
-  e2e_screen named | grep -qF "Couldn't" && e2e_fail "named: the save was refused"
+  if e2e_on_screen named "Couldn't"; then e2e_fail "named: the save was refused"; fi
   untrace named
   grep -q 'O_TMPFILE.*EOPNOTSUPP' "$E2E_DIR/named.strace" &&
     grep -q '"\.RIBBONET\.EXE\.[A-Za-z0-9]\{6\}", O_RDWR|O_CREAT|O_EXCL' "$E2E_DIR/named.strace" ||
@@ -262,11 +262,11 @@ named_copy() {
 }
 
 cases=(flush_fails two_names)
-[ -n "$tmpfile_open" ] && cases+=(named_copy)
+if [ -n "$tmpfile_open" ]; then cases+=(named_copy); fi
 if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null && command -v setcap >/dev/null; then
   cases+=(everything_kept refused_for_another_owner refused_for_a_capability)
 else
   echo "owner and capability cases: skipped, they need root, setpriv and setcap"
 fi
-e2e_run_cases "${cases[@]}" || E2E_FAILURES=$((E2E_FAILURES + 1))
+e2e_run_cases "${cases[@]}"
 e2e_finish

@@ -35,14 +35,11 @@ leave() {
   e2e_check "$name: terminal as it was" e2e_terminal_sane "$name"
 }
 
+printed() { grep -qF -- "$2" "$1" 2>/dev/null; }
+
 printed_reaches() {
-  local file=$1 text=$2 tries=100
-  while [ "$tries" -gt 0 ]; do
-    grep -qF -- "$text" "$file" 2>/dev/null && return 0
-    sleep 0.05
-    tries=$((tries - 1))
-  done
-  echo "e2e: '$text' never reached $file" >&2
+  e2e_wait_until -t 5 printed "$1" "$2" && return 0
+  echo "e2e: '$2' never reached $1" >&2
   return 1
 }
 
@@ -71,11 +68,11 @@ accepted_save() {
   local name=$1
   choose_com2_l "$name"
   e2e_wait_gone "$name" "PRINT TO:" || e2e_fail "$name: dialog stayed"
-  e2e_screen "$name" | grep -qF "Couldn't" && e2e_fail "$name: the save was refused"
+  if e2e_on_screen "$name" "Couldn't"; then e2e_fail "$name: the save was refused"; fi
 }
 
 # The file holds the built program with exactly the two settings bytes changed to '4' 'L'.
 saved_as_com2_l() {
   local file=$1
-  [ "$(cmp -l "$BUILT" "$file" | awk '{print $2 "-" $3}' | tr '\n' ' ')" = "60-64 104-114 " ]
+  [ "$(e2e_changed_bytes "$BUILT" "$file" | awk '{print $2 "-" $3}' | tr '\n' ' ')" = "60-64 104-114 " ]
 }

@@ -1,6 +1,7 @@
+#!/usr/bin/env bash
 # The real program in a terminal: the start screen, keys that do nothing, the way out with and
 # without leaving, a terminal too small and then large enough, and SIGTERM from outside.
-set -uo pipefail
+set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 export E2E_PAPER="$E2E_DIR/paper.prn"
@@ -84,7 +85,7 @@ too_small() {
   e2e_resize small 60 25
   e2e_check "small: message again" e2e_wait_for small "This terminal is 60x25." 5
   e2e_type small "x"
-  sleep 0.2
+  e2e_idle small
   e2e_resize small 80 25
   e2e_wait_for small "THE RIBBONETTE TYPING SCREEN" 5 || e2e_fail "small: screen not back"
   e2e_settle small
@@ -105,3 +106,4 @@ terminated() {
 
 e2e_run_cases start_screen unknown_key keys_typed exit_declined exit_confirmed too_small \
   terminated
+e2e_finish

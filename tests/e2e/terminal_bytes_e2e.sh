@@ -1,7 +1,8 @@
+#!/usr/bin/env bash
 # What the real program writes to a terminal and what it makes of what a terminal sends:
 # terminfo padding expanded rather than shown, the margin bell after the screen it rings for,
 # the terminal's own answers never typed, and the house character typed as code 127.
-set -uo pipefail
+set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 
@@ -13,7 +14,7 @@ padding_case() {
   e2e_wait_for "$name" "F9 Exit to DOS" 5 || { e2e_fail "$name: no typing screen"; return; }
   e2e_settle "$name"
   screen=$(e2e_screen "$name")
-  grep -qF '$<' <<<"$screen" && e2e_fail "$name: padding shown as text:"$'\n'"$screen"
+  if grep -qF '$<' <<<"$screen"; then e2e_fail "$name: padding shown as text:"$'\n'"$screen"; fi
   grep -qF "THE RIBBONETTE TYPING SCREEN" <<<"$screen" || e2e_fail "$name: no title"
   grep -qF "Column: 10       Mode: Line" <<<"$screen" || e2e_fail "$name: no status line"
   e2e_keys "$name" F9 y
@@ -49,13 +50,13 @@ margin_bell() {
   e2e_wait_for "$name" "F9 Exit to DOS" 5 || { e2e_fail "$name: no typing screen"; return; }
   e2e_type "$name" "$(printf 'x%.0s' {1..50})"
   e2e_wait_for "$name" "Column: 60" 3 || { e2e_fail "$name: not at column 60"; return; }
-  e2e_tmux "$name" pipe-pane -O -t "$name" "cat >$out"
-  sleep 0.2
+  e2e_tmux "$name" pipe-pane -O -t "$name" "cat >$out; : >$out.closed"
+  e2e_wait_until -t 2 [ -e "$out" ] || e2e_fail "$name: the pane's output is not piped"
   e2e_type "$name" "y"
   e2e_wait_for "$name" "Column: 61" 3 || e2e_fail "$name: not at column 61"
   e2e_settle "$name"
   e2e_tmux "$name" pipe-pane -t "$name"
-  sleep 0.2
+  e2e_wait_until -t 2 [ -e "$out.closed" ] || e2e_fail "$name: the pane's pipe did not close"
   grep -qF "61" "$out" || e2e_fail "$name: the column was not written"
   [ "$(tail -c 1 "$out" | od -An -tx1 | tr -d ' ')" = 07 ] ||
     e2e_fail "$name: the bell is not the last byte: $(od -c "$out" | tail -5)"
@@ -73,17 +74,18 @@ replies_and_house() {
   for reply in $'\e]11;rgb:0000/0000/0000\a' $'\eP1+r636f6c73=3830\e\\' $'\e[M !!' \
     $'\e['"$(printf '1%.0s' {1..300})x" $'\xe0\x80\xaf'; do
     e2e_type "$name" "$reply"
-    sleep 0.1
+    sleep 0.1  # each answer arrives on its own, as from a terminal
   done
   e2e_type "$name" "⌂b"
   e2e_wait_for "$name" "a⌂b" 3 || e2e_fail "$name: the line is not a⌂b"
   e2e_keys "$name" Enter
   e2e_wait_for "$name" "Column: 10" 3 || e2e_fail "$name: the line was not printed"
-  line=$(LC_ALL=C tr -d ' \r\n' <"$paper" | od -An -c | tr -s ' ')
+  line=$(LC_ALL=C tr -d ' \r\n' <"$paper" | od -An -c | tr -s ' ') || line=
   [ "$line" = " a 177 b" ] || e2e_fail "$name: the paper holds '$line'"
   e2e_keys "$name" F9 y
   e2e_wait_exit "$name" 5 >/dev/null || e2e_fail "$name: still running"
   e2e_stop "$name"
 }
 
-e2e_run_cases "${PADDING_CASES[@]}" margin_bell replies_and_house || exit 1
+e2e_run_cases "${PADDING_CASES[@]}" margin_bell replies_and_house
+e2e_finish

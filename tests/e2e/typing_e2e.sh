@@ -2,6 +2,7 @@
 # Typing on paper with the real program: lines, a word wrap and a Character-mode line reach a
 # paper file byte for byte; a FIFO printer without a reader brings up PRINTER NOT READY, and
 # F10 prints the line once a reader is there.
+set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 
@@ -34,10 +35,10 @@ expected=$(
   printf 'k\r%11s' ''
   printf '\r\n'
 )
-actual=$(cat "$paper" 2>/dev/null)
+actual=$(cat "$paper" 2>/dev/null) || actual=
 [ "$actual" = "$expected" ] || {
   e2e_fail "the paper file differs"
-  diff <(printf '%s' "$expected" | od -c) <(printf '%s' "$actual" | od -c) | head -20 >&2
+  diff <(printf '%s' "$expected" | od -c) <(printf '%s' "$actual" | od -c) | head -20 >&2 || true
 }
 
 # A FIFO with no reader: the printer is not ready until one comes.
@@ -51,12 +52,14 @@ e2e_wait_for fifo "PRINTER NOT READY" || e2e_fail "no PRINTER NOT READY screen"
 out="$E2E_DIR/fifo.out"
 cat "$fifo" >"$out" &
 reader=$!
-sleep 0.3
+e2e_wait_until e2e_fifo_opened "$reader" "$fifo" || e2e_fail "the reader did not open the FIFO"
 e2e_keys fifo F10
 e2e_wait_for fifo "THE RIBBONETTE TYPING SCREEN" || e2e_fail "F10 did not go back to typing"
 e2e_keys fifo F9 y
 e2e_wait_exit fifo >/dev/null || e2e_fail "the fifo program did not end"
-wait "$reader" 2>/dev/null
+# The reader ends when the program closes the FIFO; one still waiting for it is ended here.
+e2e_wait_until -t 5 e2e_ended "$reader" || kill "$reader" 2>/dev/null || true
+wait "$reader" || true  # what it read is checked below
 [ "$(cat "$out")" = "$(printf '%shello\r\n' "$margin")" ] || e2e_fail "the FIFO got '$(od -c "$out")'"
 
 e2e_finish
