@@ -1,4 +1,4 @@
-// Writes the port code and the printer letter into the program's file, behind the marker.
+// Keeping the printer settings in the program's own file, for the next start.
 #include "settings/save_settings.h"
 
 #include "base/program_state.h"
@@ -11,6 +11,8 @@
 #include "platform/settings_file.h"
 
 namespace ribbonet {
+
+// Writes the port code and the printer letter into the program's file, behind the marker.
 
 namespace {
 
@@ -56,6 +58,13 @@ void save_settings() {
   clear_rows(18, 24);
   show_message(MessageId::CouldNotSave, false, NOTICE_ROW);
   read_key();
+}
+
+// The file offset of the settings block, found from the segments the loader mapped.
+
+long settings_file_offset(int block_offset) {
+  const char* block = reinterpret_cast<const char*>(&settings_block);
+  return platform::own_image_file_offset(block + block_offset);
 }
 
 }  // namespace ribbonet
