@@ -1,7 +1,7 @@
 // The key loop and the way out.
 #pragma once
 
-#include "console/read_key.h"
+#include "console/message_line.h"
 
 namespace ribbonet {
 

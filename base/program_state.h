@@ -1,4 +1,5 @@
-// The one record of the program's state, and the settings block kept inside the executable.
+// The one record of the program's state, the settings block kept inside the executable, and
+// the port a port code selects.
 #pragma once
 
 #include <cstdint>
@@ -83,5 +84,9 @@ extern ProgramState state;
 
 // Puts the state and the settings block back to their values in a fresh process.
 void reset_program_state();
+
+// Selects the parallel or serial port that receives the output from a port code, 0..5 as
+// stored less '0'.
+void apply_port_code(int code);
 
 }  // namespace ribbonet

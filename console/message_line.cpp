@@ -1,9 +1,10 @@
-// The message line: a centred text on a row, with a beep before it.
+// The message line: a centred text on a row, with a beep before it, there until the next key.
 #include "console/message_line.h"
 
 #include "base/program_state.h"
 #include "console/console_services.h"
-#include "platform/machine.h"
+#include "console/screen_items.h"
+#include "console/screen_layout.h"
 
 namespace ribbonet {
 
@@ -35,6 +36,19 @@ void show_message(const char* text, bool blank_rest, int row) {
 
 void show_message(MessageId id, bool blank_rest, int row) {
   show_message(message_texts[static_cast<int>(id)], blank_rest, row);
+}
+
+Keystroke read_key() {
+  Keystroke key = read_keystroke();
+  if (state.screen.notice_shown) {
+    state.screen.notice_shown = false;
+    clear_row(NOTICE_ROW, ' ');
+  }
+  if (state.screen.message_row >= 0) {
+    clear_row(state.screen.message_row, ' ');
+    state.screen.message_row = -1;
+  }
+  return key;
 }
 
 }  // namespace ribbonet

@@ -1,5 +1,8 @@
-// Centred messages with a beep, removed by the next key.
+// Centred messages with a beep, and the reading of every key of every screen: the next key
+// takes a message and the start notice away.
 #pragma once
+
+#include "console/console_services.h"
 
 namespace ribbonet {
 
@@ -19,5 +22,8 @@ extern const char* const message_texts[9];
 
 void show_message(const char* text, bool blank_rest, int row);
 void show_message(MessageId id, bool blank_rest, int row);
+
+// The next key; the notice and a message on the screen go with it.
+Keystroke read_key();
 
 }  // namespace ribbonet

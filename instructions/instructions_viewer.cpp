@@ -4,7 +4,7 @@
 
 #include "base/program_state.h"
 #include "console/console_services.h"
-#include "console/read_key.h"
+#include "console/message_line.h"
 #include "instructions/instruction_pages.h"
 #include "instructions/print_instructions.h"
 #include "platform/scan_codes.h"
@@ -17,6 +17,22 @@ const ChapterPage chapter_pages[6] = {
 };
 
 namespace {
+
+// Paints the page named by state.dialogs.current_page (0..LAST_PAGE) on a cleared screen: the
+// contents, or a text page with its header and key bar.
+void draw_instruction_page() {
+  clear_screen();
+  if (state.dialogs.current_page == 0) {
+    draw_table(contents_items);
+    return;
+  }
+  const InstructionPage& page = *instruction_pages[state.dialogs.current_page - 1];
+  int after_header = put_text(static_cast<std::uint8_t>(page_header_item.attribute),
+                              page_header_item.row, page_header_item.column, page_header_item.text);
+  put_text(NORMAL, page_header_item.row, after_header + 1, page.page_number_text);
+  for (int k = 0; k < PAGE_TEXT_LINES; ++k) put_text(NORMAL, k + 2, 1, page.page_lines[k]);
+  draw_table(state.dialogs.current_page == LAST_PAGE ? last_page_key_bar : page_key_bar);
+}
 
 void show_page(int page) {
   state.dialogs.current_page = static_cast<std::int16_t>(page);

@@ -16,7 +16,4 @@ struct InstructionPage {
 extern const InstructionPage page_1, page_2, page_3, page_4, page_5, page_6, page_7, page_8, page_9,
     page_10, page_11, page_12;
 
-// Page k is instruction_pages[k - 1].
-extern const InstructionPage* const instruction_pages[LAST_PAGE];
-
 }  // namespace ribbonet

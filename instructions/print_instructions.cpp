@@ -4,12 +4,12 @@
 
 #include "base/program_state.h"
 #include "console/console_services.h"
-#include "console/read_key.h"
+#include "console/message_line.h"
 #include "instructions/print_file_places.h"
 #include "platform/files.h"
 #include "platform/scan_codes.h"
-#include "printer/port_driver.h"
 #include "printer/print_char.h"
+#include "printer/printer_not_ready.h"
 
 namespace ribbonet {
 

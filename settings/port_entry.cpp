@@ -1,19 +1,31 @@
 // The PRINT TO: field: a port name typed, matched against the port table, and applied.
 #include "settings/port_entry.h"
 
-#include "base/port_code.h"
 #include "base/program_state.h"
 #include "console/console_services.h"
 #include "console/message_line.h"
-#include "console/read_key.h"
 #include "console/screen_items.h"
 #include "console/screen_layout.h"
 #include "platform/scan_codes.h"
-#include "settings/port_table.h"
 
 namespace ribbonet {
 
+const PortEntry port_table[PORT_TABLE_ROWS] = {
+    {0, "LPT1 "}, {1, "LPT2 "}, {2, "LPT3 "}, {3, "COM1 "}, {4, "COM2 "}, {5, "PRN  "},
+    {0, "LPT1:"}, {1, "LPT2:"}, {2, "LPT3:"}, {3, "COM1:"}, {4, "COM2:"},
+};
+
 namespace {
+
+// The port code whose name equals the first five characters of the entry, or -1.
+int match_port_name(const char* entry) {
+  for (const PortEntry& row : port_table) {
+    int same = 0;
+    while (same < PORT_NAME_LENGTH && row.name[same] == entry[same]) ++same;
+    if (same == PORT_NAME_LENGTH) return row.port_code;
+  }
+  return -1;
+}
 
 constexpr int ENTRY_ROW = 23;
 constexpr int ENTRY_COLUMN = 42;

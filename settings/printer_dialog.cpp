@@ -3,10 +3,9 @@
 
 #include "base/program_state.h"
 #include "console/console_services.h"
-#include "console/read_key.h"
+#include "console/message_line.h"
 #include "platform/scan_codes.h"
 #include "settings/port_entry.h"
-#include "settings/port_table.h"
 #include "settings/save_settings.h"
 #include "typing/typing_screen.h"
 

@@ -3,7 +3,6 @@
 
 #include "base/program_state.h"
 #include "console/message_line.h"
-#include "console/read_key.h"
 #include "console/screen_items.h"
 #include "console/screen_layout.h"
 #include "platform/machine.h"

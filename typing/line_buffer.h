@@ -1,4 +1,4 @@
-// The line being typed: its cells, its printing, the word wrap and ENTER.
+// The line being typed: its cells, its printing, the word wrap, ENTER and the page feed.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +13,8 @@ void echo_to_printer(std::uint8_t character);
 void wrap_char(std::uint8_t character);
 void split_line(int start, int count);
 void carriage_return();
+// F8: the line finished as ENTER does, the history emptied, the paper to the next page's top.
+void page_feed();
 void fill_line_buffer_with_blanks();
 // The history ring as at start: twelve blank lines, slot k on row 3 + k.
 void empty_history();

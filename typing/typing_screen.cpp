@@ -1,10 +1,9 @@
 // The typing screen: start-up, full redraw, the fixed labels, and the cursor column.
 #include "typing/typing_screen.h"
 
-#include "base/port_code.h"
 #include "base/program_state.h"
 #include "console/console_services.h"
-#include "printer/port_driver.h"
+#include "printer/printer_not_ready.h"
 #include "typing/line_buffer.h"
 
 namespace ribbonet {
