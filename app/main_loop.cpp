@@ -7,6 +7,7 @@
 #include "base/program_state.h"
 #include "console/console_services.h"
 #include "console/screen_items.h"
+#include "console/screen_layout.h"
 #include "platform/machine.h"
 #include "typing/line_buffer.h"
 #include "typing/typing_screen.h"
@@ -32,15 +33,21 @@ void main_loop() {
 
 // F9: the question before leaving, and the way out of the program.
 
+namespace {
+
+constexpr int EXIT_QUESTION_ROW = 21;
+
+}  // namespace
+
 void exit_dialog() {
-  clear_rows(19, 24);
-  put_text(NORMAL, 21, 29, "EXIT TO DOS (Y/N)? ");
+  clear_rows(STATUS_ROW + 1, LAST_ROW);  // the question leaves the status line standing
+  put_text(NORMAL, EXIT_QUESTION_ROW, 29, "EXIT TO DOS (Y/N)? ");
   Keystroke key = read_key();
   if (is_plain(key, 'y') || is_plain(key, 'Y')) {
     if (last_text_column() >= state.margins.left_margin) print_line(1);
     exit_program();
   }
-  clear_row(21, ' ');
+  clear_row(EXIT_QUESTION_ROW, ' ');
   draw_typing_labels();
 }
 

@@ -16,9 +16,10 @@ enum class MessageId {
   LeftOver79 = 6,
   IncorrectPrintTo = 7,
   InsertMarginLimit = 8,
+  Count,  // how many there are; no message
 };
 
-extern const char* const message_texts[9];
+const char* message_text(MessageId id);
 
 void show_message(const char* text, bool blank_rest, int row);
 void show_message(MessageId id, bool blank_rest, int row);

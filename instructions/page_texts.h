@@ -6,6 +6,8 @@ namespace ribbonet {
 
 inline constexpr int LAST_PAGE = 12;        // text pages 1..12; page 0 is the contents
 inline constexpr int PAGE_TEXT_LINES = 21;  // rows 2..22 of a text page
+inline constexpr int PAGE_TEXT_ROW = 2;     // the row of a page's first line
+inline constexpr int PAGE_TEXT_COLUMN = 1;  // where every line of a page starts
 inline constexpr int PAGE_LINE_LIMIT = 78;  // a line starts at column 1 and ends by column 78
 
 struct InstructionPage {

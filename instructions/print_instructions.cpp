@@ -5,6 +5,7 @@
 #include "base/program_state.h"
 #include "console/console_services.h"
 #include "console/message_line.h"
+#include "console/screen_items.h"
 #include "instructions/print_file_places.h"
 #include "platform/files.h"
 #include "platform/scan_codes.h"
@@ -26,12 +27,8 @@ const ScreenItem print_file_missing_table[] = {
     {14, 16, NORMAL, "Press any key to return to Instruction display"},
 };
 
-}  // namespace
-
 const ScreenItemTable next_sheet_items = make_table(next_sheet_table);
 const ScreenItemTable print_file_missing_items = make_table(print_file_missing_table);
-
-namespace {
 
 void show_print_file_missing() {
   clear_screen();

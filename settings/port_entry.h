@@ -16,11 +16,17 @@ inline constexpr int PORT_TABLE_ROWS = 11;
 // Searched in order; rows 0..5 also give the name shown for a port code.
 extern const PortEntry port_table[PORT_TABLE_ROWS];
 
-// What ended the entry.
-inline constexpr int PORT_ACCEPTED = 0;
-inline constexpr int PORT_ENTRY_ESCAPED = 27;
-inline constexpr int PORT_ENTRY_BACK = 15;  // Shift-Tab, back to the printer letter
+// Where the field stands on the printer dialog.
+inline constexpr int PORT_ENTRY_ROW = 23;
+inline constexpr int PORT_ENTRY_COLUMN = 42;
 
-int port_entry();
+// What ended the entry.
+enum class PortEntryEnd : std::uint8_t {
+  Accepted,  // a port was chosen and applied
+  Escaped,   // ESC: the dialog is left without a change
+  Back,      // Shift-Tab: back to the printer letter
+};
+
+PortEntryEnd port_entry();
 
 }  // namespace ribbonet

@@ -15,12 +15,14 @@ namespace ribbonet {
 
 namespace {
 
+constexpr int MARKER_BYTES = sizeof settings_block.marker;
+
 // Only a file that carries this build's marker at the block's place is written, and only when
 // its code and constants are this build's too: two letters alone are found in other files.
 bool is_our_file(platform::RawFile& file, long offset) {
-  char found[2];
+  char found[MARKER_BYTES];
   if (!platform::seek_file(file, offset)) return false;
-  if (platform::read_file_bytes(file, found, 2) != 2) return false;
+  if (platform::read_file_bytes(file, found, MARKER_BYTES) != MARKER_BYTES) return false;
   return found[0] == settings_block.marker[0] && found[1] == settings_block.marker[1] &&
          platform::matches_own_image(file.handle);
 }
@@ -32,15 +34,17 @@ bool write_settings_bytes() {
   if (!platform::machine().own_file_name(name, sizeof name)) return false;
   platform::RawFile file = platform::open_settings_file(name);
   bool saved = false;
-  const char bytes[2] = {settings_block.port_code, state.printer.printer_type};
+  // The port code and the printer letter follow the marker.
+  const char bytes[] = {settings_block.port_code, state.printer.printer_type};
   if (file.access != platform::FileAccess::None && is_our_file(file, offset)) {
     switch (file.access) {
       case platform::FileAccess::Writable:
-        saved = platform::write_file_bytes(file, offset + 2, bytes, 2);
+        saved = platform::write_file_bytes(file, offset + MARKER_BYTES, bytes, sizeof bytes);
         break;
       case platform::FileAccess::Running:
         // The running program's file takes no writer: a changed copy replaces it whole.
-        saved = platform::replace_file_bytes(file, name, offset + 2, bytes, 2);
+        saved =
+            platform::replace_file_bytes(file, name, offset + MARKER_BYTES, bytes, sizeof bytes);
         break;
       case platform::FileAccess::None:
         break;
@@ -54,7 +58,7 @@ bool write_settings_bytes() {
 
 void save_settings() {
   if (write_settings_bytes()) return;
-  clear_rows(18, 24);
+  clear_rows(STATUS_ROW, LAST_ROW);
   show_message(MessageId::CouldNotSave, false, NOTICE_ROW);
   read_key();
 }

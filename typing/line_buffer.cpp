@@ -10,6 +10,15 @@
 
 namespace ribbonet {
 
+namespace {
+
+// The column before `column`, but never left of the first.
+int column_before(int column) {
+  return column - 1 < 1 ? 1 : column - 1;
+}
+
+}  // namespace
+
 // The basic operations on the line being typed.
 
 int last_text_column() {
@@ -132,15 +141,14 @@ void split_line(int start, int count) {
     moved[i] = k <= LINE_CELLS ? state.typing.line_buffer[k] : ' ';
     if (k <= LINE_CELLS) state.typing.line_buffer[k] = ' ';
   }
-  redraw_line_from(start - 1 < 1 ? 1 : start - 1, state.margins.right_margin);
+  redraw_line_from(column_before(start), state.margins.right_margin);
   print_line(1);
   fill_line_buffer_with_blanks();
   for (int i = 0; i < count; ++i) {
     int k = state.margins.left_margin + i;
     if (k <= LINE_CELLS) state.typing.line_buffer[k] = moved[i];
   }
-  int first = state.margins.left_margin - 1 < 1 ? 1 : state.margins.left_margin - 1;
-  redraw_line_from(first, state.margins.left_margin + count - 1);
+  redraw_line_from(column_before(state.margins.left_margin), state.margins.left_margin + count - 1);
   move_to_column(state.margins.left_margin + count - 1);
 }
 
@@ -162,8 +170,7 @@ void page_feed() {
   for (int scroll = 0; scroll <= HISTORY_LINES; ++scroll)
     scroll_window_up(1, HISTORY_TOP_ROW, 0, TYPING_ROW, LAST_COLUMN, NORMAL);
   empty_history();
-  redraw_line_from(state.margins.left_margin - 1 < 1 ? 1 : state.margins.left_margin - 1,
-                   last_text_column());
+  redraw_line_from(column_before(state.margins.left_margin), last_text_column());
   move_to_column(state.margins.left_margin);
   print_char(ascii::FORM_FEED, PrintSource::Typing);
   end_paper_line();

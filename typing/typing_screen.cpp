@@ -3,12 +3,11 @@
 
 #include "base/program_state.h"
 #include "console/console_services.h"
+#include "console/screen_items.h"
 #include "printer/printer_not_ready.h"
 #include "typing/line_buffer.h"
 
 namespace ribbonet {
-
-// The typing screen: start-up, full redraw and the fixed labels.
 
 namespace {
 
@@ -37,11 +36,18 @@ const ScreenItem typing_screen_table[] = {
     {18, 40, NORMAL, "Spaces Remaining:"},
 };
 
-constexpr std::uint8_t SEPARATOR = 196;
+constexpr std::uint8_t SEPARATOR = 196;  // the line under the title, '─'
+
+const ScreenItemTable typing_screen_items = make_table(typing_screen_table);
+
+constexpr const char* notice_line = "New here?  Press F1 for help, F2 for the instructions.";
+constexpr int NOTICE_COLUMN = 15;
+
+constexpr int FIRST_TAB_STOP = 15;  // the one tab stop at start
 
 void build_ruler() {
   for (int i = 0; i < LINE_CELLS; ++i) state.margins.ruler[i] = ruler_mark(i);
-  state.margins.ruler[14] = 'T';
+  state.margins.ruler[FIRST_TAB_STOP - 1] = 'T';
   state.margins.ruler[state.margins.left_margin - 1] = '[';
   state.margins.ruler[state.margins.right_margin - 1] = ']';
   state.margins.ruler[LINE_CELLS] = 0;
@@ -50,10 +56,6 @@ void build_ruler() {
 }
 
 }  // namespace
-
-const ScreenItemTable typing_screen_items = make_table(typing_screen_table);
-
-const char* const notice_line = "New here?  Press F1 for help, F2 for the instructions.";
 
 void init_typing_screen() {
   set_typing_screen_return(return_to_typing_screen);
@@ -81,7 +83,7 @@ void redraw_typing_screen() {
       write_teletype_glyph(static_cast<std::uint8_t>(line[position]));
   }
   put_text(NORMAL, TYPING_ROW, 0, &state.typing.line_buffer[1]);
-  if (state.screen.notice_shown) put_text(NORMAL, NOTICE_ROW, 15, notice_line);
+  if (state.screen.notice_shown) put_text(NORMAL, NOTICE_ROW, NOTICE_COLUMN, notice_line);
   draw_typing_labels();
 }
 
@@ -120,11 +122,20 @@ void draw_typing_labels() {
 
 // The cursor column: the ruler marker, the status figures and the margin bell move with it.
 
+namespace {
+
+constexpr char FIFTH_COLUMN_TICK = static_cast<char>(197);  // '┼'
+constexpr char COLUMN_TICK = static_cast<char>(193);        // '┴'
+// The margin bell rings moving right onto the column this far before the right margin.
+constexpr int BELL_BEFORE_MARGIN = 9;
+
+}  // namespace
+
 char ruler_mark(int index) {
   int column = index + 1;
   if (column % 10 == 0) return static_cast<char>('0' + column / 10);
-  if (column % 5 == 0) return static_cast<char>(197);
-  return static_cast<char>(193);
+  if (column % 5 == 0) return FIFTH_COLUMN_TICK;
+  return COLUMN_TICK;
 }
 
 namespace {
@@ -143,7 +154,8 @@ void write_two_digits(int row, int screen_column, int value) {
 }  // namespace
 
 void move_to_column(int new_column) {
-  bool ring = new_column == state.margins.right_margin - 9 && new_column > state.typing.column;
+  bool ring = new_column == state.margins.right_margin - BELL_BEFORE_MARGIN &&
+              new_column > state.typing.column;
 
   set_cursor(RULER_ROW, marker_cell(state.typing.column));
   std::uint8_t old_mark = read_char_at_cursor();

@@ -3,13 +3,9 @@
 
 #include <cstdint>
 
-#include "console/screen_items.h"
 #include "console/screen_layout.h"
 
 namespace ribbonet {
-
-extern const ScreenItemTable typing_screen_items;
-extern const char* const notice_line;
 
 void init_typing_screen();
 void redraw_typing_screen();
