@@ -44,7 +44,7 @@ void exit_dialog() {
   put_text(NORMAL, EXIT_QUESTION_ROW, 29, "EXIT TO DOS (Y/N)? ");
   Keystroke key = read_key();
   if (is_plain(key, 'y') || is_plain(key, 'Y')) {
-    if (last_text_column() >= state.margins.left_margin) print_line(1);
+    if (last_text_column() >= state.margins.left_margin) print_line();
     exit_program();
   }
   clear_row(EXIT_QUESTION_ROW, ' ');

@@ -59,7 +59,7 @@ void wait_for_next_sheet() {
 // here, where the next check would be a pause or the viewer: it interrupts all the same.
 void interrupt_if_escape_typed() {
   settle_keys();
-  if (drain_keys_for(ascii::ESC)) printer_not_ready(0, PrintSource::Manual);
+  if (drain_keys_for(ascii::ESC)) printer_not_ready(PrintStop::Interrupted, PrintSource::Manual);
 }
 
 void print_file_contents(platform::ReadOnlyFile& file) {

@@ -28,9 +28,9 @@ int send(std::uint8_t character, PrintSource from) {
       state.printer.paper_line_begun =
           character != ascii::LINE_FEED && character != ascii::FORM_FEED;
     if (refused)
-      printer_not_ready(1, from);
+      printer_not_ready(PrintStop::PrinterFault, from);
     else if (from == PrintSource::Manual && drain_keys_for(ascii::ESC))
-      printer_not_ready(0, from);
+      printer_not_ready(PrintStop::Interrupted, from);
   } while (refused && !state.printer.abort_printing);
   return state.printer.abort_printing ? 1 : 0;
 }

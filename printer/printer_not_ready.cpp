@@ -44,11 +44,11 @@ void draw_print_screen() {
   draw_table(print_screen_items);
 }
 
-void printer_not_ready(int printer_fault, PrintSource from) {
+void printer_not_ready(PrintStop why, PrintSource from) {
   beep();
   hide_cursor();
   clear_screen();
-  if (printer_fault == 1) {
+  if (why == PrintStop::PrinterFault) {
     draw_table(not_ready_items);
   } else {
     for (int i = INTERRUPTION_SKIPPED; i < not_ready_items.count; ++i) {

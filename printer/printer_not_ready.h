@@ -5,9 +5,12 @@
 
 namespace ribbonet {
 
-// A printer that refused a character (`printer_fault` 1) or a print the user interrupted with
-// ESC (0): the screen that asks for F10 or ESC, then the screen the print came from.
-void printer_not_ready(int printer_fault, PrintSource from);
+// Why printing stopped: the printer refused a character, or the user typed ESC while the manual
+// printed.
+enum class PrintStop { PrinterFault, Interrupted };
+
+// The screen that asks for F10 or ESC, then the screen the print came from.
+void printer_not_ready(PrintStop why, PrintSource from);
 void draw_print_screen();
 // The typing screen lies above the printer: it hands down how it comes back after printer
 // trouble while typing, once at start.

@@ -225,7 +225,7 @@ void bring_column_inside_margins() {
   if (state.margins.left_margin > state.typing.column)
     state.typing.column = state.margins.left_margin;
   else if (state.typing.column > state.margins.right_margin)
-    print_line(1);  // the head stands beyond the new margin: the line is finished
+    print_line();  // the head stands beyond the new margin: the line is finished
 }
 
 }  // namespace

@@ -92,9 +92,12 @@ void roll_into_history() {
 
 }  // namespace
 
-void print_line(int end_line) {
+void print_unsent_text() {
   if (state.typing.typing_mode == TypingMode::Line) send_line_text();
-  if (end_line != 1) return;
+}
+
+void print_line() {
+  print_unsent_text();
   print_char(ascii::ENTER, PrintSource::Typing);
   print_char(ascii::LINE_FEED, PrintSource::Typing);
   end_paper_line();
@@ -117,7 +120,7 @@ void wrap_char(std::uint8_t character) {
     return;
   }
   if (character == ' ') {
-    print_line(1);
+    print_line();
     return;
   }
   int blank = 0;
@@ -130,7 +133,7 @@ void wrap_char(std::uint8_t character) {
   if (blank != 0 && blank >= state.margins.left_margin + 2)
     split_line(blank + 1, state.margins.right_margin - blank + 1);
   else
-    print_line(1);
+    print_line();
   append_char(character);
 }
 
@@ -142,7 +145,7 @@ void split_line(int start, int count) {
     if (k <= LINE_CELLS) state.typing.line_buffer[k] = ' ';
   }
   redraw_line_from(column_before(start), state.margins.right_margin);
-  print_line(1);
+  print_line();
   fill_line_buffer_with_blanks();
   for (int i = 0; i < count; ++i) {
     int k = state.margins.left_margin + i;
@@ -158,7 +161,7 @@ void carriage_return() {
     split_line(state.typing.column, count);
     move_to_column(state.margins.left_margin);
   } else {
-    print_line(1);
+    print_line();
   }
 }
 

@@ -8,7 +8,10 @@ namespace ribbonet {
 int last_text_column();
 void redraw_line_from(int first, int last);
 void append_char(std::uint8_t character);
-void print_line(int end_line);
+// In Line mode, the cells of the line that are not on the paper yet; the paper line stays open.
+void print_unsent_text();
+// The line finished: what is not on the paper yet, the line end, and the line into the history.
+void print_line();
 void echo_to_printer(std::uint8_t character);
 void wrap_char(std::uint8_t character);
 void split_line(int start, int count);
