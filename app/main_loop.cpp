@@ -37,6 +37,14 @@ namespace {
 
 constexpr int EXIT_QUESTION_ROW = 21;
 
+[[noreturn]] void exit_program() {
+  normal_cursor();
+  clear_screen();
+  set_cursor(0, 0);
+  platform::machine().end_process(0);
+  std::abort();  // the machine never comes back from the end of the process
+}
+
 }  // namespace
 
 void exit_dialog() {
@@ -49,14 +57,6 @@ void exit_dialog() {
   }
   clear_row(EXIT_QUESTION_ROW, ' ');
   draw_typing_labels();
-}
-
-void exit_program() {
-  normal_cursor();
-  clear_screen();
-  set_cursor(0, 0);
-  platform::machine().end_process(0);
-  std::abort();  // the machine never comes back from the end of the process
 }
 
 }  // namespace ribbonet

@@ -9,6 +9,5 @@ namespace ribbonet {
 void handle_key(Keystroke key);
 [[noreturn]] void main_loop();
 void exit_dialog();
-[[noreturn]] void exit_program();
 
 }  // namespace ribbonet

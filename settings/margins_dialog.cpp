@@ -216,9 +216,9 @@ void lift_brackets() {
 
 void place_brackets() {
   state.margins.saved_under_left = state.margins.ruler[state.margins.left_margin - 1];
-  state.margins.ruler[state.margins.left_margin - 1] = '[';
+  state.margins.ruler[state.margins.left_margin - 1] = LEFT_MARGIN_MARK;
   state.margins.saved_under_right = state.margins.ruler[state.margins.right_margin - 1];
-  state.margins.ruler[state.margins.right_margin - 1] = ']';
+  state.margins.ruler[state.margins.right_margin - 1] = RIGHT_MARGIN_MARK;
 }
 
 void bring_column_inside_margins() {

@@ -20,7 +20,7 @@ void send_repeated(std::uint8_t character, int count) {
 }
 
 bool tab_stop_at(int column) {
-  return state.margins.ruler[column - 1] == 'T';
+  return state.margins.ruler[column - 1] == TAB_STOP_MARK;
 }
 
 }  // namespace
@@ -152,15 +152,16 @@ void set_tab() {
     return;
   }
   char cell = state.margins.ruler[state.typing.column - 1];
-  if (cell == 'T' || cell == '[' || cell == ']') {
+  if (cell == TAB_STOP_MARK || cell == LEFT_MARGIN_MARK || cell == RIGHT_MARGIN_MARK) {
     beep();
     return;
   }
-  show_ruler_cell('T');
+  show_ruler_cell(TAB_STOP_MARK);
 }
 
 void clear_tab() {
-  if (state.typing.column > LINE_CELLS || state.margins.ruler[state.typing.column - 1] != 'T') {
+  if (state.typing.column > LINE_CELLS ||
+      state.margins.ruler[state.typing.column - 1] != TAB_STOP_MARK) {
     beep();
     return;
   }

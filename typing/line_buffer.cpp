@@ -114,6 +114,30 @@ void echo_to_printer(std::uint8_t character) {
 
 // The word wrap at the right margin, and ENTER, which may split the line at the cursor.
 
+namespace {
+
+// The line is cut at `start`: what stands before it is printed, and the `count` cells from
+// there begin the next line at the left margin.
+void split_line(int start, int count) {
+  char moved[LINE_CELLS];
+  for (int i = 0; i < count; ++i) {
+    int k = start + i;
+    moved[i] = k <= LINE_CELLS ? state.typing.line_buffer[k] : ' ';
+    if (k <= LINE_CELLS) state.typing.line_buffer[k] = ' ';
+  }
+  redraw_line_from(column_before(start), state.margins.right_margin);
+  print_line();
+  fill_line_buffer_with_blanks();
+  for (int i = 0; i < count; ++i) {
+    int k = state.margins.left_margin + i;
+    if (k <= LINE_CELLS) state.typing.line_buffer[k] = moved[i];
+  }
+  redraw_line_from(column_before(state.margins.left_margin), state.margins.left_margin + count - 1);
+  move_to_column(state.margins.left_margin + count - 1);
+}
+
+}  // namespace
+
 void wrap_char(std::uint8_t character) {
   if (state.typing.typing_mode == TypingMode::Character) {
     show_message(MessageId::RightMarginLimit, true, NOTICE_ROW);
@@ -135,24 +159,6 @@ void wrap_char(std::uint8_t character) {
   else
     print_line();
   append_char(character);
-}
-
-void split_line(int start, int count) {
-  char moved[LINE_CELLS];
-  for (int i = 0; i < count; ++i) {
-    int k = start + i;
-    moved[i] = k <= LINE_CELLS ? state.typing.line_buffer[k] : ' ';
-    if (k <= LINE_CELLS) state.typing.line_buffer[k] = ' ';
-  }
-  redraw_line_from(column_before(start), state.margins.right_margin);
-  print_line();
-  fill_line_buffer_with_blanks();
-  for (int i = 0; i < count; ++i) {
-    int k = state.margins.left_margin + i;
-    if (k <= LINE_CELLS) state.typing.line_buffer[k] = moved[i];
-  }
-  redraw_line_from(column_before(state.margins.left_margin), state.margins.left_margin + count - 1);
-  move_to_column(state.margins.left_margin + count - 1);
 }
 
 void carriage_return() {

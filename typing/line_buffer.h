@@ -14,7 +14,6 @@ void print_unsent_text();
 void print_line();
 void echo_to_printer(std::uint8_t character);
 void wrap_char(std::uint8_t character);
-void split_line(int start, int count);
 void carriage_return();
 // F8: the line finished as ENTER does, the history emptied, the paper to the next page's top.
 void page_feed();

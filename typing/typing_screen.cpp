@@ -47,9 +47,9 @@ constexpr int FIRST_TAB_STOP = 15;  // the one tab stop at start
 
 void build_ruler() {
   for (int i = 0; i < LINE_CELLS; ++i) state.margins.ruler[i] = ruler_mark(i);
-  state.margins.ruler[FIRST_TAB_STOP - 1] = 'T';
-  state.margins.ruler[state.margins.left_margin - 1] = '[';
-  state.margins.ruler[state.margins.right_margin - 1] = ']';
+  state.margins.ruler[FIRST_TAB_STOP - 1] = TAB_STOP_MARK;
+  state.margins.ruler[state.margins.left_margin - 1] = LEFT_MARGIN_MARK;
+  state.margins.ruler[state.margins.right_margin - 1] = RIGHT_MARGIN_MARK;
   state.margins.ruler[LINE_CELLS] = 0;
   state.margins.saved_under_left = ruler_mark(state.margins.left_margin - 1);
   state.margins.saved_under_right = ruler_mark(state.margins.right_margin - 1);

@@ -7,6 +7,11 @@
 
 namespace ribbonet {
 
+// What the ruler shows besides its ticks.
+inline constexpr char TAB_STOP_MARK = 'T';
+inline constexpr char LEFT_MARGIN_MARK = '[';
+inline constexpr char RIGHT_MARGIN_MARK = ']';
+
 void init_typing_screen();
 void redraw_typing_screen();
 void draw_typing_labels();
