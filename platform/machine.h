@@ -33,6 +33,13 @@ struct Keystroke {
 
 enum class PortKind : std::uint8_t { Parallel, Serial };
 
+// The PC's printer ports: LPT1..LPT3 take slots 0..2, COM1 and COM2 slots 3 and 4.
+inline constexpr int PARALLEL_PORTS = 3;
+inline constexpr int SERIAL_PORTS = 2;
+inline constexpr int PORT_COUNT = PARALLEL_PORTS + SERIAL_PORTS;
+// The slot of a port (`number` counts from 0: LPT1 is Parallel 0), or -1 for none the PC has.
+int port_slot(PortKind kind, int number);
+
 enum class PortAnswer : std::uint8_t { Accepted, Refused };
 
 class Machine {

@@ -93,10 +93,8 @@ long own_image_file_offset(const void* address) {
 }
 
 bool own_file_name(char* name, int size) {
-  if (size < 2) return false;
-  ssize_t length = ::readlink("/proc/self/exe", name, static_cast<std::size_t>(size - 1));
-  if (length <= 0 || length >= size - 1) return false;
-  name[length] = 0;
+  // Read into all but the last byte of `name`.
+  if (size < 2 || !program_file_path(name, static_cast<std::size_t>(size - 1))) return false;
   // A file deleted since the start reads as "NAME (deleted)"; one replaced has another inode.
   struct stat named, running;
   if (::stat(name, &named) != 0 || ::stat("/proc/self/exe", &running) != 0) return false;

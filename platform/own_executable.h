@@ -3,11 +3,12 @@
 #pragma once
 
 #include "platform/file_handle.h"
+#include "platform/program_location.h"
 
 namespace platform {
 
 // Room for a file name with its NUL, as the kernel allows them.
-inline constexpr int FILE_NAME_BYTES = 4096;
+inline constexpr int FILE_NAME_BYTES = static_cast<int>(PATH_BYTES);
 
 // The file offset from which the loader took the byte at `address` of the running program, or
 // -1 when the byte is not file-backed data of the program's own image.

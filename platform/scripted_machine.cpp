@@ -50,9 +50,8 @@ void ScriptedMachine::tone() {
 }
 
 ScriptedMachine::Port& ScriptedMachine::port_for(PortKind kind, int number) {
-  int index = kind == PortKind::Parallel ? number : 3 + number;
-  bool known = kind == PortKind::Parallel ? number >= 0 && number <= 2 : number >= 0 && number <= 1;
-  return known ? ports_[index] : nowhere_;
+  int slot = port_slot(kind, number);
+  return slot >= 0 ? ports_[slot] : nowhere_;
 }
 
 PortAnswer ScriptedMachine::offer_byte(PortKind kind, int number, std::uint8_t byte) {

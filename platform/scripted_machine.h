@@ -14,7 +14,7 @@
 namespace platform {
 
 enum class PortName : int { LPT1 = 0, LPT2 = 1, LPT3 = 2, COM1 = 3, COM2 = 4 };
-inline constexpr int PORT_COUNT = 5;
+static_assert(static_cast<int>(PortName::COM2) + 1 == PORT_COUNT, "a port for every name");
 
 class ScriptedMachine final : public Machine {
  public:

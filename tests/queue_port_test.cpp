@@ -14,7 +14,7 @@
 
 #include "platform/ports/held_sheet_files.h"
 #include "platform/ports/queue_address.h"
-#include "platform/ports/queue_loader.h"
+#include "platform/ports/queue_link.h"
 
 namespace {
 

@@ -334,8 +334,8 @@ TEST_P(SocketPrinterTest, APrinterThatStopsReadingIsBusyForTwoSecondsThenRefused
 }
 
 INSTANTIATE_TEST_SUITE_P(Loopback, SocketPrinterTest, ::testing::Values("127.0.0.1", "::1"),
-                         [](const auto& info) {
-                           return std::string(info.param) == "::1" ? "IPv6" : "IPv4";
+                         [](const auto& loopback) {
+                           return std::string(loopback.param) == "::1" ? "IPv6" : "IPv4";
                          });
 
 // Faults met while connecting: each refused within the wait, never later.

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "platform/terminal/cell_glyphs.h"
 #include "platform/terminal/screen_rules.h"
 
 using platform::LineArt;
@@ -25,20 +24,33 @@ TEST(TerminalGlyphs, UnicodeShowsTheCodePage) {
 }
 
 TEST(TerminalGlyphs, WithoutUnicodeAsciiAndLineDrawing) {
+  // The letter is the one terminfo's acsc pairs with the terminal's own character.
   struct {
     std::uint8_t byte;
     char shown;
     LineArt art;
+    char letter;
   } const cases[] = {
-      {196, '-', LineArt::HorizontalLine}, {193, '+', LineArt::BottomTee},
-      {197, '+', LineArt::Cross},          {27, '<', LineArt::LeftArrow},
-      {130, 'e', LineArt::None},           {'A', 'A', LineArt::None},
-      {154, 'U', LineArt::None},           {218, '+', LineArt::UpperLeft},
+      {196, '-', LineArt::HorizontalLine, 'q'},
+      {205, '=', LineArt::HorizontalLine, 'q'},
+      {193, '+', LineArt::BottomTee, 'v'},
+      {197, '+', LineArt::Cross, 'n'},
+      {27, '<', LineArt::LeftArrow, ','},
+      {218, '+', LineArt::UpperLeft, 'l'},
+      {188, '+', LineArt::LowerRight, 'j'},
+      {177, '#', LineArt::MediumShade, 'a'},
+      {254, '#', LineArt::Block, '0'},
+      {7, '*', LineArt::Bullet, '~'},
+      {156, 'L', LineArt::Sterling, '}'},
+      {130, 'e', LineArt::None, 0},
+      {'A', 'A', LineArt::None, 0},
+      {154, 'U', LineArt::None, 0},
   };
   for (auto c : cases) {
     platform::Glyph glyph = platform::cell_glyph(c.byte, false);
     EXPECT_EQ(glyph.character, static_cast<char32_t>(c.shown)) << int(c.byte);
     EXPECT_EQ(glyph.line_art, c.art) << int(c.byte);
+    EXPECT_EQ(platform::vt100_letter(glyph.line_art), c.letter) << int(c.byte);
   }
   // Every byte has a printable stand-in, and ASCII stays itself.
   for (int byte = 0; byte < 256; ++byte) {

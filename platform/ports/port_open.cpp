@@ -1,4 +1,5 @@
-// Opening a port's target without waiting, finding out what it is, and letting it go.
+// Opening a port's target without waiting, finding out what it is, and letting it go; a
+// port's line opened and let go.
 #include "platform/ports/port_open.h"
 
 #include <fcntl.h>
@@ -13,6 +14,7 @@
 #include "platform/end_request.h"
 #include "platform/ports/port_status.h"
 #include "platform/ports/port_write.h"
+#include "platform/ports/socket_line.h"
 
 namespace platform {
 
@@ -42,6 +44,18 @@ bool is_program_terminal(int fd) {
   for (int own : {STDIN_FILENO, STDOUT_FILENO})
     if (terminal_device(own) == port) return true;
   return false;
+}
+
+int open_descriptor(PortLine& line, const PortTarget& target, int busy_wait_ms) {
+  switch (target.kind) {
+    case TargetKind::Unusable:
+      return -1;
+    case TargetKind::Path:
+      return open_target(target);
+    case TargetKind::Socket:
+      return connect_socket(target, busy_wait_ms, line.lookup);
+  }
+  return -1;
 }
 
 }  // namespace
@@ -103,6 +117,44 @@ void release_serial_line(int fd, const termios& saved, int wait_ms) {
   }
   tcflush(fd, TCOFLUSH);
   tcsetattr(fd, TCSANOW, &saved);
+}
+
+bool open_line(PortLine& line, const PortTarget& target, int busy_wait_ms) {
+  int fd = open_descriptor(line, target, busy_wait_ms);
+  if (fd < 0) return false;
+  line.fd = fd;
+  line.kind = line_kind(fd);
+  line.status_good_ms = -1;
+  switch (line.kind) {
+    case LineKind::Parallel:
+      abort_on_lp_error(fd);
+      return true;
+    case LineKind::Serial:
+      if (prepare_serial_line(fd, line.saved)) return true;
+      close(fd);
+      line.fd = -1;
+      return false;
+    case LineKind::Fifo:
+    case LineKind::File:
+    case LineKind::Device:
+    case LineKind::Socket:
+      return true;
+  }
+  return true;
+}
+
+void close_line(PortLine& line, int busy_wait_ms) {
+  if (line.fd < 0) return;
+  if (line.kind == LineKind::Serial) release_serial_line(line.fd, line.saved, busy_wait_ms);
+  close(line.fd);
+  line.fd = -1;
+  line.status_good_ms = -1;
+}
+
+void let_go_of_closed_connection(PortLine& line, int busy_wait_ms) {
+  if (line.fd >= 0 && line.kind == LineKind::Socket && socket_closed(line.fd)) {
+    close_line(line, busy_wait_ms);
+  }
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/ports/port_target.h"
+#include "platform/ports/socket_line.h"
 
 namespace platform {
 
@@ -18,6 +19,25 @@ enum class LineKind : std::uint8_t {
   Device,    // any other device (/dev/null, /dev/full): only the write tells
   Socket,    // a network printer's TCP connection: only the write tells
 };
+
+// One port's open device, file or connection.
+struct PortLine {
+  int fd = -1;                     // -1 until the first byte, and again after an error
+  LineKind kind = LineKind::File;  // what fd is; meaningful while it is open
+  termios saved{};                 // a serial line's own settings, given back when let go
+  long long status_good_ms = -1;   // when the printer last said ready; -1 for not lately
+  PendingLookup lookup;            // a network printer's name still being looked up
+};
+
+// Opens the line to the target and readies it as its kind asks; false when it cannot be
+// opened now. A network printer's name and connection are waited for busy_wait_ms at most.
+bool open_line(PortLine& line, const PortTarget& target, int busy_wait_ms);
+// Lets the line go; a serial line may send what it still holds for busy_wait_ms.
+void close_line(PortLine& line, int busy_wait_ms);
+// A network printer closes a connection it has been idle on, to serve others; a connection
+// found closed before the byte is let go and made afresh at once, which the printer either
+// takes or refuses.
+void let_go_of_closed_connection(PortLine& line, int busy_wait_ms);
 
 // The open descriptor, or -1 when the target cannot be opened now (no reader on a FIFO,
 // missing device, no permission, a directory, the program's own terminal ...).

@@ -1,10 +1,13 @@
-// What a printer's status lines say: ready to take a byte or not.
+// What a printer's status lines say: ready to take a byte or not; a line's status as the
+// offer of a byte asks it.
 #include "platform/ports/port_status.h"
 
 #include <linux/lp.h>
 #include <sys/ioctl.h>
 
 #include <cerrno>
+
+#include "platform/ports/port_write.h"
 
 namespace platform {
 
@@ -27,6 +30,41 @@ LineStatus serial_line_status(int fd) {
     return errno == ENOTTY ? LineStatus::Ready : LineStatus::Failed;
   }
   return serial_status_ready(lines) ? LineStatus::Ready : LineStatus::NotReady;
+}
+
+namespace {
+
+LineStatus parallel_line_status(PortLine& line) {
+  long long now = monotonic_ms();
+  if (line.status_good_ms >= 0 && now - line.status_good_ms < STATUS_FRESH_MS) {
+    return LineStatus::Ready;
+  }
+  int status = 0;
+  if (!read_lp_status(line.fd, &status)) return LineStatus::Failed;
+  if (!parallel_status_ready(status)) {
+    line.status_good_ms = -1;
+    return LineStatus::NotReady;
+  }
+  line.status_good_ms = now;
+  return LineStatus::Ready;
+}
+
+}  // namespace
+
+LineStatus line_status(PortLine& line, const PortTarget& target) {
+  if (!target.status_trusted) return LineStatus::Ready;
+  switch (line.kind) {
+    case LineKind::Parallel:
+      return parallel_line_status(line);
+    case LineKind::Serial:
+      return serial_line_status(line.fd);
+    case LineKind::Fifo:
+    case LineKind::File:
+    case LineKind::Device:
+    case LineKind::Socket:
+      return LineStatus::Ready;
+  }
+  return LineStatus::Ready;
 }
 
 }  // namespace platform

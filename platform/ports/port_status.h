@@ -1,6 +1,9 @@
 // What a printer's status lines say: ready to take a byte or not.
 #pragma once
 
+#include "platform/ports/port_open.h"
+#include "platform/ports/port_target.h"
+
 namespace platform {
 
 enum class LineStatus { Ready, NotReady, Failed };
@@ -22,5 +25,9 @@ bool read_lp_status(int fd, int* status);
 
 // Data set ready; a line without modem lines (a pseudo-terminal) is always ready.
 LineStatus serial_line_status(int fd);
+
+// Whether the open line takes a byte now. A target whose status is not to be trusted is
+// always ready; a parallel printer's good answer is believed for STATUS_FRESH_MS.
+LineStatus line_status(PortLine& line, const PortTarget& target);
 
 }  // namespace platform

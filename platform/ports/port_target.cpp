@@ -7,16 +7,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 namespace platform {
 
 namespace {
 
-constexpr const char* PORT_NAMES[PORT_SLOTS] = {"LPT1", "LPT2", "LPT3", "COM1", "COM2"};
+constexpr const char* PORT_NAMES[] = {"LPT1", "LPT2", "LPT3", "COM1", "COM2"};
+static_assert(std::size(PORT_NAMES) == PORT_COUNT, "a name for every port");
 // Kernel lp devices first: a USB printer shows up only as usb/lpN.
-constexpr const char* LP_DEVICES[3] = {"/dev/lp0", "/dev/lp1", "/dev/lp2"};
-constexpr const char* USB_LP_DEVICES[3] = {"/dev/usb/lp0", "/dev/usb/lp1", "/dev/usb/lp2"};
-constexpr const char* SERIAL_DEVICES[2] = {"/dev/ttyS0", "/dev/ttyS1"};
+constexpr const char* LP_DEVICES[PARALLEL_PORTS] = {"/dev/lp0", "/dev/lp1", "/dev/lp2"};
+constexpr const char* USB_LP_DEVICES[PARALLEL_PORTS] = {"/dev/usb/lp0", "/dev/usb/lp1",
+                                                        "/dev/usb/lp2"};
+constexpr const char* SERIAL_DEVICES[SERIAL_PORTS] = {"/dev/ttyS0", "/dev/ttyS1"};
 // The one value of RIBBONET_<port>_STATUS that stops the status test for that port.
 constexpr const char* STATUS_IGNORED = "ignore";
 
@@ -32,8 +35,8 @@ const char* environment(const char* name) {
 }
 
 const char* default_path(int slot) {
-  if (slot < 3) return default_parallel_path(slot, path_exists);
-  return SERIAL_DEVICES[slot - 3];
+  if (slot < PARALLEL_PORTS) return default_parallel_path(slot, path_exists);
+  return SERIAL_DEVICES[slot - PARALLEL_PORTS];
 }
 
 constexpr const char SOCKET_SCHEME[] = "socket://";
@@ -107,16 +110,6 @@ bool parse_socket(const char* address, PortTarget& target) {
 }
 
 }  // namespace
-
-int port_slot(PortKind kind, int number) {
-  switch (kind) {
-    case PortKind::Parallel:
-      return number >= 0 && number < 3 ? number : -1;
-    case PortKind::Serial:
-      return number >= 0 && number < 2 ? 3 + number : -1;
-  }
-  return -1;
-}
 
 const char* port_name(int slot) {
   return PORT_NAMES[slot];

@@ -7,8 +7,6 @@
 
 namespace platform {
 
-// LPT1..LPT3 take slots 0..2, COM1 and COM2 slots 3 and 4.
-inline constexpr int PORT_SLOTS = 5;
 inline constexpr int PORT_PATH_SIZE = 4096;
 // Long enough for any host name (253 characters) and any IPv6 address with its zone.
 inline constexpr int PORT_HOST_SIZE = 256;
@@ -33,8 +31,6 @@ struct PortTarget {
   bool status_trusted;    // the printer's status lines are believed (a setting turns it off)
 };
 
-// The slot of a port, or -1 for a port that does not exist.
-int port_slot(PortKind kind, int number);
 // "LPT1" .. "LPT3", "COM1", "COM2" for slots 0..4.
 const char* port_name(int slot);
 

@@ -1,8 +1,7 @@
 // The printer ports on Linux: LPT1-LPT3 and COM1-COM2, each pointed at a device, a file, a
-// network printer or a print queue; each port's line opened at its first byte, kept open, let go after an error.
+// network printer or a print queue; each port's line opened at its first byte, kept open,
+// let go after an error.
 #pragma once
-
-#include <termios.h>
 
 #include <cstdint>
 #include <memory>
@@ -11,22 +10,12 @@
 #include "platform/ports/port_open.h"
 #include "platform/ports/port_target.h"
 #include "platform/ports/queue_link.h"
-#include "platform/ports/socket_line.h"
 
 namespace platform {
 
 // How long a busy printer is waited for before its byte is refused, as the PC's printer
 // service did.
 inline constexpr int DEFAULT_BUSY_WAIT_MS = 2000;
-
-// One port's open device, file or connection.
-struct PortLine {
-  int fd = -1;                     // -1 until the first byte, and again after an error
-  LineKind kind = LineKind::File;  // what fd is; meaningful while it is open
-  termios saved{};                 // a serial line's own settings, given back when let go
-  long long status_good_ms = -1;   // when the printer last said ready; -1 for not lately
-  PendingLookup lookup;            // a network printer's name still being looked up
-};
 
 class PrinterPorts {
  public:
@@ -53,9 +42,9 @@ class PrinterPorts {
   void finish_queue_sheets();
 
  private:
-  PortTarget targets_[PORT_SLOTS];  // where each port's bytes go, LPT1..LPT3 then COM1, COM2
-  PortLine lines_[PORT_SLOTS];      // each port's open device, file or connection
-  std::unique_ptr<QueueLink> queues_[PORT_SLOTS];  // the ports whose target is a print queue
+  PortTarget targets_[PORT_COUNT];  // where each port's bytes go, LPT1..LPT3 then COM1, COM2
+  PortLine lines_[PORT_COUNT];      // each port's open device, file or connection
+  std::unique_ptr<QueueLink> queues_[PORT_COUNT];  // the ports whose target is a print queue
   int busy_wait_ms_;                               // the longest wait for a busy printer
 };
 

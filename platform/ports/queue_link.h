@@ -1,9 +1,11 @@
-// What the ports ask of a print queue port. The queue ports live in a module of their own
-// (libribbonet-queue.so, with the print server's client library and the page drawing), loaded
-// only when a port names a queue, so the program starts without those libraries otherwise.
+// What the ports ask of a print queue port, and where they get one. The queue ports live in a
+// module of their own (libribbonet-queue.so, with the print server's client library and the
+// page drawing), loaded only when a port names a queue, so the program starts without those
+// libraries otherwise.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/machine.h"
 
@@ -23,4 +25,14 @@ using OpenQueuePort = QueueLink* (*)(const char* target, const char* port_name);
 inline constexpr const char* QUEUE_MODULE_FILE = "libribbonet-queue.so";
 inline constexpr const char* QUEUE_MODULE_ENTRY = "ribbonet_open_queue_port";
 
+// True for the targets that name a queue (ipp://, ipps://, cups:), whether well formed or not.
+bool is_queue_target(const char* text);
+
+// The queue port, from the module beside the program (else in the folder it is installed to).
+// Without the module every byte is refused, and the reason is given on stderr at the end.
+std::unique_ptr<QueueLink> open_queue_port(const char* target, const char* port_name);
+
 }  // namespace platform
+
+// The entry as the module defines it, under the name QUEUE_MODULE_ENTRY gives.
+extern "C" platform::QueueLink* ribbonet_open_queue_port(const char* target, const char* port_name);

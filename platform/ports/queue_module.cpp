@@ -1,6 +1,11 @@
 // The queue module's entry, looked up by the ports when a port names a print queue.
+#include <type_traits>
+
 #include "platform/ports/queue_link.h"
 #include "platform/ports/queue_port.h"
+
+static_assert(std::is_same_v<decltype(&ribbonet_open_queue_port), platform::OpenQueuePort>,
+              "the entry is what the ports look it up as");
 
 extern "C" __attribute__((visibility("default"))) platform::QueueLink* ribbonet_open_queue_port(
     const char* target, const char* port_name) {

@@ -2,6 +2,7 @@
 #include "platform/terminal/key_decoder.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "platform/cp437.h"
 #include "platform/scan_codes.h"
@@ -27,6 +28,7 @@ struct ModifiedKey {
   std::uint8_t alone, shift, ctrl, alt;
 };
 
+// The keys that come with modifiers, in the order of modified_keys; F12 stays last.
 enum class Base : std::uint8_t {
   Up,
   Down,
@@ -78,6 +80,8 @@ constexpr ModifiedKey modified_keys[] = {
     {0x85, 0x87, 0x89, 0x8B},
     {0x86, 0x88, 0x8A, 0x8C},
 };
+static_assert(std::size(modified_keys) == static_cast<std::size_t>(Base::F12) + 1,
+              "a row of codes for every key of Base");
 
 // `modifier` is the xterm parameter: 1 + (1 Shift, 2 Alt, 4 Ctrl).
 Keystroke with_modifier(Base base, int modifier) {

@@ -8,102 +8,14 @@
 
 #include <cstring>
 
-#include "platform/terminal/cell_glyphs.h"
 #include "platform/terminal/screen_rules.h"
-#include "platform/terminal/terminal_buffer.h"
-#include "platform/terminal/terminal_cursor.h"
-#include "platform/terminal/terminal_output.h"
 
 namespace platform {
 
 namespace {
 
-// The capabilities the screen is drawn with, read once the terminal is set up.
-struct Capabilities {
-  const char* cup = nullptr;       // moves the cursor to a row and column
-  bool ansi_cup = false;           // cup is ESC [ row ; column H, counted from one
-  const char* clear = nullptr;     // clears the screen
-  const char* sgr0 = nullptr;      // normal video
-  const char* rev = nullptr;       // reverse video
-  const char* smacs = nullptr;     // into the line-drawing set
-  const char* rmacs = nullptr;     // out of it
-  const char* acsc = nullptr;      // pairs of VT100 letter and the terminal's own character
-  bool last_cell_scrolls = false;  // writing the bottom-right cell scrolls the screen
-};
-
-Capabilities caps;
-
 bool flag(const char* name) {
   return tigetflag(const_cast<char*>(name)) > 0;
-}
-
-// The VT100 letter of each line-drawing character, as terminfo's acsc names them.
-char vt100_letter(LineArt art) {
-  switch (art) {
-    case LineArt::None:
-      return 0;
-    case LineArt::HorizontalLine:
-      return 'q';
-    case LineArt::VerticalLine:
-      return 'x';
-    case LineArt::UpperLeft:
-      return 'l';
-    case LineArt::UpperRight:
-      return 'k';
-    case LineArt::LowerLeft:
-      return 'm';
-    case LineArt::LowerRight:
-      return 'j';
-    case LineArt::LeftTee:
-      return 't';
-    case LineArt::RightTee:
-      return 'u';
-    case LineArt::TopTee:
-      return 'w';
-    case LineArt::BottomTee:
-      return 'v';
-    case LineArt::Cross:
-      return 'n';
-    case LineArt::LightShade:
-      return 'h';
-    case LineArt::MediumShade:
-      return 'a';
-    case LineArt::Block:
-      return '0';
-    case LineArt::LeftArrow:
-      return ',';
-    case LineArt::RightArrow:
-      return '+';
-    case LineArt::UpArrow:
-      return '-';
-    case LineArt::DownArrow:
-      return '.';
-    case LineArt::Diamond:
-      return '`';
-    case LineArt::Degree:
-      return 'f';
-    case LineArt::PlusMinus:
-      return 'g';
-    case LineArt::Bullet:
-      return '~';
-    case LineArt::LessEqual:
-      return 'y';
-    case LineArt::GreaterEqual:
-      return 'z';
-    case LineArt::Pi:
-      return '{';
-    case LineArt::Sterling:
-      return '}';
-  }
-  return 0;
-}
-
-// The terminal's character for a line-drawing letter, or 0 when it has none.
-char terminal_line_art(char letter) {
-  if (!letter || !caps.acsc || !caps.smacs) return 0;
-  for (const char* pair = caps.acsc; pair[0] && pair[1]; pair += 2)
-    if (pair[0] == letter) return pair[1];
-  return 0;
 }
 
 bool reverse_video(std::uint8_t attribute) {
@@ -116,16 +28,24 @@ bool same(Cell a, Cell b) {
 
 }  // namespace
 
+// The terminal's character for a line-drawing letter, or 0 when it has none.
+char ScreenOutput::terminal_line_art(char letter) const {
+  if (!letter || !caps_.acsc || !caps_.smacs) return 0;
+  for (const char* pair = caps_.acsc; pair[0] && pair[1]; pair += 2)
+    if (pair[0] == letter) return pair[1];
+  return 0;
+}
+
 void ScreenOutput::start() {
-  caps.cup = terminfo_string("cup");
-  caps.ansi_cup = caps.cup && std::strcmp(caps.cup, "\x1b[%i%p1%d;%p2%dH") == 0;
-  caps.clear = terminfo_string("clear");
-  caps.sgr0 = terminfo_string("sgr0");
-  caps.rev = terminfo_string("rev");
-  caps.smacs = terminfo_string("smacs");
-  caps.rmacs = terminfo_string("rmacs");
-  caps.acsc = terminfo_string("acsc");
-  caps.last_cell_scrolls = flag("am") && !flag("xenl");
+  caps_.cup = terminfo_string("cup");
+  caps_.ansi_cup = caps_.cup && std::strcmp(caps_.cup, "\x1b[%i%p1%d;%p2%dH") == 0;
+  caps_.clear = terminfo_string("clear");
+  caps_.sgr0 = terminfo_string("sgr0");
+  caps_.rev = terminfo_string("rev");
+  caps_.smacs = terminfo_string("smacs");
+  caps_.rmacs = terminfo_string("rmacs");
+  caps_.acsc = terminfo_string("acsc");
+  caps_.last_cell_scrolls = flag("am") && !flag("xenl");
   shown_valid_ = false;
 }
 
@@ -143,28 +63,28 @@ void ScreenOutput::resized() {
 
 namespace {
 
-void put_number(int value) {
+void put_number(TerminalOutput& out, int value) {
   char digits[12];
   int count = 0;
   do {
     digits[count++] = static_cast<char>('0' + value % 10);
     value /= 10;
   } while (value > 0);
-  while (count > 0) put_byte(digits[--count]);
+  while (count > 0) out.put_byte(digits[--count]);
 }
 
 }  // namespace
 
 void ScreenOutput::move_to(int row, int column) {
   if (row == at_row_ && column == at_column_) return;
-  if (caps.ansi_cup) {
-    put_text("\x1b[");
-    put_number(row + 1);
-    put_byte(';');
-    put_number(column + 1);
-    put_byte('H');
+  if (caps_.ansi_cup) {
+    out_.put_text("\x1b[");
+    put_number(out_, row + 1);
+    out_.put_byte(';');
+    put_number(out_, column + 1);
+    out_.put_byte('H');
   } else {
-    put_capability(caps.cup, row, column);
+    out_.put_capability(caps_.cup, row, column);
   }
   at_row_ = row;
   at_column_ = column;
@@ -173,9 +93,9 @@ void ScreenOutput::move_to(int row, int column) {
 void ScreenOutput::set_reverse(bool reverse) {
   if (reverse_ == (reverse ? 1 : 0)) return;
   if (reverse) {
-    put_capability(caps.rev);
+    out_.put_capability(caps_.rev);
   } else {
-    put_capability(caps.sgr0);
+    out_.put_capability(caps_.sgr0);
     line_art_ = -1;  // some terminals' normal also leaves the line-drawing set
   }
   reverse_ = reverse ? 1 : 0;
@@ -183,33 +103,33 @@ void ScreenOutput::set_reverse(bool reverse) {
 
 void ScreenOutput::set_line_art(bool on) {
   if (line_art_ == (on ? 1 : 0)) return;
-  put_capability(on ? caps.smacs : caps.rmacs);
+  out_.put_capability(on ? caps_.smacs : caps_.rmacs);
   line_art_ = on ? 1 : 0;
 }
 
 void ScreenOutput::draw_cell(int row, int column, Cell cell) {
-  if (caps.last_cell_scrolls && row == SCREEN_ROWS - 1 && column == SCREEN_COLUMNS - 1) return;
+  if (caps_.last_cell_scrolls && row == SCREEN_ROWS - 1 && column == SCREEN_COLUMNS - 1) return;
   move_to(row, column);
   set_reverse(reverse_video(cell.attribute));
   Glyph glyph = cell_glyph(cell.character, unicode_);
   char32_t c = glyph.character;
   if (unicode_) {
     if (c < 0x80) {
-      put_byte(static_cast<char>(c));
+      out_.put_byte(static_cast<char>(c));
     } else if (c < 0x800) {
-      put_byte(static_cast<char>(0xC0 | (c >> 6)));
-      put_byte(static_cast<char>(0x80 | (c & 0x3F)));
+      out_.put_byte(static_cast<char>(0xC0 | (c >> 6)));
+      out_.put_byte(static_cast<char>(0x80 | (c & 0x3F)));
     } else {
-      put_byte(static_cast<char>(0xE0 | (c >> 12)));
-      put_byte(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      put_byte(static_cast<char>(0x80 | (c & 0x3F)));
+      out_.put_byte(static_cast<char>(0xE0 | (c >> 12)));
+      out_.put_byte(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out_.put_byte(static_cast<char>(0x80 | (c & 0x3F)));
     }
   } else if (char art = terminal_line_art(vt100_letter(glyph.line_art))) {
     set_line_art(true);
-    put_byte(art);
+    out_.put_byte(art);
   } else {
-    if (line_art_ != 0 && caps.rmacs) set_line_art(false);
-    put_byte(static_cast<char>(c < 0x80 ? c : '?'));
+    if (line_art_ != 0 && caps_.rmacs) set_line_art(false);
+    out_.put_byte(static_cast<char>(c < 0x80 ? c : '?'));
   }
   // After the last column the terminal waits to wrap; where the cursor stands is not known.
   at_column_ = column + 1 < SCREEN_COLUMNS ? column + 1 : -1;
@@ -218,19 +138,19 @@ void ScreenOutput::draw_cell(int row, int column, Cell cell) {
 void ScreenOutput::show_size_message() {
   SizeMessage message = size_message(COLS, LINES);
   set_reverse(false);
-  put_capability(caps.clear);
+  out_.put_capability(caps_.clear);
   at_row_ = at_column_ = -1;
   for (int i = 0; i < 3 && i < LINES; ++i) {
     move_to(i, 0);
-    for (int k = 0; message.text[i][k] && k < COLS; ++k) put_byte(message.text[i][k]);
+    for (int k = 0; message.text[i][k] && k < COLS; ++k) out_.put_byte(message.text[i][k]);
     at_row_ = at_column_ = -1;
   }
-  show_cursor_shape(CursorShape::Hidden);
+  terminal_.cursor.show(CursorShape::Hidden);
 }
 
 void ScreenOutput::present(const VideoMemory& video) {
   update(video);
-  flush_terminal();
+  out_.flush();
 }
 
 void ScreenOutput::update(const VideoMemory& video) {
@@ -246,7 +166,7 @@ void ScreenOutput::update(const VideoMemory& video) {
     // Start from a clear screen in normal video: only what is not a normal blank is drawn.
     reverse_ = -1;
     set_reverse(false);
-    put_capability(caps.clear);
+    out_.put_capability(caps_.clear);
     at_row_ = at_column_ = -1;
     for (auto& row : shown_)
       for (Cell& cell : row) cell = {' ', 7};
@@ -272,10 +192,10 @@ void ScreenOutput::update(const VideoMemory& video) {
     shown_cursor_[i] = cursor[i];
   }
   if (!changed && !cursor_moved) return;
-  if (line_art_ != 0 && caps.rmacs) set_line_art(false);
+  if (line_art_ != 0 && caps_.rmacs) set_line_art(false);
   move_to(video.cursor_row < SCREEN_ROWS ? video.cursor_row : SCREEN_ROWS - 1,
           video.cursor_column < SCREEN_COLUMNS ? video.cursor_column : SCREEN_COLUMNS - 1);
-  show_cursor_shape(cursor_shape(video.cursor_start, video.cursor_end));
+  terminal_.cursor.show(cursor_shape(video.cursor_start, video.cursor_end));
 }
 
 }  // namespace platform

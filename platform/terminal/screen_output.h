@@ -6,12 +6,14 @@
 #include <cstddef>
 
 #include "platform/machine.h"
+#include "platform/terminal/terminal_setup.h"
 
 namespace platform {
 
 class ScreenOutput {
  public:
-  explicit ScreenOutput(bool unicode) : unicode_(unicode) {}
+  ScreenOutput(Terminal& terminal, bool unicode)
+      : terminal_(terminal), out_(terminal.output), unicode_(unicode) {}
 
   // Reads the terminal's capabilities; the terminal is set up by now.
   void start();
@@ -25,13 +27,30 @@ class ScreenOutput {
   bool fits() const;
 
  private:
+  // The capabilities the screen is drawn with, read once the terminal is set up.
+  struct Capabilities {
+    const char* cup = nullptr;       // moves the cursor to a row and column
+    bool ansi_cup = false;           // cup is ESC [ row ; column H, counted from one
+    const char* clear = nullptr;     // clears the screen
+    const char* sgr0 = nullptr;      // normal video
+    const char* rev = nullptr;       // reverse video
+    const char* smacs = nullptr;     // into the line-drawing set
+    const char* rmacs = nullptr;     // out of it
+    const char* acsc = nullptr;      // pairs of VT100 letter and the terminal's own character
+    bool last_cell_scrolls = false;  // writing the bottom-right cell scrolls the screen
+  };
+
+  char terminal_line_art(char letter) const;
   void show_size_message();
   void draw_cell(int row, int column, Cell cell);
   void move_to(int row, int column);
   void set_reverse(bool reverse);
   void set_line_art(bool on);
 
+  Terminal& terminal_;
+  TerminalOutput& out_;
   bool unicode_;
+  Capabilities caps_;
   Cell shown_[SCREEN_ROWS][SCREEN_COLUMNS]{};  // what the terminal shows now
   bool shown_valid_ = false;                   // false: the terminal shows something else
   bool message_shown_ = false;                 // the size message is on the terminal

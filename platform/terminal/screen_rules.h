@@ -1,11 +1,56 @@
-// The rules for what the terminal shows: whether it is large enough, the message when it is
-// not, and the cursor shape that video memory's cursor lines stand for.
+// The rules for what the terminal shows: how a code page 437 byte is drawn (its Unicode
+// character in a UTF-8 locale, otherwise an ASCII character or a character of the terminal's
+// line-drawing set), whether the terminal is large enough, the message when it is not, and
+// the cursor shape that video memory's cursor lines stand for.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 namespace platform {
+
+// The line-drawing characters a terminal without Unicode can still show. Sterling stays last:
+// LINE_ART_KINDS counts from it.
+enum class LineArt : std::uint8_t {
+  None,
+  HorizontalLine,
+  VerticalLine,
+  UpperLeft,
+  UpperRight,
+  LowerLeft,
+  LowerRight,
+  LeftTee,
+  RightTee,
+  TopTee,
+  BottomTee,
+  Cross,
+  LightShade,
+  MediumShade,
+  Block,
+  LeftArrow,
+  RightArrow,
+  UpArrow,
+  DownArrow,
+  Diamond,
+  Degree,
+  PlusMinus,
+  Bullet,
+  LessEqual,
+  GreaterEqual,
+  Pi,
+  Sterling,
+};
+inline constexpr std::size_t LINE_ART_KINDS = static_cast<std::size_t>(LineArt::Sterling) + 1;
+
+struct Glyph {
+  char32_t character;  // the Unicode character, or the ASCII stand-in
+  LineArt line_art;    // without Unicode: the line-drawing character to show instead, if any
+};
+
+Glyph cell_glyph(std::uint8_t byte, bool unicode);
+
+// The letter terminfo's acsc names a line-drawing character by (the VT100's), or 0 for None.
+char vt100_letter(LineArt art);
 
 bool terminal_fits(int width, int height);
 

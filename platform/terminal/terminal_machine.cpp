@@ -9,12 +9,12 @@
 #include <cstdlib>
 #include <exception>
 
+#include "platform/end_request.h"
 #include "platform/own_executable.h"
 #include "platform/ports/port_write.h"
 #include "platform/ports/printer_ports.h"
 #include "platform/terminal/key_reader.h"
 #include "platform/terminal/screen_output.h"
-#include "platform/terminal/terminal_beep.h"
 #include "platform/terminal/terminal_keys.h"
 #include "platform/terminal/terminal_setup.h"
 #include "platform/terminal/terminal_signals.h"
@@ -25,18 +25,23 @@ namespace {
 
 class TerminalMachine final : public Machine {
  public:
-  explicit TerminalMachine(bool unicode) : reader_(keys_, unicode), screen_(unicode) {
+  explicit TerminalMachine(bool unicode) : reader_(keys_, unicode), screen_(terminal_, unicode) {
     // Mode 3: 80x25 colour text, with the underline cursor of a colour adapter.
     video.mode = 3;
     video.cursor_start = 6;
     video.cursor_end = 7;
   }
 
-  void start() {
+  bool start() {
+    if (!terminal_.start()) return false;
     load_key_table(keys_);
     screen_.start();
     set_port_waiter({wait_beside_port, this});
+    return true;
   }
+
+  // Gives the terminal back; for a way out that ends the process itself.
+  void restore() { terminal_.restore(); }
 
   Keystroke read_keystroke() override {
     for (;;) {
@@ -83,7 +88,7 @@ class TerminalMachine final : public Machine {
 
   void tone() override {
     screen_.update(video);
-    sound_beep();
+    terminal_.beep.sound();
   }
 
   PortAnswer offer_byte(PortKind kind, int number, std::uint8_t byte) override {
@@ -103,7 +108,7 @@ class TerminalMachine final : public Machine {
   bool own_file_name(char* name, int size) override { return platform::own_file_name(name, size); }
 
   [[noreturn]] void end_process(int exit_code) override {
-    if (terminal_is_up() && screen_.fits()) screen_.present(video);
+    if (terminal_.is_up() && screen_.fits()) screen_.present(video);
     leave(exit_code);
   }
 
@@ -113,7 +118,7 @@ class TerminalMachine final : public Machine {
   [[noreturn]] void leave(int exit_code) {
     set_port_waiter({});
     ports_.close_all();
-    restore_terminal();
+    terminal_.restore();
     ports_.finish_queue_sheets();
     std::exit(exit_code);
   }
@@ -124,7 +129,7 @@ class TerminalMachine final : public Machine {
   [[noreturn]] void abandon(int exit_code, const char* message) {
     set_port_waiter({});
     ports_.close_all_now();
-    restore_terminal();
+    terminal_.restore();
     if (message) std::fputs(message, stderr);
     // A sheet a print queue holds is never lost: sent, or kept as a file.
     ports_.finish_queue_sheets();
@@ -174,10 +179,10 @@ class TerminalMachine final : public Machine {
 
   // Keys typed while the screen cannot be seen are not acted on: each is answered by a beep.
   void decode_waiting_bytes() {
-    for (int refused = reader_.decode(now_ms()); refused > 0; --refused) sound_beep();
+    for (int refused = reader_.decode(now_ms()); refused > 0; --refused) terminal_.beep.sound();
     if (screen_.fits() || !reader_.has_key()) return;
     reader_.drop_keys();
-    sound_beep();
+    terminal_.beep.sound();
   }
 
   void wait(int timeout_ms) {
@@ -185,8 +190,8 @@ class TerminalMachine final : public Machine {
       case InputEvent::Bytes:
         return;
       case InputEvent::Signal:
-        if (int number = pending_end_signal()) abandon(128 + number, nullptr);
-        if (take_continue() && resume_terminal()) screen_.resized();
+        if (int number = end_requested()) abandon(128 + number, nullptr);
+        if (take_continue() && terminal_.resume()) screen_.resized();
         if (take_resize()) screen_.resized();
         return;
       case InputEvent::Gone:
@@ -197,6 +202,7 @@ class TerminalMachine final : public Machine {
   static constexpr long LOOK_INTERVAL_MS = 4;
   static constexpr int SETTLE_ROUNDS = 4;
 
+  Terminal terminal_;  // first made, last gone: the screen output draws through it
   KeyTable keys_;
   long last_look_ms_ = 0;       // when keystroke_waiting last looked at the terminal
   std::size_t blind_keys_ = 0;  // the oldest keys waiting were typed while a printer held us
@@ -205,8 +211,11 @@ class TerminalMachine final : public Machine {
   PrinterPorts ports_;
 };
 
+// The machine that runs, for the one way out that no object is handed to.
+TerminalMachine* running = nullptr;
+
 void on_terminate() {
-  restore_terminal();
+  if (running) running->restore();
   std::fputs("RIBBONET.EXE: fatal error: the program stopped unexpectedly\n", stderr);
   std::abort();
 }
@@ -222,9 +231,8 @@ int run_on_terminal(void (*program)()) {
   }
   std::set_terminate(on_terminate);
   static TerminalMachine terminal(locale_is_utf8());
-  if (!start_terminal()) return EXIT_NO_TERMINAL;
-  terminal.start();
-  start_beep();
+  if (!terminal.start()) return EXIT_NO_TERMINAL;
+  running = &terminal;
   use_machine(terminal);
   program();
   terminal.end_process(0);

@@ -5,7 +5,6 @@
 #include <langinfo.h>
 #include <signal.h>
 #include <term.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,53 +12,18 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/terminal/terminal_buffer.h"
-#include "platform/terminal/terminal_cursor.h"
-#include "platform/terminal/terminal_output.h"
 #include "platform/terminal/terminal_signals.h"
 
 namespace platform {
 
 namespace {
 
-SCREEN* screen = nullptr;
-bool up = false;
-termios shell_modes{};    // the terminal's modes before the program took it
-termios program_modes{};  // the modes the program types in
-bool modes_known = false;
+// The terminal being started, for the one signal handler that must give its modes back
+// itself (see end_during_start).
+const Terminal* starting = nullptr;
 
 bool in_foreground() {
   return tcgetpgrp(STDOUT_FILENO) == getpgrp();
-}
-
-// Sets the terminal's modes at once: waiting until queued output has gone out could last for
-// ever on a terminal that stopped reading. A program in the background leaves the terminal
-// alone rather than being stopped for touching it.
-void set_modes(const termios& modes) {
-  if (!modes_known || !in_foreground()) return;
-  struct sigaction ignore {};
-  struct sigaction before {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  sigaction(SIGTTOU, &ignore, &before);
-  while (tcsetattr(STDOUT_FILENO, TCSANOW, &modes) != 0 && errno == EINTR) {
-  }
-  sigaction(SIGTTOU, &before, nullptr);
-}
-
-// An end signal while the screen library starts: it waits for a terminal that stopped reading
-// without end, so the handler gives the shell its modes back and ends the program itself.
-[[noreturn]] void end_during_start(int signal_number) {
-  if (modes_known && in_foreground()) tcsetattr(STDOUT_FILENO, TCSANOW, &shell_modes);
-  _exit(128 + signal_number);
-}
-
-// The full-screen state the screen library brought the terminal into at its first update:
-// the alternate screen and the keypad's application mode.
-void enter_full_screen() {
-  put_capability(terminfo_string("smcup"));
-  put_capability(terminfo_string("smkx"));
-  flush_terminal();
 }
 
 void complain(const char* format, const char* detail) {
@@ -99,21 +63,43 @@ bool check_terminal() {
   return true;
 }
 
-bool start_terminal() {
+void Terminal::push_undo(Undo undo) {
+  if (undo_count_ < static_cast<int>(sizeof undo_ / sizeof undo_[0])) undo_[undo_count_++] = undo;
+}
+
+// An end signal while the screen library starts: it waits for a terminal that stopped reading
+// without end, so the handler gives the shell its modes back and ends the program itself.
+void Terminal::end_during_start(int signal_number) {
+  if (starting && starting->modes_known_ && in_foreground())
+    tcsetattr(STDOUT_FILENO, TCSANOW, &starting->shell_modes_);
+  _exit(128 + signal_number);
+}
+
+bool Terminal::start() {
   // Ctrl-Z is a character the user types, never a stop; with the stop ignored the screen
-  // library does not guard every update against it either (two system calls a key).
-  signal(SIGTSTP, SIG_IGN);
-  modes_known = tcgetattr(STDOUT_FILENO, &shell_modes) == 0;
-  open_terminal_output();
+  // library does not guard every update against it either (two system calls a key). It stays
+  // ignored to the end of the process, also while the queues' sheets are finished after the
+  // terminal is given back.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGTSTP, &ignore, nullptr);
+  modes_known_ = tcgetattr(STDOUT_FILENO, &shell_modes_) == 0;
+  push_undo(&Terminal::give_back_modes);
+  output.open();
+  push_undo(&Terminal::close_output);
+  starting = this;
   end_signals_end_at_once(end_during_start);
-  screen = newterm(nullptr, stdout, stdin);
+  SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (!screen) {
     end_signals_end_at_once(nullptr);
+    starting = nullptr;
     complain("%s", "the screen library could not start on this terminal");
+    restore();
     return false;
   }
   set_term(screen);
-  up = true;
+  up_ = true;
   raw();
   noecho();
   nonl();
@@ -127,44 +113,74 @@ bool start_terminal() {
   // The library's first update brings the terminal into its full-screen state; from then on
   // the screen is drawn by ScreenOutput.
   refresh();
+  push_undo(&Terminal::leave_full_screen);
   end_signals_end_at_once(nullptr);
-  if (modes_known) modes_known = tcgetattr(STDOUT_FILENO, &program_modes) == 0;
-  start_cursor();
+  starting = nullptr;
+  if (modes_known_) modes_known_ = tcgetattr(STDOUT_FILENO, &program_modes_) == 0;
+  cursor.start();
+  push_undo(&Terminal::reset_cursor);
+  beep.start();
   return true;
 }
 
-bool resume_terminal() {
+void Terminal::restore() {
+  while (undo_count_ > 0) (this->*undo_[--undo_count_])();
+}
+
+bool Terminal::resume() {
   // Let go on in the background, the program waits until it has the terminal again (the
   // SIGCONT of the shell's fg).
-  if (!up || !in_foreground()) return false;
-  set_modes(program_modes);
+  if (!up_ || !in_foreground()) return false;
+  set_modes(program_modes_);
   enter_full_screen();
-  forget_cursor_shape();
+  cursor.forget();
   return true;
+}
+
+void Terminal::give_back_modes() {
+  set_modes(shell_modes_);
+}
+
+void Terminal::close_output() {
+  output.close();
 }
 
 // What the screen library's end did, through the program's own write: the cursor to the
-// bottom line, out of the alternate screen and the keypad mode, then the shell's modes.
-void restore_terminal() {
-  if (!up) return;
-  up = false;
-  reset_cursor();
-  put_capability(terminfo_string("cup"), LINES - 1, 0);
-  put_capability(terminfo_string("rmcup"));
-  put_byte('\r');
-  put_capability(terminfo_string("rmkx"));
-  flush_terminal();
-  set_modes(shell_modes);
+// bottom line, out of the alternate screen and the keypad mode.
+void Terminal::leave_full_screen() {
+  up_ = false;
+  output.put_capability(terminfo_string("cup"), LINES - 1, 0);
+  output.put_capability(terminfo_string("rmcup"));
+  output.put_byte('\r');
+  output.put_capability(terminfo_string("rmkx"));
+  output.flush();
 }
 
-bool terminal_is_up() {
-  return up;
+void Terminal::reset_cursor() {
+  cursor.reset();
 }
 
-void fatal_error(const char* message) {
-  restore_terminal();
-  std::fprintf(stderr, "RIBBONET.EXE: %s\n", message);
-  std::exit(EXIT_FATAL);
+// The full-screen state the screen library brought the terminal into at its first update:
+// the alternate screen and the keypad's application mode.
+void Terminal::enter_full_screen() {
+  output.put_capability(terminfo_string("smcup"));
+  output.put_capability(terminfo_string("smkx"));
+  output.flush();
+}
+
+// Sets the terminal's modes at once: waiting until queued output has gone out could last for
+// ever on a terminal that stopped reading. A program in the background leaves the terminal
+// alone rather than being stopped for touching it.
+void Terminal::set_modes(const termios& modes) {
+  if (!modes_known_ || !in_foreground()) return;
+  struct sigaction ignore {};
+  struct sigaction before {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGTTOU, &ignore, &before);
+  while (tcsetattr(STDOUT_FILENO, TCSANOW, &modes) != 0 && errno == EINTR) {
+  }
+  sigaction(SIGTTOU, &before, nullptr);
 }
 
 }  // namespace platform

@@ -14,29 +14,35 @@ namespace platform {
 
 namespace {
 
-int wakeup_pipe[2] = {-1, -1};
-volatile std::sig_atomic_t resized = 0;
-volatile std::sig_atomic_t continued = 0;
-void (*volatile end_at_once)(int) = nullptr;
+// What the handlers note. A handler has no way to an object: this one record is all the
+// state they may touch.
+struct SignalNotes {
+  int wakeup_pipe[2] = {-1, -1};
+  volatile std::sig_atomic_t resized = 0;
+  volatile std::sig_atomic_t continued = 0;
+  void (*volatile end_at_once)(int) = nullptr;
+};
+
+SignalNotes notes;
 
 void note_signal(int number) {
   int saved_errno = errno;
   if (number == SIGWINCH)
-    resized = 1;
+    notes.resized = 1;
   else if (number == SIGCONT)
-    continued = 1;
+    notes.continued = 1;
   else
     request_end(number);
-  if (number != SIGWINCH && number != SIGCONT && end_at_once) end_at_once(number);
+  if (number != SIGWINCH && number != SIGCONT && notes.end_at_once) notes.end_at_once(number);
   char byte = 0;
-  [[maybe_unused]] ssize_t written = write(wakeup_pipe[1], &byte, 1);
+  [[maybe_unused]] ssize_t written = write(notes.wakeup_pipe[1], &byte, 1);
   errno = saved_errno;
 }
 
 }  // namespace
 
 bool install_signal_handlers() {
-  if (pipe2(wakeup_pipe, O_NONBLOCK | O_CLOEXEC) != 0) return false;
+  if (pipe2(notes.wakeup_pipe, O_NONBLOCK | O_CLOEXEC) != 0) return false;
   struct sigaction action {};
   action.sa_handler = note_signal;
   sigemptyset(&action.sa_mask);
@@ -45,37 +51,32 @@ bool install_signal_handlers() {
   action.sa_flags = 0;
   for (int number : {SIGTERM, SIGHUP, SIGINT, SIGWINCH, SIGCONT})
     sigaction(number, &action, nullptr);
-  std::signal(SIGPIPE, SIG_IGN);
   return true;
 }
 
 void end_signals_end_at_once(void (*leave)(int signal_number)) {
-  end_at_once = leave;
+  notes.end_at_once = leave;
 }
 
 int signal_wakeup_fd() {
-  return wakeup_pipe[0];
+  return notes.wakeup_pipe[0];
 }
 
 void drain_signal_wakeups() {
   char bytes[64];
-  while (read(wakeup_pipe[0], bytes, sizeof bytes) > 0) {
+  while (read(notes.wakeup_pipe[0], bytes, sizeof bytes) > 0) {
   }
 }
 
-int pending_end_signal() {
-  return end_requested();
-}
-
 bool take_resize() {
-  if (!resized) return false;
-  resized = 0;
+  if (!notes.resized) return false;
+  notes.resized = 0;
   return true;
 }
 
 bool take_continue() {
-  if (!continued) return false;
-  continued = 0;
+  if (!notes.continued) return false;
+  notes.continued = 0;
   return true;
 }
 

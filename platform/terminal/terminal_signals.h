@@ -5,9 +5,8 @@
 
 namespace platform {
 
-// Installs the handlers (before the screen starts, so the screen library keeps its hands off)
-// and ignores SIGPIPE, which a port on a FIFO without a reader would raise. False if the pipe
-// cannot be made.
+// Installs the handlers (before the screen starts, so the screen library keeps its hands off).
+// False if the pipe cannot be made. SIGPIPE is the printer ports' to ignore.
 bool install_signal_handlers();
 // While `leave` is set (not nullptr), an end signal calls it in the handler itself: for code
 // of the screen library that never looks at the request to end. It may only do what is safe
@@ -17,8 +16,6 @@ void end_signals_end_at_once(void (*leave)(int signal_number));
 int signal_wakeup_fd();
 // Empties the pipe after a wake-up.
 void drain_signal_wakeups();
-// The signal that asks the program to end, or 0.
-int pending_end_signal();
 // True once for each change of size since the last call.
 bool take_resize();
 // True once after the program was stopped and let go on (whoever had the terminal meanwhile

@@ -1,5 +1,5 @@
 // Loading the queue module on demand and opening a queue port from it.
-#include "platform/ports/queue_loader.h"
+#include "platform/ports/queue_link.h"
 
 #include <dlfcn.h>
 
