@@ -34,8 +34,9 @@ const char* message_text(MessageId id) {
   return message_texts[static_cast<int>(id)];
 }
 
-void show_message(const char* text, bool blank_rest, int row) {
+void show_message(MessageId id, bool blank_rest, int row) {
   beep();
+  const char* text = message_text(id);
   int length = 0;
   while (length < ROW_CELLS && text[length] != 0) ++length;
   set_cursor(row, 0);
@@ -46,10 +47,6 @@ void show_message(const char* text, bool blank_rest, int row) {
   if (blank_rest)
     for (; written < ROW_CELLS; ++written) write_teletype(' ');
   state.screen.message_row = static_cast<int16>(row);
-}
-
-void show_message(MessageId id, bool blank_rest, int row) {
-  show_message(message_text(id), blank_rest, row);
 }
 
 Keystroke read_key() {

@@ -21,7 +21,8 @@ enum class MessageId {
 
 const char* message_text(MessageId id);
 
-void show_message(const char* text, bool blank_rest, int row);
+// The message centred on `row` after a beep; the rest of the row is blanked when asked, else
+// left as it was. It stays until the next key.
 void show_message(MessageId id, bool blank_rest, int row);
 
 // The next key; the notice and a message on the screen go with it.
