@@ -11,7 +11,6 @@
 #include "typing/editing_keys.h"
 #include "typing/line_buffer.h"
 #include "typing/mode_switch.h"
-#include "typing/page_feed.h"
 
 namespace ribbonet {
 

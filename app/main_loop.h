@@ -1,7 +1,7 @@
 // The key loop and the way out.
 #pragma once
 
-#include "console/read_key.h"
+#include "console/message_line.h"
 
 namespace ribbonet {
 
@@ -9,6 +9,5 @@ namespace ribbonet {
 void handle_key(Keystroke key);
 [[noreturn]] void main_loop();
 void exit_dialog();
-[[noreturn]] void exit_program();
 
 }  // namespace ribbonet

@@ -1,4 +1,5 @@
-// The one record of the program's state, and the settings block kept inside the executable.
+// The one record of the program's state, the settings block kept inside the executable, and
+// the port a port code selects.
 #pragma once
 
 #include <cstdint>
@@ -65,11 +66,9 @@ struct ProgramState {
 
   // The screen, and what stands on it only until the next key.
   struct Screen {
-    uint8 video_mode = 0;       // video mode read at start: 2, 3 or 7
-    int16 screen_columns = 80;  // columns of the mode
-    int16 screen_rows = 25;     // rows, fixed
-    bool notice_shown = true;   // the notice line is on its row until the first key
-    int16 message_row = -1;     // row of the message on screen, -1 when none
+    uint8 video_mode = 0;      // video mode read at start: 2, 3 or 7
+    bool notice_shown = true;  // the notice line is on its row until the first key
+    int16 message_row = -1;    // row of the message on screen, -1 when none
   } screen;
 
   // The dialogs and the manual.
@@ -83,5 +82,12 @@ extern ProgramState state;
 
 // Puts the state and the settings block back to their values in a fresh process.
 void reset_program_state();
+
+// The port codes, as stored less '0': LPT1..LPT3 are 0..2, COM1 and COM2 3 and 4, PRN 5.
+inline constexpr int FIRST_SERIAL_CODE = 3;
+inline constexpr int PRN_CODE = 5;
+
+// Selects the parallel or serial port that receives the output from a port code.
+void apply_port_code(int code);
 
 }  // namespace ribbonet

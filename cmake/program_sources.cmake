@@ -13,6 +13,5 @@ macro(ribbonet_program_sources root)
   list(REMOVE_ITEM RIBBONET_app_SOURCES ${RIBBONET_MAIN_SOURCE})
   # The manual's page texts, which the print file is laid out from as well.
   file(GLOB RIBBONET_MANUAL_TEXT_SOURCES CONFIGURE_DEPENDS ${root}/instructions/pages_*.cpp)
-  list(APPEND RIBBONET_MANUAL_TEXT_SOURCES ${root}/instructions/instruction_tables.cpp
-    ${root}/instructions/page_list.cpp)
+  list(APPEND RIBBONET_MANUAL_TEXT_SOURCES ${root}/instructions/instruction_pages.cpp)
 endmacro()

@@ -3,10 +3,30 @@
 
 #include "base/program_state.h"
 #include "platform/machine.h"
+#include "platform/scan_codes.h"
 
 namespace ribbonet {
 
 namespace {
+
+// The text modes of the adapter: 80 columns in black and white or in colour, and monochrome.
+constexpr std::uint8_t BLACK_AND_WHITE_TEXT = 2;
+constexpr std::uint8_t COLOUR_TEXT = 3;
+constexpr std::uint8_t MONOCHROME_TEXT = 7;
+
+constexpr std::uint8_t BELL = 7;
+
+// A cursor shape: the first and the last scan line of the cell it covers.
+struct CursorShape {
+  std::uint8_t start;
+  std::uint8_t end;
+};
+constexpr CursorShape HIDDEN_CURSOR = {15, 0};  // a start below the end shows nothing
+// The underline and the block, in the eight-line cells of colour and the fourteen of monochrome.
+constexpr CursorShape UNDERLINE_CURSOR = {6, 7};
+constexpr CursorShape BLOCK_CURSOR = {0, 7};
+constexpr CursorShape MONOCHROME_UNDERLINE_CURSOR = {12, 13};
+constexpr CursorShape MONOCHROME_BLOCK_CURSOR = {0, 13};
 
 platform::VideoMemory& video() {
   return platform::machine().video;
@@ -17,21 +37,21 @@ bool on_screen(int row, int column) {
          column < platform::SCREEN_COLUMNS;
 }
 
-void set_cursor_shape(std::uint8_t start, std::uint8_t end) {
-  video().cursor_start = start;
-  video().cursor_end = end;
+void set_cursor_shape(CursorShape shape) {
+  video().cursor_start = shape.start;
+  video().cursor_end = shape.end;
 }
 
 bool monochrome() {
-  return state.screen.video_mode == 7;
+  return state.screen.video_mode == MONOCHROME_TEXT;
 }
 
 }  // namespace
 
 void ensure_text_mode() {
   std::uint8_t mode = video().mode;
-  if (mode == 2 || mode == 3 || mode == 7) return;
-  video().mode = 2;
+  if (mode == BLACK_AND_WHITE_TEXT || mode == COLOUR_TEXT || mode == MONOCHROME_TEXT) return;
+  video().mode = BLACK_AND_WHITE_TEXT;
   // Setting a mode blanks the screen.
   for (auto& row : video().cells)
     for (auto& cell : row) cell = {' ', NORMAL};
@@ -41,7 +61,6 @@ void ensure_text_mode() {
 
 void read_video_state() {
   state.screen.video_mode = video().mode;
-  state.screen.screen_columns = platform::SCREEN_COLUMNS;
 }
 
 void set_cursor(int row, int column) {
@@ -75,16 +94,16 @@ void teletype_line_feed() {
 
 void write_teletype(std::uint8_t character) {
   switch (character) {
-    case 13:
+    case ascii::ENTER:
       video().cursor_column = 0;
       return;
-    case 10:
+    case ascii::LINE_FEED:
       teletype_line_feed();
       return;
-    case 8:
+    case ascii::BACKSPACE:
       if (video().cursor_column > 0) --video().cursor_column;
       return;
-    case 7:
+    case BELL:
       beep();
       return;
     default:
@@ -114,7 +133,7 @@ std::uint8_t read_char_at_cursor() {
 }
 
 void clear_screen() {
-  scroll_window_up(0, 0, 0, state.screen.screen_rows - 1, state.screen.screen_columns - 1, NORMAL);
+  scroll_window_up(0, 0, 0, platform::SCREEN_ROWS - 1, platform::SCREEN_COLUMNS - 1, NORMAL);
 }
 
 void scroll_window_up(int lines, int top_row, int left_column, int bottom_row, int right_column,
@@ -137,21 +156,15 @@ void scroll_window_up(int lines, int top_row, int left_column, int bottom_row, i
 }
 
 void hide_cursor() {
-  set_cursor_shape(15, 0);
+  set_cursor_shape(HIDDEN_CURSOR);
 }
 
 void normal_cursor() {
-  if (monochrome())
-    set_cursor_shape(12, 13);
-  else
-    set_cursor_shape(6, 7);
+  set_cursor_shape(monochrome() ? MONOCHROME_UNDERLINE_CURSOR : UNDERLINE_CURSOR);
 }
 
 void insert_cursor() {
-  if (monochrome())
-    set_cursor_shape(0, 13);
-  else
-    set_cursor_shape(0, 7);
+  set_cursor_shape(monochrome() ? MONOCHROME_BLOCK_CURSOR : BLOCK_CURSOR);
 }
 
 Keystroke read_keystroke() {

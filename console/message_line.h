@@ -1,5 +1,8 @@
-// Centred messages with a beep, removed by the next key.
+// Centred messages with a beep, and the reading of every key of every screen: the next key
+// takes a message and the start notice away.
 #pragma once
+
+#include "console/console_services.h"
 
 namespace ribbonet {
 
@@ -13,11 +16,16 @@ enum class MessageId {
   LeftOver79 = 6,
   IncorrectPrintTo = 7,
   InsertMarginLimit = 8,
+  Count,  // how many there are; no message
 };
 
-extern const char* const message_texts[9];
+const char* message_text(MessageId id);
 
-void show_message(const char* text, bool blank_rest, int row);
+// The message centred on `row` after a beep; the rest of the row is blanked when asked, else
+// left as it was. It stays until the next key.
 void show_message(MessageId id, bool blank_rest, int row);
+
+// The next key; the notice and a message on the screen go with it.
+Keystroke read_key();
 
 }  // namespace ribbonet

@@ -1,13 +1,15 @@
 // Drawing text items and rows.
 #include "console/screen_items.h"
 
-#include "base/program_state.h"
 #include "console/console_services.h"
+#include "console/screen_layout.h"
 
 namespace ribbonet {
 
+static_assert(ROW_CELLS == platform::SCREEN_COLUMNS, "a row of the layout is a row of the screen");
+
 int put_text(std::uint8_t attribute, int row, int column, const char* text) {
-  for (int written = 0; written < 80 && text[written] != 0; ++written) {
+  for (int written = 0; written < ROW_CELLS && text[written] != 0; ++written) {
     set_cursor(row, column);
     write_cell(static_cast<std::uint8_t>(text[written]), attribute);
     ++column;
@@ -16,7 +18,7 @@ int put_text(std::uint8_t attribute, int row, int column, const char* text) {
 }
 
 void clear_row(int row, std::uint8_t fill) {
-  for (int column = 0; column < 80; ++column) {
+  for (int column = 0; column < ROW_CELLS; ++column) {
     set_cursor(row, column);
     write_cell(fill, NORMAL);
   }

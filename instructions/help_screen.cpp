@@ -4,7 +4,7 @@
 
 #include "base/program_state.h"
 #include "console/console_services.h"
-#include "console/read_key.h"
+#include "console/message_line.h"
 #include "instructions/instructions_viewer.h"
 #include "platform/scan_codes.h"
 #include "typing/typing_screen.h"

@@ -1,5 +1,5 @@
-// The manual's screens: the contents page, the text pages with their header and key bars,
-// and the viewer's own help screen.
+// The manual's screens: the contents page, the text pages in order with their header and key
+// bars, and the viewer's own help screen.
 #pragma once
 
 #include "console/screen_items.h"
@@ -13,7 +13,7 @@ extern const ScreenItemTable page_key_bar;
 extern const ScreenItemTable last_page_key_bar;
 extern const ScreenItemTable instructions_help_items;
 
-// Paints the page named by state.dialogs.current_page (0..LAST_PAGE) on a cleared screen.
-void draw_instruction_page();
+// Page k is instruction_pages[k - 1].
+extern const InstructionPage* const instruction_pages[LAST_PAGE];
 
 }  // namespace ribbonet

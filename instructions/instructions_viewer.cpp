@@ -4,7 +4,7 @@
 
 #include "base/program_state.h"
 #include "console/console_services.h"
-#include "console/read_key.h"
+#include "console/message_line.h"
 #include "instructions/instruction_pages.h"
 #include "instructions/print_instructions.h"
 #include "platform/scan_codes.h"
@@ -12,15 +12,56 @@
 
 namespace ribbonet {
 
-const ChapterPage chapter_pages[6] = {
+namespace {
+
+// Whether the viewer goes on after a key.
+enum class ViewerStep : std::uint8_t { Stay, Leave };
+
+// A chapter letter and the page it starts on.
+struct ChapterPage {
+  char letter;        // upper case; the lower-case letter leads to the same page
+  std::int16_t page;  // 1..LAST_PAGE
+};
+
+constexpr ChapterPage chapter_pages[] = {
     {'A', 1}, {'B', 1}, {'C', 3}, {'D', 4}, {'E', 11}, {'F', 11},
 };
 
-namespace {
+// Paints the page named by state.dialogs.current_page (0..LAST_PAGE) on a cleared screen: the
+// contents, or a text page with its header and key bar.
+void draw_instruction_page() {
+  clear_screen();
+  if (state.dialogs.current_page == 0) {
+    draw_table(contents_items);
+    return;
+  }
+  const InstructionPage& page = *instruction_pages[state.dialogs.current_page - 1];
+  int after_header = put_text(static_cast<std::uint8_t>(page_header_item.attribute),
+                              page_header_item.row, page_header_item.column, page_header_item.text);
+  put_text(NORMAL, page_header_item.row, after_header + 1, page.page_number_text);
+  for (int k = 0; k < PAGE_TEXT_LINES; ++k)
+    put_text(NORMAL, PAGE_TEXT_ROW + k, PAGE_TEXT_COLUMN, page.page_lines[k]);
+  draw_table(state.dialogs.current_page == LAST_PAGE ? last_page_key_bar : page_key_bar);
+}
 
 void show_page(int page) {
   state.dialogs.current_page = static_cast<std::int16_t>(page);
   draw_instruction_page();
+}
+
+// The viewer's own help screen; true when ESC leaves the viewer from it.
+bool show_instructions_help() {
+  clear_screen();
+  draw_table(instructions_help_items);
+  for (;;) {
+    Keystroke key = read_key();
+    if (is_plain(key, ascii::ESC)) return true;
+    if (is_extended(key, scan::F10)) {
+      draw_instruction_page();
+      return false;
+    }
+    beep();
+  }
 }
 
 ViewerStep viewer_help() {
@@ -134,32 +175,13 @@ ViewerStep plain_key(std::uint8_t key) {
 void open_instructions() {
   state.dialogs.current_page = 0;
   draw_instruction_page();
-  run_instructions_viewer();
-}
-
-void run_instructions_viewer() {
   hide_cursor();
-  state.dialogs.current_page = 0;
   ViewerStep step = ViewerStep::Stay;
   while (step == ViewerStep::Stay) {
     Keystroke key = read_key();
     step = key.scan != 0 ? extended_key(key.scan) : plain_key(key.ascii);
   }
   return_to_typing_screen();
-}
-
-bool show_instructions_help() {
-  clear_screen();
-  draw_table(instructions_help_items);
-  for (;;) {
-    Keystroke key = read_key();
-    if (is_plain(key, ascii::ESC)) return true;
-    if (is_extended(key, scan::F10)) {
-      draw_instruction_page();
-      return false;
-    }
-    beep();
-  }
 }
 
 }  // namespace ribbonet

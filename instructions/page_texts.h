@@ -6,6 +6,8 @@ namespace ribbonet {
 
 inline constexpr int LAST_PAGE = 12;        // text pages 1..12; page 0 is the contents
 inline constexpr int PAGE_TEXT_LINES = 21;  // rows 2..22 of a text page
+inline constexpr int PAGE_TEXT_ROW = 2;     // the row of a page's first line
+inline constexpr int PAGE_TEXT_COLUMN = 1;  // where every line of a page starts
 inline constexpr int PAGE_LINE_LIMIT = 78;  // a line starts at column 1 and ends by column 78
 
 struct InstructionPage {
@@ -15,8 +17,5 @@ struct InstructionPage {
 
 extern const InstructionPage page_1, page_2, page_3, page_4, page_5, page_6, page_7, page_8, page_9,
     page_10, page_11, page_12;
-
-// Page k is instruction_pages[k - 1].
-extern const InstructionPage* const instruction_pages[LAST_PAGE];
 
 }  // namespace ribbonet

@@ -4,12 +4,13 @@
 
 #include "base/program_state.h"
 #include "console/console_services.h"
-#include "console/read_key.h"
+#include "console/message_line.h"
+#include "console/screen_items.h"
 #include "instructions/print_file_places.h"
 #include "platform/files.h"
 #include "platform/scan_codes.h"
-#include "printer/port_driver.h"
 #include "printer/print_char.h"
+#include "printer/printer_not_ready.h"
 
 namespace ribbonet {
 
@@ -26,12 +27,8 @@ const ScreenItem print_file_missing_table[] = {
     {14, 16, NORMAL, "Press any key to return to Instruction display"},
 };
 
-}  // namespace
-
 const ScreenItemTable next_sheet_items = make_table(next_sheet_table);
 const ScreenItemTable print_file_missing_items = make_table(print_file_missing_table);
-
-namespace {
 
 void show_print_file_missing() {
   clear_screen();
@@ -62,7 +59,7 @@ void wait_for_next_sheet() {
 // here, where the next check would be a pause or the viewer: it interrupts all the same.
 void interrupt_if_escape_typed() {
   settle_keys();
-  if (drain_keys_for(ascii::ESC)) printer_not_ready(0, PrintSource::Manual);
+  if (drain_keys_for(ascii::ESC)) printer_not_ready(PrintStop::Interrupted, PrintSource::Manual);
 }
 
 void print_file_contents(platform::ReadOnlyFile& file) {

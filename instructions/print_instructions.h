@@ -3,16 +3,11 @@
 
 #include <cstdint>
 
-#include "console/screen_items.h"
-
 namespace ribbonet {
 
 inline constexpr const char* PRINT_FILE_NAME = "RIBBONET.PRN";  // see print_file_places.h
 inline constexpr int PRINT_PAGE_LINES = 66;                     // line feeds to a printed sheet
 inline constexpr std::uint8_t END_OF_TEXT = 127;                // ends the text; never sent
-
-extern const ScreenItemTable next_sheet_items;
-extern const ScreenItemTable print_file_missing_items;
 
 void print_instructions();
 

@@ -1,18 +1,38 @@
-// print_char: picks the port driver, keeps the head column, and brings a dot-matrix head back
-// to the next column after each character typed in Character mode.
+// print_char: offers each character to the port until it is taken, offered again after each F10;
+// keeps the head column, and brings a dot-matrix head back to the next column after each
+// character typed in Character mode.
 #include "printer/print_char.h"
 
 #include "base/program_state.h"
+#include "console/console_services.h"
+#include "platform/machine.h"
 #include "platform/scan_codes.h"
-#include "printer/port_driver.h"
+#include "printer/printer_not_ready.h"
 
 namespace ribbonet {
 
 namespace {
 
+// The character offered to the selected port, again after each F10 until it is taken; 0 when
+// it was taken, 1 when the user gave up.
 int send(std::uint8_t character, PrintSource from) {
-  return state.printer.parallel_port >= 0 ? send_parallel(character, from)
-                                          : send_serial(character, from);
+  bool parallel = state.printer.parallel_port >= 0;
+  platform::PortKind kind = parallel ? platform::PortKind::Parallel : platform::PortKind::Serial;
+  int port = parallel ? state.printer.parallel_port : state.printer.serial_port;
+  bool refused;
+  do {
+    refused =
+        platform::machine().offer_byte(kind, port, character) != platform::PortAnswer::Accepted;
+    // Whether the paper line holds anything yet decides what a give-up leaves behind.
+    if (!refused)
+      state.printer.paper_line_begun =
+          character != ascii::LINE_FEED && character != ascii::FORM_FEED;
+    if (refused)
+      printer_not_ready(PrintStop::PrinterFault, from);
+    else if (from == PrintSource::Manual && drain_keys_for(ascii::ESC))
+      printer_not_ready(PrintStop::Interrupted, from);
+  } while (refused && !state.printer.abort_printing);
+  return state.printer.abort_printing ? 1 : 0;
 }
 
 bool repositions(std::uint8_t character, PrintSource from) {

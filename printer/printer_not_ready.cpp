@@ -1,10 +1,12 @@
 // The PRINTER NOT READY screen, the interruption screen, and the screen shown while the
 // manual prints.
+#include "printer/printer_not_ready.h"
+
 #include "base/program_state.h"
 #include "console/console_services.h"
-#include "console/read_key.h"
+#include "console/message_line.h"
+#include "console/screen_items.h"
 #include "platform/scan_codes.h"
-#include "printer/port_driver.h"
 
 namespace ribbonet {
 
@@ -26,12 +28,12 @@ const ScreenItem print_screen_table[] = {
 // The interruption screen shows only the last items, raised by two rows for each one left out.
 constexpr int INTERRUPTION_SKIPPED = 3;
 
+const ScreenItemTable not_ready_items = make_table(not_ready_table);
+const ScreenItemTable print_screen_items = make_table(print_screen_table);
+
 void (*typing_screen_return)() = nullptr;
 
 }  // namespace
-
-const ScreenItemTable not_ready_items = make_table(not_ready_table);
-const ScreenItemTable print_screen_items = make_table(print_screen_table);
 
 void set_typing_screen_return(void (*return_to_typing)()) {
   typing_screen_return = return_to_typing;
@@ -42,11 +44,11 @@ void draw_print_screen() {
   draw_table(print_screen_items);
 }
 
-void printer_not_ready(int printer_fault, PrintSource from) {
+void printer_not_ready(PrintStop why, PrintSource from) {
   beep();
   hide_cursor();
   clear_screen();
-  if (printer_fault == 1) {
+  if (why == PrintStop::PrinterFault) {
     draw_table(not_ready_items);
   } else {
     for (int i = INTERRUPTION_SKIPPED; i < not_ready_items.count; ++i) {

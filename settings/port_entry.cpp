@@ -1,22 +1,34 @@
 // The PRINT TO: field: a port name typed, matched against the port table, and applied.
 #include "settings/port_entry.h"
 
-#include "base/port_code.h"
+#include <optional>
+
 #include "base/program_state.h"
 #include "console/console_services.h"
 #include "console/message_line.h"
-#include "console/read_key.h"
 #include "console/screen_items.h"
 #include "console/screen_layout.h"
 #include "platform/scan_codes.h"
-#include "settings/port_table.h"
 
 namespace ribbonet {
 
+const PortEntry port_table[PORT_TABLE_ROWS] = {
+    {0, "LPT1 "}, {1, "LPT2 "}, {2, "LPT3 "}, {3, "COM1 "}, {4, "COM2 "}, {5, "PRN  "},
+    {0, "LPT1:"}, {1, "LPT2:"}, {2, "LPT3:"}, {3, "COM1:"}, {4, "COM2:"},
+};
+
 namespace {
 
-constexpr int ENTRY_ROW = 23;
-constexpr int ENTRY_COLUMN = 42;
+// The port code whose name equals the first five characters of the entry, or -1.
+int match_port_name(const char* entry) {
+  for (const PortEntry& row : port_table) {
+    int same = 0;
+    while (same < PORT_NAME_LENGTH && row.name[same] == entry[same]) ++same;
+    if (same == PORT_NAME_LENGTH) return row.port_code;
+  }
+  return -1;
+}
+
 constexpr int ENTRY_CELLS = 6;  // five can be typed; the sixth stays blank
 
 struct PortEntryField {
@@ -104,11 +116,12 @@ EntryKey classify_entry_key(Keystroke key) {
   }
 }
 
-// Returns an end result of the entry, or -1 to go on reading keys.
-int handle_entry_key(PortEntryField& field, EntryKey meaning, std::uint8_t character) {
+// How the key ends the entry, or nothing while it goes on reading keys.
+std::optional<PortEntryEnd> handle_entry_key(PortEntryField& field, EntryKey meaning,
+                                             std::uint8_t character) {
   switch (meaning) {
     case EntryKey::Back:
-      return PORT_ENTRY_BACK;
+      return PortEntryEnd::Back;
     case EntryKey::Refused:
       refuse_key(field);
       break;
@@ -116,7 +129,7 @@ int handle_entry_key(PortEntryField& field, EntryKey meaning, std::uint8_t chara
       erase_last(field);
       break;
     case EntryKey::Escape:
-      return PORT_ENTRY_ESCAPED;
+      return PortEntryEnd::Escaped;
     case EntryKey::Confirm:
       match_entry(field);
       break;
@@ -124,15 +137,15 @@ int handle_entry_key(PortEntryField& field, EntryKey meaning, std::uint8_t chara
       type_character(field, character);
       break;
   }
-  return -1;
+  return std::nullopt;
 }
 
 }  // namespace
 
-int port_entry() {
+PortEntryEnd port_entry() {
   PortEntryField field;
   while (field.result < 0) {
-    set_cursor(ENTRY_ROW, ENTRY_COLUMN + field.count);
+    set_cursor(PORT_ENTRY_ROW, PORT_ENTRY_COLUMN + field.count);
     Keystroke key = read_key();
     EntryKey meaning = classify_entry_key(key);
     if (field.keep_current && meaning == EntryKey::Confirm) {
@@ -141,16 +154,16 @@ int port_entry() {
     }
     field.keep_current = false;
     field.rejected = false;
-    int ended = handle_entry_key(field, meaning, key.ascii);
-    if (ended >= 0) return ended;
+    if (std::optional<PortEntryEnd> ended = handle_entry_key(field, meaning, key.ascii))
+      return *ended;
     if (!field.keep_current && !field.rejected && field.result < 0) {
-      put_text(NORMAL, ENTRY_ROW, ENTRY_COLUMN, field.cells);
-      set_cursor(ENTRY_ROW, ENTRY_COLUMN + field.count);
+      put_text(NORMAL, PORT_ENTRY_ROW, PORT_ENTRY_COLUMN, field.cells);
+      set_cursor(PORT_ENTRY_ROW, PORT_ENTRY_COLUMN + field.count);
     }
   }
   settings_block.port_code = static_cast<char>('0' + field.result);
   apply_port_code(field.result);
-  return PORT_ACCEPTED;
+  return PortEntryEnd::Accepted;
 }
 
 }  // namespace ribbonet

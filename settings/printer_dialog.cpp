@@ -1,12 +1,15 @@
 // F7: the printer and port dialog: the printer letter, then the PRINT TO: field.
 #include "settings/printer_dialog.h"
 
+#include <iterator>
+
 #include "base/program_state.h"
 #include "console/console_services.h"
-#include "console/read_key.h"
+#include "console/message_line.h"
+#include "console/screen_items.h"
+#include "console/screen_layout.h"
 #include "platform/scan_codes.h"
 #include "settings/port_entry.h"
-#include "settings/port_table.h"
 #include "settings/save_settings.h"
 #include "typing/typing_screen.h"
 
@@ -14,7 +17,8 @@ namespace ribbonet {
 
 namespace {
 
-const ScreenItem printer_dialog_table[] = {
+// The question about the printer comes first; its letter is asked for after it.
+constexpr ScreenItem printer_dialog_table[] = {
     {18, 18, REVERSE, "Letter quality or dot matrix printer (L/D)?"},
     {19, 18, NORMAL, "What printer port do you want to print to?"},
     {20, 28, NORMAL, "LPT1"},
@@ -26,12 +30,13 @@ const ScreenItem printer_dialog_table[] = {
     {23, 32, REVERSE, "PRINT TO:"},
 };
 
-constexpr int LETTER_ROW = 18;
+constexpr const ScreenItem& printer_question = printer_dialog_table[0];
+constexpr int LETTER_ROW = printer_question.row;
 
 // A settings byte that is no port code (a damaged file) shows as the first port, as it prints.
 const char* current_port_name() {
   int row = settings_block.port_code - '0';
-  return port_table[row >= 0 && row <= 5 ? row : 0].name;
+  return port_table[row >= 0 && row <= PRN_CODE ? row : 0].name;
 }
 
 void write_letter(int column) {
@@ -71,18 +76,18 @@ std::uint8_t ask_printer_letter(int column) {
 // Runs the two questions; true when the dialog was accepted.
 bool ask_printer_and_port(int letter_column) {
   for (;;) {
-    put_text(NORMAL, 23, 42, current_port_name());
+    put_text(NORMAL, PORT_ENTRY_ROW, PORT_ENTRY_COLUMN, current_port_name());
     write_letter(letter_column);
     char letter_to_restore = state.printer.printer_type;
     std::uint8_t key = ask_printer_letter(letter_column);
     write_letter(letter_column);
-    int ended = key == ascii::ESC ? PORT_ENTRY_ESCAPED : port_entry();
+    PortEntryEnd ended = key == ascii::ESC ? PortEntryEnd::Escaped : port_entry();
     switch (ended) {
-      case PORT_ACCEPTED:
+      case PortEntryEnd::Accepted:
         return true;
-      case PORT_ENTRY_BACK:
+      case PortEntryEnd::Back:
         continue;
-      default:
+      case PortEntryEnd::Escaped:
         state.printer.printer_type = letter_to_restore;
         return false;
     }
@@ -91,14 +96,13 @@ bool ask_printer_and_port(int letter_column) {
 
 }  // namespace
 
-const ScreenItemTable printer_dialog_items = make_table(printer_dialog_table);
-
 void printer_dialog() {
-  clear_rows(18, 24);
-  draw_items(printer_dialog_items.items + 1, printer_dialog_items.count - 1);
-  int after_question = put_text(REVERSE, 18, 18, printer_dialog_items.items[0].text);
+  clear_rows(STATUS_ROW, LAST_ROW);  // the dialog takes the rows from the status line down
+  draw_items(printer_dialog_table + 1, std::size(printer_dialog_table) - 1);
+  int after_question =
+      put_text(static_cast<std::uint8_t>(printer_question.attribute), printer_question.row,
+               printer_question.column, printer_question.text);
   if (ask_printer_and_port(after_question + 1)) save_settings();
-  clear_rows(18, 24);
   redraw_typing_screen();
 }
 

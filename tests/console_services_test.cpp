@@ -175,7 +175,7 @@ TEST_F(Console, MessagesAreCentredAndBlankTheRestWhenAsked) {
     int tones = machine.tones();
     show_message(c.id, c.blank_rest, 20);
     EXPECT_EQ(machine.tones(), tones + 1);
-    std::string text = message_texts[static_cast<int>(c.id)];
+    std::string text = message_text(c.id);
     EXPECT_EQ(row(20).substr(c.first_column, text.size()), text);
     EXPECT_EQ(row(20).substr(0, c.first_column), std::string(c.first_column, ' '));
     std::size_t after = c.first_column + text.size();

@@ -1,4 +1,4 @@
-// The line being typed: its cells, its printing, the word wrap and ENTER.
+// The line being typed: its cells, its printing, the word wrap, ENTER and the page feed.
 #pragma once
 
 #include <cstdint>
@@ -8,11 +8,15 @@ namespace ribbonet {
 int last_text_column();
 void redraw_line_from(int first, int last);
 void append_char(std::uint8_t character);
-void print_line(int end_line);
+// In Line mode, the cells of the line that are not on the paper yet; the paper line stays open.
+void print_unsent_text();
+// The line finished: what is not on the paper yet, the line end, and the line into the history.
+void print_line();
 void echo_to_printer(std::uint8_t character);
 void wrap_char(std::uint8_t character);
-void split_line(int start, int count);
 void carriage_return();
+// F8: the line finished as ENTER does, the history emptied, the paper to the next page's top.
+void page_feed();
 void fill_line_buffer_with_blanks();
 // The history ring as at start: twelve blank lines, slot k on row 3 + k.
 void empty_history();

@@ -19,7 +19,7 @@ void to_character_mode() {
   int last = last_text_column();
   if (last >= state.margins.left_margin) {
     int target = state.typing.column < last ? last + 1 : state.typing.column;
-    print_line(0);
+    print_unsent_text();
     move_to_column(target);
     print_char(ascii::BACKSPACE, PrintSource::Typing);
     for (int i = 0; i < target - last; ++i) print_char(' ', PrintSource::Typing);
@@ -31,7 +31,7 @@ void to_character_mode() {
 // Its characters are on the paper already: only the paper line is ended, while the mode is
 // still Character so that the line is not sent again.
 void to_line_mode() {
-  if (last_text_column() >= state.margins.left_margin) print_line(1);
+  if (last_text_column() >= state.margins.left_margin) print_line();
   state.typing.typing_mode = TypingMode::Line;
   draw_mode_label();
 }

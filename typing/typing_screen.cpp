@@ -1,10 +1,10 @@
-// The typing screen: start-up, full redraw and the fixed labels.
+// The typing screen: start-up, full redraw, the fixed labels, and the cursor column.
 #include "typing/typing_screen.h"
 
-#include "base/port_code.h"
 #include "base/program_state.h"
 #include "console/console_services.h"
-#include "printer/port_driver.h"
+#include "console/screen_items.h"
+#include "printer/printer_not_ready.h"
 #include "typing/line_buffer.h"
 
 namespace ribbonet {
@@ -36,23 +36,26 @@ const ScreenItem typing_screen_table[] = {
     {18, 40, NORMAL, "Spaces Remaining:"},
 };
 
-constexpr std::uint8_t SEPARATOR = 196;
+constexpr std::uint8_t SEPARATOR = 196;  // the line under the title, '─'
+
+const ScreenItemTable typing_screen_items = make_table(typing_screen_table);
+
+constexpr const char* notice_line = "New here?  Press F1 for help, F2 for the instructions.";
+constexpr int NOTICE_COLUMN = 15;
+
+constexpr int FIRST_TAB_STOP = 15;  // the one tab stop at start
 
 void build_ruler() {
   for (int i = 0; i < LINE_CELLS; ++i) state.margins.ruler[i] = ruler_mark(i);
-  state.margins.ruler[14] = 'T';
-  state.margins.ruler[state.margins.left_margin - 1] = '[';
-  state.margins.ruler[state.margins.right_margin - 1] = ']';
+  state.margins.ruler[FIRST_TAB_STOP - 1] = TAB_STOP_MARK;
+  state.margins.ruler[state.margins.left_margin - 1] = LEFT_MARGIN_MARK;
+  state.margins.ruler[state.margins.right_margin - 1] = RIGHT_MARGIN_MARK;
   state.margins.ruler[LINE_CELLS] = 0;
   state.margins.saved_under_left = ruler_mark(state.margins.left_margin - 1);
   state.margins.saved_under_right = ruler_mark(state.margins.right_margin - 1);
 }
 
 }  // namespace
-
-const ScreenItemTable typing_screen_items = make_table(typing_screen_table);
-
-const char* const notice_line = "New here?  Press F1 for help, F2 for the instructions.";
 
 void init_typing_screen() {
   set_typing_screen_return(return_to_typing_screen);
@@ -80,7 +83,7 @@ void redraw_typing_screen() {
       write_teletype_glyph(static_cast<std::uint8_t>(line[position]));
   }
   put_text(NORMAL, TYPING_ROW, 0, &state.typing.line_buffer[1]);
-  if (state.screen.notice_shown) put_text(NORMAL, NOTICE_ROW, 15, notice_line);
+  if (state.screen.notice_shown) put_text(NORMAL, NOTICE_ROW, NOTICE_COLUMN, notice_line);
   draw_typing_labels();
 }
 
@@ -115,6 +118,59 @@ void draw_typing_labels() {
   draw_mode_label();
   draw_insert_indicator();
   move_to_column(state.typing.column);
+}
+
+// The cursor column: the ruler marker, the status figures and the margin bell move with it.
+
+namespace {
+
+constexpr char FIFTH_COLUMN_TICK = static_cast<char>(197);  // '┼'
+constexpr char COLUMN_TICK = static_cast<char>(193);        // '┴'
+// The margin bell rings moving right onto the column this far before the right margin.
+constexpr int BELL_BEFORE_MARGIN = 9;
+
+}  // namespace
+
+char ruler_mark(int index) {
+  int column = index + 1;
+  if (column % 10 == 0) return static_cast<char>('0' + column / 10);
+  if (column % 5 == 0) return FIFTH_COLUMN_TICK;
+  return COLUMN_TICK;
+}
+
+namespace {
+
+// The marker and the cursor stop on the right margin's cell.
+int marker_cell(int column) {
+  return column < state.margins.right_margin ? column - 1 : state.margins.right_margin - 1;
+}
+
+void write_two_digits(int row, int screen_column, int value) {
+  set_cursor(row, screen_column);
+  write_teletype(static_cast<std::uint8_t>('0' + value / 10));
+  write_teletype(static_cast<std::uint8_t>('0' + value % 10));
+}
+
+}  // namespace
+
+void move_to_column(int new_column) {
+  bool ring = new_column == state.margins.right_margin - BELL_BEFORE_MARGIN &&
+              new_column > state.typing.column;
+
+  set_cursor(RULER_ROW, marker_cell(state.typing.column));
+  std::uint8_t old_mark = read_char_at_cursor();
+  write_cell(old_mark, NORMAL);
+
+  int marker = marker_cell(new_column);
+  set_cursor(RULER_ROW, marker);
+  std::uint8_t new_mark = read_char_at_cursor();
+  write_cell(new_mark, REVERSE);
+
+  state.typing.column = static_cast<int16>(new_column);
+  write_two_digits(STATUS_ROW, COLUMN_FIGURE, state.typing.column);
+  write_two_digits(STATUS_ROW, SPACES_FIGURE, state.margins.right_margin + 1 - state.typing.column);
+  set_cursor(TYPING_ROW, marker);
+  if (ring) beep();
 }
 
 }  // namespace ribbonet

@@ -3,13 +3,14 @@
 
 #include <cstdint>
 
-#include "console/screen_items.h"
 #include "console/screen_layout.h"
 
 namespace ribbonet {
 
-extern const ScreenItemTable typing_screen_items;
-extern const char* const notice_line;
+// What the ruler shows besides its ticks.
+inline constexpr char TAB_STOP_MARK = 'T';
+inline constexpr char LEFT_MARGIN_MARK = '[';
+inline constexpr char RIGHT_MARGIN_MARK = ']';
 
 void init_typing_screen();
 void redraw_typing_screen();

@@ -4,28 +4,28 @@
 #include <cstdio>
 
 #include "instructions/instruction_pages.h"
+#include "instructions/print_instructions.h"
 
 using namespace ribbonet;
 
 namespace {
 
-constexpr int SHEET_LINES = 66;  // the program pauses after every 66 line feeds
-constexpr int TOP_MARGIN = 5;    // blank lines above the first page of a sheet
-constexpr int PAGE_GAP = 3;      // blank lines between the two pages of a sheet
-constexpr int FOOTER_LINE = 59;  // the sheet number, 0-based line of the sheet
-constexpr int LEFT_MARGIN = 1;   // blanks before a screen row, whose column 0 is blank
-constexpr int PAGE_ROWS = 23;    // screen rows 0..22 go to paper; the key bar stays
+constexpr int SHEET_LINES = PRINT_PAGE_LINES;  // the program pauses after every sheet
+constexpr int TOP_MARGIN = 5;                  // blank lines above the first page of a sheet
+constexpr int PAGE_GAP = 3;                    // blank lines between the two pages of a sheet
+constexpr int FOOTER_LINE = 59;                // the sheet number, 0-based line of the sheet
+constexpr int LEFT_MARGIN = 1;  // blanks before a screen row, whose column 0 is blank
+constexpr int PAGE_ROWS = 23;   // screen rows 0..22 go to paper; the key bar stays
 constexpr int ROW_WIDTH = 80;
 constexpr int PAGES = LAST_PAGE + 1;  // the contents page and the text pages
 constexpr int PAGES_PER_SHEET = 2;
 constexpr int SHEETS = (PAGES + PAGES_PER_SHEET - 1) / PAGES_PER_SHEET;
-constexpr unsigned char END_OF_TEXT = 127;
 
 static_assert(SHEETS == 7, "page 3 of the manual tells of a printout of seven pages");
 static_assert(TOP_MARGIN + PAGES_PER_SHEET * PAGE_ROWS + PAGE_GAP <= FOOTER_LINE,
               "the pages of a sheet must end above its footer");
 // Screen lines end by column PAGE_LINE_LIMIT, so with the margin they fit the 80 columns.
-static_assert(LEFT_MARGIN + PAGE_LINE_LIMIT + 1 <= 80, "a printed line must fit 80 columns");
+static_assert(LEFT_MARGIN + PAGE_LINE_LIMIT + 1 <= ROW_WIDTH, "a printed line must fit 80 columns");
 
 // One screen page as text, rows 0..PAGE_ROWS-1.
 struct PageImage {
@@ -58,7 +58,8 @@ void render_page(PageImage& image, int page) {
   put(image, page_header_item.row, page_header_item.column, page_header_item.text);
   int number_column = page_header_item.column + text_length(page_header_item.text) + 1;
   put(image, page_header_item.row, number_column, text_page.page_number_text);
-  for (int k = 0; k < PAGE_TEXT_LINES; ++k) put(image, k + 2, 1, text_page.page_lines[k]);
+  for (int k = 0; k < PAGE_TEXT_LINES; ++k)
+    put(image, PAGE_TEXT_ROW + k, PAGE_TEXT_COLUMN, text_page.page_lines[k]);
 }
 
 void write_line(std::FILE* out, const char* text, int length) {

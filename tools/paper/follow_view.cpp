@@ -16,6 +16,7 @@
 
 #include "paper/paper_model.h"
 #include "paper/sheet_text.h"
+#include "platform/file_handle.h"
 #include "tools/paper/stray_report.h"
 
 namespace paper {
@@ -41,19 +42,22 @@ void catch_signals() {
   sigaction(SIGALRM, &action, nullptr);
 }
 
+constexpr int READ_BYTES = 65536;   // read at a time from the stream
+constexpr int FILE_LOOK_MS = 100;   // how often a file at its end is looked at again
+constexpr int STOP_CHECK_MS = 200;  // how long a FIFO is waited on between stop checks
+
+// What the terminal is taken to be when it does not say.
+constexpr int DEFAULT_ROWS = 24;
+constexpr int DEFAULT_COLUMNS = 80;
+
+// The view goes on whether or not the terminal took it all.
 void write_all(const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = write(STDOUT_FILENO, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    done += static_cast<std::size_t>(n);
-  }
+  platform::write_all(STDOUT_FILENO, text.data(), text.size());
 }
 
 struct TerminalSize {
-  int rows = 24;
-  int columns = 80;
+  int rows = DEFAULT_ROWS;
+  int columns = DEFAULT_COLUMNS;
   bool operator==(const TerminalSize&) const = default;
 };
 
@@ -150,7 +154,7 @@ int follow_file(const std::string& path, PaperModel& model) {
     return 1;
   }
   LiveView view(model);
-  char buffer[65536];
+  char buffer[READ_BYTES];
   while (!stop_requested) {
     ssize_t got = read(fd, buffer, sizeof buffer);
     if (got > 0) {
@@ -165,7 +169,7 @@ int follow_file(const std::string& path, PaperModel& model) {
       continue;
     }
     view.show("(Ctrl-C ends)");
-    poll(nullptr, 0, 100);
+    poll(nullptr, 0, FILE_LOOK_MS);
   }
   view.end("(ended)");
   close(fd);
@@ -186,11 +190,11 @@ int follow_fifo(const std::string& path, PaperModel& model) {
   LiveView view(model);
   view.show("(waiting for a writer; Ctrl-C ends)");
   int fd = open_for_writer(path, true);
-  char buffer[65536];
+  char buffer[READ_BYTES];
   while (fd >= 0 && !stop_requested) {
     pollfd wait{fd, POLLIN, 0};
     // The timeout only bounds how long a Ctrl-C between the check and the poll can go unseen.
-    if (poll(&wait, 1, 200) <= 0) continue;
+    if (poll(&wait, 1, STOP_CHECK_MS) <= 0) continue;
     ssize_t got = read(fd, buffer, sizeof buffer);
     if (got > 0) {
       feed_bytes(model, buffer, got);

@@ -6,11 +6,10 @@
 #include "paper/sheet_pdf.h"
 #include "paper/sheet_text.h"
 #include "tools/paper/follow_view.h"
-#include "tools/paper/output_file.h"
+#include "tools/paper/output_files.h"
 #include "tools/paper/paper_options.h"
 #include "tools/paper/stray_report.h"
 #include "tools/paper/stream_input.h"
-#include "tools/paper/svg_files.h"
 
 namespace {
 

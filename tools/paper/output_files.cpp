@@ -1,12 +1,25 @@
-// The sheets of the paper as SVG files in one directory.
-#include "tools/paper/svg_files.h"
+// Writing the files the preview makes: one file, or the sheets as SVG files in one directory.
+#include "tools/paper/output_files.h"
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 #include "paper/sheet_svg.h"
-#include "tools/paper/output_file.h"
 
 namespace paper {
+
+bool write_output_file(const std::string& path, const std::string& contents, std::string& error) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << contents;
+  out.close();
+  if (!out) {
+    error = "cannot write " + path;
+    return false;
+  }
+  std::printf("%s\n", path.c_str());
+  return true;
+}
 
 bool write_svg_sheets(const PaperModel& model, const std::string& directory, std::string& error) {
   std::error_code code;

@@ -1,6 +1,7 @@
-// The fixed screens of the manual as tables of text items.
-#include "console/console_services.h"
+// The fixed screens of the manual as tables of text items, and its text pages in page order.
 #include "instructions/instruction_pages.h"
+
+#include "console/console_services.h"
 
 namespace ribbonet {
 
@@ -86,5 +87,10 @@ const ScreenItemTable contents_items = make_table(contents_table);
 const ScreenItemTable page_key_bar = make_table(page_key_bar_table);
 const ScreenItemTable last_page_key_bar = make_table(last_page_key_bar_table);
 const ScreenItemTable instructions_help_items = make_table(instructions_help_table);
+
+const InstructionPage* const instruction_pages[LAST_PAGE] = {
+    &page_1, &page_2, &page_3, &page_4,  &page_5,  &page_6,
+    &page_7, &page_8, &page_9, &page_10, &page_11, &page_12,
+};
 
 }  // namespace ribbonet
