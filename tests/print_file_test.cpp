@@ -68,9 +68,9 @@ TEST(PrintFile, SevenSheetsOfSixtySixLinesThenTheEndOfText) {
       EXPECT_EQ(line.substr(0, 2), "  ") << line;
     }
   // The manual tells the user how long the printout is.
-  std::string page_3;
-  for (const char* line : instruction_pages[2]->page_lines) page_3 += std::string(line) + " ";
-  EXPECT_NE(page_3.find("runs to seven pages"), std::string::npos);
+  std::string page_text;
+  for (const char* line : instruction_pages[2]->page_lines) page_text += std::string(line) + " ";
+  EXPECT_NE(page_text.find("runs to seven pages"), std::string::npos);
 }
 
 TEST(PrintFile, HoldsEveryPageAsTheScreenShowsIt) {
