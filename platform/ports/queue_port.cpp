@@ -78,10 +78,12 @@ void keep_unsent(QueueShared& shared) {
       drawn = paper::paper_pdf(model, pdf, error);
     }
     const std::string& document = job.raw ? pdf : job.document;
+    std::string note = "a sheet that could not be printed ";
     if (drawn && keep_held_sheet(document, shared.port_name.c_str(), path))
-      shared.kept.push_back("a sheet that could not be printed is kept in " + path);
+      note += "is kept in " + path;
     else
-      shared.kept.push_back("a sheet that could not be printed could not be kept either");
+      note += "could not be kept either";
+    shared.kept.push_back(std::move(note));
   }
   shared.unsent.clear();
 }
