@@ -5,7 +5,7 @@
 
 #include "app/main_loop.h"
 #include "instructions/print_file_places.h"
-#include "platform/program_location.h"
+#include "platform/own_executable.h"
 #include "platform/terminal/terminal_machine.h"
 
 namespace {

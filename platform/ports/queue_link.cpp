@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/program_location.h"
+#include "platform/own_executable.h"
 
 namespace platform {
 
