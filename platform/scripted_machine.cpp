@@ -92,10 +92,9 @@ void ScriptedMachine::stop() {
   changed_.notify_all();
 }
 
-void ScriptedMachine::mark_ended(int exit_code, bool by_process_end) {
+void ScriptedMachine::mark_ended(int exit_code) {
   std::lock_guard lock(mutex_);
   ended_ = true;
-  by_process_end_ = by_process_end;
   exit_code_ = exit_code;
   changed_.notify_all();
 }

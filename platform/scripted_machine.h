@@ -56,7 +56,8 @@ class ScriptedMachine final : public Machine {
   void settle();
   // Ends a threaded run: the waiting program unwinds.
   void stop();
-  void mark_ended(int exit_code, bool by_process_end);
+  // The program has ended: by the process end with its exit code, or -1 when the script ran out.
+  void mark_ended(int exit_code);
 
   Port& port(PortName name) { return ports_[static_cast<int>(name)]; }
   int tones() const { return tones_; }
@@ -64,7 +65,6 @@ class ScriptedMachine final : public Machine {
   // looked for one, or brought the screen up to date.
   const VideoMemory& shown() const { return shown_; }
   bool ended() const { return ended_; }
-  bool ended_by_process_end() const { return by_process_end_; }
   int exit_code() const { return exit_code_; }
   std::size_t keys_left();
 
@@ -90,7 +90,6 @@ class ScriptedMachine final : public Machine {
   bool waiting_ = false;
   bool stopping_ = false;
   bool ended_ = false;
-  bool by_process_end_ = false;
   int exit_code_ = -1;
   int tones_ = 0;
   Port ports_[PORT_COUNT];

@@ -17,11 +17,11 @@ Session::Session(SessionOptions options) {
     try {
       main_loop();
     } catch (const platform::ScriptedMachine::ProcessEnded& end) {
-      machine_.mark_ended(end.exit_code, true);
+      machine_.mark_ended(end.exit_code);
       return;
     } catch (const platform::ScriptedMachine::ScriptOver&) {
     }
-    machine_.mark_ended(-1, false);
+    machine_.mark_ended(-1);
   });
 }
 
