@@ -14,17 +14,8 @@
 
 namespace ribbonet {
 
-namespace {
-
-constexpr Keystroke plain_key(std::uint8_t character) {
-  return {character, 0};
-}
-
-constexpr Keystroke extended_key(std::uint8_t scan_code) {
-  return {0, scan_code};
-}
-
-}  // namespace
+using platform::extended_key;
+using platform::plain_key;
 
 // clang-format off
 const KeyBinding typing_keys[19] = {

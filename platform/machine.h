@@ -30,6 +30,13 @@ struct Keystroke {
   std::uint8_t ascii;
   std::uint8_t scan;
 };
+// A key that gives a character (its scan code 0 here), and one known by its scan code alone.
+constexpr Keystroke plain_key(std::uint8_t character) {
+  return {character, 0};
+}
+constexpr Keystroke extended_key(std::uint8_t scan_code) {
+  return {0, scan_code};
+}
 
 enum class PortKind : std::uint8_t { Parallel, Serial };
 

@@ -11,14 +11,7 @@ namespace platform {
 
 namespace {
 
-constexpr Keystroke plain(std::uint8_t ascii) {
-  return {ascii, 0};
-}
-constexpr Keystroke extended(std::uint8_t scan) {
-  return {0, scan};
-}
-
-constexpr Keystroke UNLISTED = extended(UNLISTED_SCAN);
+constexpr Keystroke UNLISTED = extended_key(UNLISTED_SCAN);
 
 constexpr std::uint8_t BEL = 7;
 
@@ -87,10 +80,10 @@ static_assert(std::size(modified_keys) == static_cast<std::size_t>(Base::F12) + 
 Keystroke with_modifier(Base base, int modifier) {
   const ModifiedKey& codes = modified_keys[static_cast<int>(base)];
   int bits = modifier > 1 ? modifier - 1 : 0;
-  if (bits & 2) return extended(codes.alt);
-  if (bits & 4) return extended(codes.ctrl);
-  if (bits & 1) return extended(codes.shift);
-  return extended(codes.alone);
+  if (bits & 2) return extended_key(codes.alt);
+  if (bits & 4) return extended_key(codes.ctrl);
+  if (bits & 1) return extended_key(codes.shift);
+  return extended_key(codes.alone);
 }
 
 Keystroke function_key(int n, int modifier) {
@@ -106,42 +99,42 @@ constexpr std::uint8_t letter_scan[26] = {
 // ESC and then one ASCII byte: the key typed with Alt held.
 Keystroke alt_key(std::uint8_t c) {
   // Alt-1 .. Alt-9 and Alt-0 stand in for F1 .. F10 where the terminal keeps those for itself.
-  if (c >= '1' && c <= '9') return extended(static_cast<std::uint8_t>(scan::F1 + (c - '1')));
-  if (c == '0') return extended(scan::F10);
-  if (c >= 'a' && c <= 'z') return extended(letter_scan[c - 'a']);
-  if (c >= 'A' && c <= 'Z') return extended(letter_scan[c - 'A']);
+  if (c >= '1' && c <= '9') return extended_key(static_cast<std::uint8_t>(scan::F1 + (c - '1')));
+  if (c == '0') return extended_key(scan::F10);
+  if (c >= 'a' && c <= 'z') return extended_key(letter_scan[c - 'a']);
+  if (c >= 'A' && c <= 'Z') return extended_key(letter_scan[c - 'A']);
   switch (c) {
     case ' ':
-      return plain(' ');  // Alt with the space bar gives the space
+      return plain_key(' ');  // Alt with the space bar gives the space
     case '-':
-      return extended(0x82);
+      return extended_key(0x82);
     case '=':
-      return extended(0x83);
+      return extended_key(0x83);
     case '[':
-      return extended(0x1A);
+      return extended_key(0x1A);
     case ']':
-      return extended(0x1B);
+      return extended_key(0x1B);
     case ';':
-      return extended(0x27);
+      return extended_key(0x27);
     case '\'':
-      return extended(0x28);
+      return extended_key(0x28);
     case '`':
-      return extended(0x29);
+      return extended_key(0x29);
     case '\\':
-      return extended(0x2B);
+      return extended_key(0x2B);
     case ',':
-      return extended(0x33);
+      return extended_key(0x33);
     case '.':
-      return extended(0x34);
+      return extended_key(0x34);
     case '/':
-      return extended(0x35);
+      return extended_key(0x35);
     case 8:
     case 127:
-      return extended(0x0E);
+      return extended_key(0x0E);
     case 9:
-      return extended(0xA5);
+      return extended_key(0xA5);
     case 13:
-      return extended(0x1C);
+      return extended_key(0x1C);
     default:
       return UNLISTED;
   }
@@ -149,10 +142,10 @@ Keystroke alt_key(std::uint8_t c) {
 
 // A single byte typed without ESC before it.
 Keystroke byte_key(std::uint8_t b) {
-  if (b == 127) return plain(ascii::BACKSPACE);
+  if (b == 127) return plain_key(ascii::BACKSPACE);
   // Ctrl-Space (and Ctrl-2) give NUL, which the PC reports as an extended key.
-  if (b == 0) return extended(0x03);
-  return plain(b);
+  if (b == 0) return extended_key(0x03);
+  return plain_key(b);
 }
 
 bool is_utf8_continuation(std::uint8_t b) {
@@ -192,7 +185,7 @@ Decoded decode_text(const std::uint8_t* bytes, std::size_t count, bool timed_out
   int code = unicode_to_cp437(character);
   if (offset > 0) return {DecodeStatus::Key, UNLISTED, offset + length};  // Alt with it
   if (code < 0) return {DecodeStatus::Refused, {}, length};
-  return {DecodeStatus::Key, plain(static_cast<std::uint8_t>(code)), length};
+  return {DecodeStatus::Key, plain_key(static_cast<std::uint8_t>(code)), length};
 }
 
 // The final byte of ESC [ ... or ESC O ... with its first two numeric parameters.
@@ -259,23 +252,23 @@ Keystroke csi_key(std::uint8_t final, int first, int modifier) {
 
 // ESC O with a final byte: cursor and function keys, and the keypad in application mode.
 Keystroke ss3_key(std::uint8_t final, int modifier) {
-  if (final == 'M') return plain(ascii::ENTER);
-  if (final >= 'p' && final <= 'y') return plain(static_cast<std::uint8_t>('0' + final - 'p'));
+  if (final == 'M') return plain_key(ascii::ENTER);
+  if (final >= 'p' && final <= 'y') return plain_key(static_cast<std::uint8_t>('0' + final - 'p'));
   switch (final) {
     case 'j':
-      return plain('*');
+      return plain_key('*');
     case 'k':
-      return plain('+');
+      return plain_key('+');
     case 'l':
-      return plain(',');
+      return plain_key(',');
     case 'm':
-      return plain('-');
+      return plain_key('-');
     case 'n':
-      return plain('.');
+      return plain_key('.');
     case 'o':
-      return plain('/');
+      return plain_key('/');
     case 'X':
-      return plain('=');
+      return plain_key('=');
     default:
       return csi_key(final, 1, modifier);
   }
@@ -352,14 +345,14 @@ Decoded decode_control_sequence(const std::uint8_t* bytes, std::size_t count, bo
 
 Decoded decode_escape(const std::uint8_t* bytes, std::size_t count, bool timed_out, bool utf8) {
   if (count == 1) {
-    if (timed_out) return {DecodeStatus::Key, plain(ascii::ESC), 1};
+    if (timed_out) return {DecodeStatus::Key, plain_key(ascii::ESC), 1};
     return {DecodeStatus::NeedMore, {}, 0};
   }
   std::uint8_t next = bytes[1];
   if (next == '[' || next == 'O') return decode_control_sequence(bytes, count, timed_out);
   if (opens_control_string(next)) return decode_control_string(bytes, count, timed_out);
   // Two ESCs pressed quickly are two ESCs.
-  if (next == ascii::ESC) return {DecodeStatus::Key, plain(ascii::ESC), 1};
+  if (next == ascii::ESC) return {DecodeStatus::Key, plain_key(ascii::ESC), 1};
   if (next < 0x80) return {DecodeStatus::Key, alt_key(next), 2};
   Decoded text = decode_text(bytes + 1, count - 1, timed_out, utf8, 1);
   if (text.status == DecodeStatus::Refused) text = {DecodeStatus::Key, UNLISTED, text.used};
@@ -384,13 +377,13 @@ void add_key_sequence(KeyTable& table, const char* bytes, Keystroke key) {
 }
 
 const TerminfoKey terminfo_keys[] = {
-    {"kcuu1", extended(scan::UP)},       {"kcud1", extended(scan::DOWN)},
-    {"kcub1", extended(scan::LEFT)},     {"kcuf1", extended(scan::RIGHT)},
-    {"khome", extended(scan::HOME)},     {"kend", extended(scan::END)},
-    {"kpp", extended(scan::PGUP)},       {"knp", extended(scan::PGDN)},
-    {"kich1", extended(scan::INS)},      {"kdch1", extended(scan::DEL)},
-    {"kcbt", extended(scan::SHIFT_TAB)}, {"kbs", plain(ascii::BACKSPACE)},
-    {"kent", plain(ascii::ENTER)},
+    {"kcuu1", extended_key(scan::UP)},       {"kcud1", extended_key(scan::DOWN)},
+    {"kcub1", extended_key(scan::LEFT)},     {"kcuf1", extended_key(scan::RIGHT)},
+    {"khome", extended_key(scan::HOME)},     {"kend", extended_key(scan::END)},
+    {"kpp", extended_key(scan::PGUP)},       {"knp", extended_key(scan::PGDN)},
+    {"kich1", extended_key(scan::INS)},      {"kdch1", extended_key(scan::DEL)},
+    {"kcbt", extended_key(scan::SHIFT_TAB)}, {"kbs", plain_key(ascii::BACKSPACE)},
+    {"kent", plain_key(ascii::ENTER)},
 };
 const int terminfo_key_count = sizeof terminfo_keys / sizeof terminfo_keys[0];
 
