@@ -38,6 +38,14 @@ std::string program_folder() {
   return folder;
 }
 
+// `name` in `folder`. Appended piece by piece: GCC 12, optimising across files, takes the
+// concatenation of literals for an overflowing copy.
+std::string path_in(std::string folder, const char* name) {
+  folder += '/';
+  folder += name;
+  return folder;
+}
+
 // The module stays loaded to the end: its worker threads may outlive the ports.
 OpenQueuePort load_module(std::string& reason) {
   static OpenQueuePort entry = nullptr;
@@ -50,9 +58,9 @@ OpenQueuePort load_module(std::string& reason) {
   // installed tree that was moved or unpacked elsewhere finds it), then where it was installed.
   const std::string folder = program_folder();
   const std::string candidates[] = {
-      folder + "/" + QUEUE_MODULE_FILE,
-      folder + "/" + RIBBONET_QUEUE_FROM_PROGRAM + "/" + QUEUE_MODULE_FILE,
-      std::string(RIBBONET_QUEUE_MODULE_DIR) + "/" + QUEUE_MODULE_FILE};
+      path_in(folder, QUEUE_MODULE_FILE),
+      path_in(path_in(folder, RIBBONET_QUEUE_FROM_PROGRAM), QUEUE_MODULE_FILE),
+      path_in(RIBBONET_QUEUE_MODULE_DIR, QUEUE_MODULE_FILE)};
   for (const std::string& candidate : candidates) {
     void* module = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module == nullptr) {
@@ -64,7 +72,8 @@ OpenQueuePort load_module(std::string& reason) {
       failure.clear();
       return entry;
     }
-    failure = candidate + " has no queue ports";
+    failure = candidate;
+    failure += " has no queue ports";
   }
   reason = failure;
   return nullptr;
