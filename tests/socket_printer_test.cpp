@@ -161,11 +161,11 @@ TEST(SocketTargets, TheTextNamesTheHostAndPort) {
     const char* service;
   } cases[] = {
       {"socket://printer.example:9101", TargetKind::Socket, "printer.example", "9101"},
-      {"socket://192.168.1.20", TargetKind::Socket, "192.168.1.20", "9100"},
-      {"SOCKET://10.0.0.7:9100/", TargetKind::Socket, "10.0.0.7", "9100"},
+      {"socket://127.0.0.1", TargetKind::Socket, "127.0.0.1", "9100"},
+      {"SOCKET://127.0.0.1:9100/", TargetKind::Socket, "127.0.0.1", "9100"},
       {"socket://[::1]:9200", TargetKind::Socket, "::1", "9200"},
-      {"socket://[fe80::1%25eth0]", TargetKind::Socket, "fe80::1%eth0", "9100"},
-      {"socket://fe80::1", TargetKind::Socket, "fe80::1", "9100"},  // no port without brackets
+      {"socket://[::1%25lo]", TargetKind::Socket, "::1%lo", "9100"},
+      {"socket://::1", TargetKind::Socket, "::1", "9100"},  // no port without brackets
       {"socket://lp-2:", TargetKind::Socket, "lp-2", "9100"},
       {"socket://printer:9100?waiteof=false", TargetKind::Socket, "printer", "9100"},
       {"socket://printer:09100", TargetKind::Socket, "printer", "9100"},
