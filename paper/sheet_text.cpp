@@ -5,23 +5,9 @@
 
 namespace paper {
 
-namespace {
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
-}  // namespace
-
 void append_cp437(std::string& out, std::uint8_t byte) {
-  append_utf8(out, platform::cp437_to_unicode[byte]);
+  char bytes[3];
+  out.append(bytes, platform::utf8_bytes(platform::cp437_to_unicode[byte], bytes));
 }
 
 std::string line_text(const PaperLine& line) {

@@ -34,4 +34,20 @@ int unicode_to_cp437(char32_t character) {
   return -1;
 }
 
+int utf8_bytes(char32_t character, char out[3]) {
+  if (character < 0x80) {
+    out[0] = static_cast<char>(character);
+    return 1;
+  }
+  if (character < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (character >> 6));
+    out[1] = static_cast<char>(0x80 | (character & 0x3F));
+    return 2;
+  }
+  out[0] = static_cast<char>(0xE0 | (character >> 12));
+  out[1] = static_cast<char>(0x80 | ((character >> 6) & 0x3F));
+  out[2] = static_cast<char>(0x80 | (character & 0x3F));
+  return 3;
+}
+
 }  // namespace platform

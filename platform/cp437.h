@@ -12,4 +12,8 @@ extern const char32_t cp437_to_unicode[256];
 // 127 is its house, ⌂ (the DEL byte from a keyboard is Backspace, never this).
 int unicode_to_cp437(char32_t character);
 
+// The UTF-8 form of a character below U+10000 (every one the code page has) in `out`; the count
+// of its bytes, 1 to 3.
+int utf8_bytes(char32_t character, char out[3]);
+
 }  // namespace platform

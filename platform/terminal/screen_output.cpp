@@ -8,6 +8,7 @@
 
 #include <cstring>
 
+#include "platform/cp437.h"
 #include "platform/terminal/screen_rules.h"
 
 namespace platform {
@@ -114,16 +115,9 @@ void ScreenOutput::draw_cell(int row, int column, Cell cell) {
   Glyph glyph = cell_glyph(cell.character, unicode_);
   char32_t c = glyph.character;
   if (unicode_) {
-    if (c < 0x80) {
-      out_.put_byte(static_cast<char>(c));
-    } else if (c < 0x800) {
-      out_.put_byte(static_cast<char>(0xC0 | (c >> 6)));
-      out_.put_byte(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-      out_.put_byte(static_cast<char>(0xE0 | (c >> 12)));
-      out_.put_byte(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out_.put_byte(static_cast<char>(0x80 | (c & 0x3F)));
-    }
+    char bytes[3];
+    int count = platform::utf8_bytes(c, bytes);
+    for (int i = 0; i < count; ++i) out_.put_byte(bytes[i]);
   } else if (char art = terminal_line_art(vt100_letter(glyph.line_art))) {
     set_line_art(true);
     out_.put_byte(art);
