@@ -36,5 +36,10 @@ class FileHandle {
 
 // Writes all `count` bytes, going on after a short or interrupted write; false on an error.
 bool write_all(int descriptor, const char* bytes, std::size_t count);
+// The same at `offset` of a file, its position untouched.
+bool write_all_at(int descriptor, long offset, const char* bytes, std::size_t count);
+// Reads up to `count` bytes from `offset` of a file, going on after a short or interrupted
+// read; the count read, less than `count` only at the file's end or on an error.
+std::size_t read_all_at(int descriptor, long offset, char* bytes, std::size_t count);
 
 }  // namespace platform

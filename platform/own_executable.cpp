@@ -50,12 +50,12 @@ bool file_equals_memory(int handle, off_t offset, const char* memory, std::size_
   static char buffer[1 << 16];
   while (count > 0) {
     std::size_t want = count < sizeof buffer ? count : sizeof buffer;
-    ssize_t got = ::pread(handle, buffer, want, offset);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0 || !same_bytes(buffer, memory, static_cast<std::size_t>(got))) return false;
-    offset += got;
-    memory += got;
-    count -= static_cast<std::size_t>(got);
+    if (read_all_at(handle, static_cast<long>(offset), buffer, want) != want ||
+        !same_bytes(buffer, memory, want))
+      return false;
+    offset += static_cast<off_t>(want);
+    memory += want;
+    count -= want;
   }
   return true;
 }

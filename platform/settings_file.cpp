@@ -30,18 +30,6 @@ int open_without_interrupts(const char* name, int flags) {
   return handle;
 }
 
-bool write_at(int handle, long offset, const char* bytes, int count) {
-  int done = 0;
-  while (done < count) {
-    ssize_t n =
-        ::pwrite(handle, bytes + done, static_cast<std::size_t>(count - done), offset + done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<int>(n);
-  }
-  return true;
-}
-
 }  // namespace
 
 RawFile open_settings_file(const char* name) {
@@ -60,32 +48,22 @@ RawFile open_settings_file(const char* name) {
   return file;
 }
 
-bool seek_file(RawFile& file, long offset) {
-  return file.handle.is_open() && ::lseek(file.handle.get(), offset, SEEK_SET) == offset;
-}
-
-int read_file_bytes(RawFile& file, char* bytes, int count) {
-  int got = 0;
-  while (got < count) {
-    ssize_t n = ::read(file.handle.get(), bytes + got, static_cast<std::size_t>(count - got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got += static_cast<int>(n);
-  }
-  return got;
+int read_file_bytes(RawFile& file, long offset, char* bytes, int count) {
+  if (!file.handle.is_open() || offset < 0 || count <= 0) return 0;
+  return static_cast<int>(
+      read_all_at(file.handle.get(), offset, bytes, static_cast<std::size_t>(count)));
 }
 
 bool write_file_bytes(RawFile& file, long offset, const char* bytes, int count) {
   if (file.access != FileAccess::Writable || offset < 0 || count > MAX_CHANGED_BYTES) return false;
   char old[MAX_CHANGED_BYTES];
-  if (::pread(file.handle.get(), old, static_cast<std::size_t>(count), offset) != count)
-    return false;
+  if (read_file_bytes(file, offset, old, count) != count) return false;
   WriteDroppedAttributes kept = note_write_dropped(file.handle.get());
-  if (write_at(file.handle.get(), offset, bytes, count) &&
+  if (write_all_at(file.handle.get(), offset, bytes, static_cast<std::size_t>(count)) &&
       restore_write_dropped(file.handle.get(), kept) && ::fsync(file.handle.get()) == 0)
     return true;
   // Not on the disk for sure: the file is to read as it did, as far as it still can.
-  write_at(file.handle.get(), offset, old, count);
+  write_all_at(file.handle.get(), offset, old, static_cast<std::size_t>(count));
   restore_write_dropped(file.handle.get(), kept);
   return false;
 }
@@ -199,9 +177,10 @@ bool copy_with_change(int source, int target, off_t size, long offset, const cha
   static char buffer[1 << 16];
   off_t done = 0;
   while (done < size) {
-    ssize_t got = ::pread(source, buffer, sizeof buffer, done);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
+    off_t want = size - done < static_cast<off_t>(sizeof buffer) ? size - done : sizeof buffer;
+    off_t got = static_cast<off_t>(
+        read_all_at(source, static_cast<long>(done), buffer, static_cast<std::size_t>(want)));
+    if (got < want) return false;
     for (int i = 0; i < count; ++i) {
       off_t at = offset + i;
       if (at >= done && at < done + got) buffer[at - done] = bytes[i];

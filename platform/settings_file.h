@@ -22,8 +22,8 @@ struct RawFile {
 
 // A file that grants nobody write permission counts as read-only, also for the superuser.
 RawFile open_settings_file(const char* name);
-bool seek_file(RawFile& file, long offset);
-int read_file_bytes(RawFile& file, char* bytes, int count);
+// Reads `count` bytes from `offset`; the count read, less at the file's end or on an error.
+int read_file_bytes(RawFile& file, long offset, char* bytes, int count);
 inline constexpr int MAX_CHANGED_BYTES = 16;
 
 // Writes `count` bytes (at most MAX_CHANGED_BYTES) at `offset` in place and flushes them to

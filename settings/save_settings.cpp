@@ -21,8 +21,7 @@ constexpr int MARKER_BYTES = sizeof settings_block.marker;
 // its code and constants are this build's too: two letters alone are found in other files.
 bool is_our_file(platform::RawFile& file, long offset) {
   char found[MARKER_BYTES];
-  if (!platform::seek_file(file, offset)) return false;
-  if (platform::read_file_bytes(file, found, MARKER_BYTES) != MARKER_BYTES) return false;
+  if (platform::read_file_bytes(file, offset, found, MARKER_BYTES) != MARKER_BYTES) return false;
   return found[0] == settings_block.marker[0] && found[1] == settings_block.marker[1] &&
          platform::matches_own_image(file.handle);
 }
