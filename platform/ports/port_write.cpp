@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
-#include <thread>
 
 #include "platform/end_request.h"
 
@@ -35,15 +33,6 @@ void wait_for_line(int fd, int ms) {
   } else {
     pause_ms(ms);
   }
-}
-
-long long monotonic_ms() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-void pause_ms(int ms) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 WriteResult write_byte(int fd, std::uint8_t byte, int wait_ms, BusyWait how) {

@@ -1,14 +1,11 @@
-// Writing one byte without ever blocking, waiting a bounded time for a busy printer; the
-// clock the ports wait by.
+// Writing one byte without ever blocking, waiting a bounded time for a busy printer.
 #pragma once
 
 #include <cstdint>
 
-namespace platform {
+#include "platform/clock.h"
 
-// A monotonic clock in milliseconds, and a short pause.
-long long monotonic_ms();
-void pause_ms(int ms);
+namespace platform {
 
 // What the program does while a port waits. The terminal machine reads the keys typed
 // meanwhile, each at the time it comes; without a waiter the port just polls or sleeps.

@@ -19,8 +19,8 @@
 
 #include "paper/paper_model.h"
 #include "paper/sheet_pdf.h"
+#include "platform/clock.h"
 #include "platform/ports/held_sheet_files.h"
-#include "platform/ports/port_write.h"
 #include "platform/ports/queue_address.h"
 #include "platform/ports/queue_ipp.h"
 

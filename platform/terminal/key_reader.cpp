@@ -7,7 +7,7 @@
 
 namespace platform {
 
-void KeyReader::add_bytes(const std::uint8_t* bytes, std::size_t count, long now_ms) {
+void KeyReader::add_bytes(const std::uint8_t* bytes, std::size_t count, long long now_ms) {
   if (count > room()) count = room();
   // A long sequence ends at the latest with a pause; what comes after it is typed.
   if (count > 0 && now_ms - last_byte_ms_ >= ESCAPE_DELAY_MS) skipping_ = LongSequence::None;
@@ -16,7 +16,7 @@ void KeyReader::add_bytes(const std::uint8_t* bytes, std::size_t count, long now
   if (count > 0) last_byte_ms_ = now_ms;
 }
 
-int KeyReader::decode(long now_ms) {
+int KeyReader::decode(long long now_ms) {
   constexpr std::size_t capacity = sizeof keys_ / sizeof keys_[0];
   int refused = 0;
   bool timed_out = now_ms - last_byte_ms_ >= ESCAPE_DELAY_MS;
@@ -96,9 +96,9 @@ void KeyReader::drop_oldest(std::size_t count) {
   key_count_ -= count;
 }
 
-int KeyReader::ms_until_timeout(long now_ms) const {
+int KeyReader::ms_until_timeout(long long now_ms) const {
   if (count_ == 0) return -1;
-  long left = last_byte_ms_ + ESCAPE_DELAY_MS - now_ms;
+  long long left = last_byte_ms_ + ESCAPE_DELAY_MS - now_ms;
   return left > 0 ? static_cast<int>(left) : 0;
 }
 

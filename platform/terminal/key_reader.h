@@ -16,16 +16,16 @@ class KeyReader {
 
   // Room for more bytes; the caller reads no more than this.
   std::size_t room() const { return sizeof bytes_ - count_; }
-  void add_bytes(const std::uint8_t* bytes, std::size_t count, long now_ms);
+  void add_bytes(const std::uint8_t* bytes, std::size_t count, long long now_ms);
 
   // Decodes what it can; a sequence still incomplete when the escape delay has passed since
   // its last byte is taken as it stands. Returns how many typed characters the code page does
   // not have (each wants a beep).
-  int decode(long now_ms);
+  int decode(long long now_ms);
   bool take(Keystroke& key);
   bool has_key() const { return key_count_ > 0; }
   // Milliseconds until an incomplete sequence times out, or -1 when none waits.
-  int ms_until_timeout(long now_ms) const;
+  int ms_until_timeout(long long now_ms) const;
   void drop_keys() { key_count_ = 0; }
   std::size_t key_count() const { return key_count_; }
   // Drops the `count` oldest keys (all there are, if fewer).
@@ -41,7 +41,7 @@ class KeyReader {
   bool utf8_;
   std::uint8_t bytes_[256]{};  // undecoded bytes, oldest first
   std::size_t count_ = 0;
-  long last_byte_ms_ = 0;  // when the newest byte came
+  long long last_byte_ms_ = 0;  // when the newest byte came
   // A sequence longer than the buffer whose rest is being passed over, until its end or until
   // the delay passes without a byte.
   LongSequence skipping_ = LongSequence::None;

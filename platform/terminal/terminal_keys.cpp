@@ -9,7 +9,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <ctime>
 
 #include "platform/terminal/terminal_output.h"
 #include "platform/terminal/terminal_signals.h"
@@ -29,12 +28,6 @@ void load_key_table(KeyTable& table) {
   }
 }
 
-long now_ms() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
-
 namespace {
 
 // Reads what the terminal has sent into the reader, stamped with the time it is read at; false
@@ -43,7 +36,7 @@ bool read_terminal(KeyReader& reader) {
   std::uint8_t bytes[256];
   std::size_t room = reader.room() < sizeof bytes ? reader.room() : sizeof bytes;
   ssize_t count = read(STDIN_FILENO, bytes, room);
-  if (count > 0) reader.add_bytes(bytes, static_cast<std::size_t>(count), now_ms());
+  if (count > 0) reader.add_bytes(bytes, static_cast<std::size_t>(count), monotonic_ms());
   return count > 0 || (count < 0 && (errno == EINTR || errno == EAGAIN));
 }
 

@@ -2,6 +2,7 @@
 // for bytes from it beside the signal pipe.
 #pragma once
 
+#include "platform/clock.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/key_reader.h"
 
@@ -31,8 +32,5 @@ enum class LineWait : unsigned char {
 // what the terminal sends meanwhile into the reader, as it comes; with `terminal` false the
 // terminal is left alone. Signals are left to the key wait, which sees them on the pipe.
 LineWait wait_beside_line(KeyReader& reader, int fd, bool terminal, int timeout_ms);
-
-// Milliseconds on a clock that never goes back.
-long now_ms();
 
 }  // namespace platform

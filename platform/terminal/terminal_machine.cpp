@@ -52,7 +52,7 @@ class TerminalMachine final : public Machine {
         return key;
       }
       screen_.present(video);
-      wait(reader_.ms_until_timeout(now_ms()));
+      wait(reader_.ms_until_timeout(monotonic_ms()));
     }
   }
 
@@ -60,7 +60,7 @@ class TerminalMachine final : public Machine {
   // a second at most, which answers ESC at once to a person and keeps printing at the
   // printer's pace.
   bool keystroke_waiting() override {
-    long now = now_ms();
+    long long now = monotonic_ms();
     if (now - last_look_ms_ < LOOK_INTERVAL_MS && now >= last_look_ms_) return reader_.has_key();
     last_look_ms_ = now;
     screen_.present(video);
@@ -75,11 +75,11 @@ class TerminalMachine final : public Machine {
   // The terminal is looked at now, and a sequence it has begun is given the rest of the escape
   // delay (a few rounds at most, should more bytes keep coming) to be decided.
   void settle_keys() override {
-    last_look_ms_ = now_ms();
+    last_look_ms_ = monotonic_ms();
     wait(0);
     decode_waiting_bytes();
     for (int round = 0; round < SETTLE_ROUNDS; ++round) {
-      int left = reader_.ms_until_timeout(now_ms());
+      int left = reader_.ms_until_timeout(monotonic_ms());
       if (left < 0) return;
       wait(left);
       decode_waiting_bytes();
@@ -154,12 +154,12 @@ class TerminalMachine final : public Machine {
   // ESC typed alone is an ESC however long the printer holds the program.
   static void wait_beside_port(void* owner, int fd, int ms) {
     auto& self = *static_cast<TerminalMachine*>(owner);
-    const long until = now_ms() + ms;
+    const long long until = monotonic_ms() + ms;
     bool terminal = true;
     for (;;) {
       self.decode_waiting_bytes();
-      long now = now_ms();
-      long left = until - now;
+      long long now = monotonic_ms();
+      long long left = until - now;
       if (left <= 0) return;
       // Woken when a lone ESC's delay is over, so it is decided at its time.
       int decided = self.reader_.ms_until_timeout(now);
@@ -179,7 +179,8 @@ class TerminalMachine final : public Machine {
 
   // Keys typed while the screen cannot be seen are not acted on: each is answered by a beep.
   void decode_waiting_bytes() {
-    for (int refused = reader_.decode(now_ms()); refused > 0; --refused) terminal_.beep.sound();
+    for (int refused = reader_.decode(monotonic_ms()); refused > 0; --refused)
+      terminal_.beep.sound();
     if (screen_.fits() || !reader_.has_key()) return;
     reader_.drop_keys();
     terminal_.beep.sound();
@@ -199,12 +200,12 @@ class TerminalMachine final : public Machine {
     }
   }
 
-  static constexpr long LOOK_INTERVAL_MS = 4;
+  static constexpr long long LOOK_INTERVAL_MS = 4;
   static constexpr int SETTLE_ROUNDS = 4;
 
   Terminal terminal_;  // first made, last gone: the screen output draws through it
   KeyTable keys_;
-  long last_look_ms_ = 0;       // when keystroke_waiting last looked at the terminal
+  long long last_look_ms_ = 0;  // when keystroke_waiting last looked at the terminal
   std::size_t blind_keys_ = 0;  // the oldest keys waiting were typed while a printer held us
   KeyReader reader_;
   ScreenOutput screen_;
