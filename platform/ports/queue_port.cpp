@@ -3,13 +3,10 @@
 // ones the queue would not take until they can be sent or the program ends.
 #include "platform/ports/queue_port.h"
 
-#include <pthread.h>
-
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <csignal>
 #include <cstdio>
 #include <deque>
 #include <mutex>
@@ -23,6 +20,7 @@
 #include "platform/ports/held_sheet_files.h"
 #include "platform/ports/queue_address.h"
 #include "platform/ports/queue_ipp.h"
+#include "platform/ports/quiet_thread.h"
 
 namespace platform {
 
@@ -67,7 +65,8 @@ struct QueueShared {
 
 namespace {
 
-// Writes every unsent job as a PDF file; the mutex is held.
+// Writes every unsent job as a PDF file; the mutex is held. The jobs stay in the list: a
+// worker the end stopped waiting for may still be sending the first.
 void keep_unsent(QueueShared& shared) {
   for (const Job& job : shared.unsent) {
     std::string pdf, error, path;
@@ -85,7 +84,6 @@ void keep_unsent(QueueShared& shared) {
       note += "could not be kept either";
     shared.kept.push_back(std::move(note));
   }
-  shared.unsent.clear();
 }
 
 class QueueWorker {
@@ -213,6 +211,7 @@ class QueueWorker {
     std::lock_guard lock(s_->mutex);
     if (s_->abandoned) return;
     keep_unsent(*s_);
+    s_->unsent.clear();
     s_->finished = true;
     s_->answer.notify_all();
   }
@@ -233,12 +232,9 @@ QueuePort::QueuePort(const char* target, const char* port_name)
   shared_->port_name = port_name;
   shared_->title = std::string("RIBBONET.EXE ") + port_name;
   if (!shared_->valid) return;
-  // Signals are the key loop's to take: the worker starts with all of them blocked.
-  sigset_t all, before;
-  sigfillset(&all);
-  pthread_sigmask(SIG_BLOCK, &all, &before);
-  shared_->worker = std::thread([shared = shared_] { QueueWorker(shared).run(); });
-  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  // Without its worker the queue takes nothing: every byte is refused.
+  if (!start_quiet_thread(shared_->worker, [shared = shared_] { QueueWorker(shared).run(); }))
+    shared_->valid = false;
 }
 
 QueuePort::~QueuePort() {

@@ -11,14 +11,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <mutex>
 #include <string>
-#include <system_error>
 #include <thread>
 
 #include "platform/end_request.h"
 #include "platform/ports/port_write.h"
+#include "platform/ports/quiet_thread.h"
 
 namespace platform {
 
@@ -51,27 +50,23 @@ addrinfo stream_hints(int flags) {
   return hints;
 }
 
-// The lookup thread takes no signals: they stay with the program's own thread, which acts on
-// them. nullptr when no thread can be started (the name is then not found this time).
+// The name looked up on a thread of its own; nullptr when no thread can be started (the name
+// is then not found this time).
 PendingLookup start_lookup(const PortTarget& target) {
   PendingLookup lookup = std::make_shared<NameLookup>();
-  sigset_t all, before;
-  sigfillset(&all);
-  pthread_sigmask(SIG_SETMASK, &all, &before);
-  try {
-    std::thread([lookup, host = std::string(target.host), service = std::string(target.service)] {
-      addrinfo hints = stream_hints(AI_NUMERICSERV);
-      addrinfo* found = nullptr;
-      int error = getaddrinfo(host.c_str(), service.c_str(), &hints, &found);
-      std::lock_guard<std::mutex> hold(lookup->mutex);
-      lookup->error = error;
-      lookup->addresses = found;
-      lookup->done = true;
-    }).detach();
-  } catch (const std::system_error&) {
-    lookup.reset();
-  }
-  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  std::thread thread;
+  if (!start_quiet_thread(
+          thread, [lookup, host = std::string(target.host), service = std::string(target.service)] {
+            addrinfo hints = stream_hints(AI_NUMERICSERV);
+            addrinfo* found = nullptr;
+            int error = getaddrinfo(host.c_str(), service.c_str(), &hints, &found);
+            std::lock_guard<std::mutex> hold(lookup->mutex);
+            lookup->error = error;
+            lookup->addresses = found;
+            lookup->done = true;
+          }))
+    return nullptr;
+  thread.detach();
   return lookup;
 }
 
