@@ -6,13 +6,15 @@ set -euo pipefail
 cd "$(dirname "$0")"
 jobs=$(nproc)
 for variant in build build-sanitize; do
-  options=(-DCMAKE_BUILD_TYPE=Release -DRIBBONET_WERROR=ON)
+  # The tests on, even where run.sh configured build/ without them.
+  options=(-DCMAKE_BUILD_TYPE=Release -DRIBBONET_WERROR=ON -DBUILD_TESTING=ON)
   [ "$variant" = build-sanitize ] &&
-    options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DRIBBONET_WERROR=ON -DRIBBONET_SANITIZE=ON)
+    options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DRIBBONET_WERROR=ON -DRIBBONET_SANITIZE=ON
+      -DBUILD_TESTING=ON)
   echo "== $variant"
   cmake -S . -B "$variant" "${options[@]}" >/dev/null
   cmake --build "$variant" -j"$jobs"
-  ctest --test-dir "$variant" --output-on-failure -j"$jobs"
+  ctest --test-dir "$variant" --output-on-failure --no-tests=error -j"$jobs"
 done
 
 echo "== build-programs (-DBUILD_TESTING=OFF)"

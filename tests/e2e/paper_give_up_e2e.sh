@@ -6,6 +6,11 @@
 # where it belongs. Checked on the paper bytes, the sheet they make, the folder and the exit.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
+# Skipped (exit 77) where no tmpfs can be mounted.
+if [ "$(id -u)" != 0 ]; then
+  echo "SKIP: mounting a tmpfs needs root"
+  exit 77
+fi
 e2e_init "$1"
 PAPER_VIEW=$(dirname "$E2E_EXE")/ribbonet-paper
 NOT_READY="PRINTER NOT READY"
@@ -104,9 +109,5 @@ character_mode_return() {
   finish "$name" "$disk"
 }
 
-if [ "$(id -u)" != 0 ]; then
-  echo "skipped: mounting a tmpfs needs root"
-else
-  e2e_run_cases part_of_the_line all_but_the_line_feed nothing_of_the_line character_mode_return
-fi
+e2e_run_cases part_of_the_line all_but_the_line_feed nothing_of_the_line character_mode_return
 e2e_finish
