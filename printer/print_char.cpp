@@ -42,15 +42,23 @@ bool repositions(std::uint8_t character, PrintSource from) {
          character != ascii::ENTER;
 }
 
+// The carriage back to the edge, then out by `blanks` columns.
+int return_carriage(int blanks, PrintSource from) {
+  int result = send(ascii::ENTER, from);
+  for (int i = 0; i < blanks && result == 0; ++i) result = send(' ', from);
+  return result;
+}
+
 // After a give-up the head is not where head_column says. A line end that was given up left
 // it on the old paper line, so the next print begins a fresh line; a return given up after a
 // character left it anywhere on this line, so it goes back to the edge and out to its column.
 int bring_head_back(PrintSource from) {
-  int result = send(ascii::ENTER, from);
+  int result;
   if (state.printer.head_place == HeadPlace::LineEndOwed) {
+    result = send(ascii::ENTER, from);
     if (result == 0) result = send(ascii::LINE_FEED, from);
   } else {
-    for (int i = 0; i < state.printer.head_column && result == 0; ++i) result = send(' ', from);
+    result = return_carriage(state.printer.head_column, from);
   }
   if (result == 0) state.printer.head_place = HeadPlace::Known;
   return result;
@@ -64,8 +72,7 @@ int print_char(std::uint8_t character, PrintSource from) {
   if (state.printer.head_place != HeadPlace::Known && bring_head_back(from) != 0) return 1;
   int result = send(character, from);
   if (repositions(character, from) && result == 0) {
-    result = send(ascii::ENTER, from);
-    for (int i = 0; i <= state.printer.head_column && result == 0; ++i) result = send(' ', from);
+    result = return_carriage(state.printer.head_column + 1, from);
     if (result != 0) state.printer.head_place = HeadPlace::ColumnLost;
   }
   if (character == ascii::BACKSPACE)

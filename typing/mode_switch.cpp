@@ -36,18 +36,13 @@ void to_line_mode() {
   draw_mode_label();
 }
 
-void switch_mode_to(TypingMode mode) {
-  if (mode == TypingMode::Character)
-    to_character_mode();
-  else
-    to_line_mode();
-}
-
 }  // namespace
 
 void change_mode() {
-  switch_mode_to(state.typing.typing_mode == TypingMode::Line ? TypingMode::Character
-                                                              : TypingMode::Line);
+  if (state.typing.typing_mode == TypingMode::Line)
+    to_character_mode();
+  else
+    to_line_mode();
 }
 
 }  // namespace ribbonet
