@@ -21,17 +21,14 @@ void reset_program_state() {
 }
 
 void apply_port_code(int code) {
+  code = port_code_or_first(code);
   if (code == PRN_CODE) code = 0;  // PRN is the first parallel port
-  if (code >= 0 && code < FIRST_SERIAL_CODE) {
+  if (code < FIRST_SERIAL_CODE) {
     state.printer.parallel_port = static_cast<int16>(code);
     state.printer.serial_port = -1;
-  } else if (code >= FIRST_SERIAL_CODE && code < PRN_CODE) {
+  } else {
     state.printer.serial_port = static_cast<int16>(code - FIRST_SERIAL_CODE);
     state.printer.parallel_port = -1;
-  } else {
-    // A settings byte that is no port code (a damaged file): the first parallel port.
-    state.printer.parallel_port = 0;
-    state.printer.serial_port = -1;
   }
 }
 

@@ -88,6 +88,10 @@ inline constexpr int FIRST_SERIAL_CODE = 3;
 inline constexpr int PRN_CODE = 5;
 
 // Selects the parallel or serial port that receives the output from a port code.
+// A settings byte that is no port code (a damaged file) stands for the first port.
+constexpr int port_code_or_first(int code) {
+  return code >= 0 && code <= PRN_CODE ? code : 0;
+}
 void apply_port_code(int code);
 
 }  // namespace ribbonet

@@ -33,10 +33,9 @@ constexpr ScreenItem printer_dialog_table[] = {
 constexpr const ScreenItem& printer_question = printer_dialog_table[0];
 constexpr int LETTER_ROW = printer_question.row;
 
-// A settings byte that is no port code (a damaged file) shows as the first port, as it prints.
+// A damaged settings byte shows as the port it prints to.
 const char* current_port_name() {
-  int row = settings_block.port_code - '0';
-  return port_table[row >= 0 && row <= PRN_CODE ? row : 0].name;
+  return port_table[port_code_or_first(settings_block.port_code - '0')].name;
 }
 
 void write_letter(int column) {
