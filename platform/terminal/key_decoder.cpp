@@ -372,6 +372,7 @@ void add_key_sequence(KeyTable& table, const char* bytes, Keystroke key) {
   if (table.count >= static_cast<int>(sizeof table.entries / sizeof table.entries[0])) return;
   KeySequence& entry = table.entries[table.count++];
   std::memcpy(entry.bytes, bytes, length + 1);
+  entry.length = static_cast<std::uint8_t>(length);
   entry.key = key;
   table.first_bytes[static_cast<std::uint8_t>(bytes[0])] = true;
 }
@@ -404,7 +405,7 @@ Decoded decode_key(const KeyTable& table, const std::uint8_t* bytes, std::size_t
   bool longer_possible = false;
   for (int i = 0; table.first_bytes[bytes[0]] && i < table.count; ++i) {
     const KeySequence& entry = table.entries[i];
-    std::size_t length = std::strlen(entry.bytes);
+    const std::size_t length = entry.length;
     if (starts_with(bytes, count, entry.bytes, length)) {
       if (length > best_length) {
         best = &entry;

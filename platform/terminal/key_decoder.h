@@ -19,7 +19,8 @@ inline constexpr int ESCAPE_DELAY_MS = 25;
 
 // One key sequence of the terminal and the keystroke it stands for.
 struct KeySequence {
-  char bytes[16];  // NUL-terminated
+  char bytes[16];           // NUL-terminated
+  std::uint8_t length = 0;  // the bytes before the NUL
   Keystroke key;
 };
 
