@@ -64,10 +64,8 @@ const char* started_as(int argc, char** argv) {
 // installed tree: found from the program's own place (a moved or unpacked tree) and, last,
 // where the build was meant to be installed.
 void tell_where_the_print_file_lies() {
-  char program[platform::PATH_BYTES];
   char folder[platform::PATH_BYTES];
-  if (platform::program_file_path(program, sizeof program) &&
-      platform::folder_of(program, folder, sizeof folder)) {
+  if (platform::program_folder(folder, sizeof folder)) {
     ribbonet::add_print_file_folder(folder);
     std::string installed = std::string(folder) + "/" + RIBBONET_DATA_FROM_PROGRAM;
     ribbonet::add_print_file_folder(installed.c_str());

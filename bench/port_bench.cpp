@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "bench/key_streams.h"
+#include "bench/percentile.h"
 #include "bench/pty_program.h"
 #include "bench/scripted_run.h"
 #include "platform/ports/printer_ports.h"
@@ -33,12 +34,7 @@ using std::chrono::milliseconds;
 constexpr const char* F3 = "\x1bOR";
 constexpr const char* F9 = "\x1b[20~";
 
-double percentile(std::vector<double> values, double p) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  std::size_t at = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
-  return values[at];
-}
+using bench::percentile;
 
 // A printer's raw port on 127.0.0.1 that takes one connection at a time.
 class LoopbackPrinter {

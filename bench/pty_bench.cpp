@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/key_streams.h"
+#include "bench/percentile.h"
 #include "bench/pty_program.h"
 #include "bench/screen_change_machine.h"
 
@@ -51,12 +52,7 @@ struct Round {
   bool ended_before_screen = false;  // the process was gone before it ever waited for a key
 };
 
-double percentile(std::vector<double> values, double p) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  std::size_t at = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
-  return values[at];
-}
+using bench::percentile;
 
 double median(const std::vector<double>& values) {
   return percentile(values, 0.5);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/allocation_counter.h"
+#include "bench/percentile.h"
 #include "paper/paper_model.h"
 #include "paper/sheet_pdf.h"
 #include "platform/ports/queue_address.h"
@@ -26,12 +27,7 @@ double ms_since(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-double percentile(std::vector<double> values, double fraction) {
-  if (values.empty()) return -1;
-  std::sort(values.begin(), values.end());
-  std::size_t at = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1));
-  return values[at];
-}
+using bench::percentile;
 
 // A sheet as full as typing makes it: 66 lines of 80 characters with CR LF, some of them
 // underlined by backspaces and overstrikes, and a form feed that ends it.

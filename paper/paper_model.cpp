@@ -1,11 +1,15 @@
 // How the paper moves under the head, and what each byte leaves on it.
 #include "paper/paper_model.h"
 
+#include <algorithm>
+
+#include "platform/scan_codes.h"
+
 namespace paper {
 
 namespace {
-constexpr std::uint8_t BACKSPACE = 8, LINE_FEED = 10, FORM_FEED = 12, CARRIAGE_RETURN = 13,
-                       BLANK = 32;
+using ascii::BACKSPACE, ascii::LINE_FEED, ascii::FORM_FEED, ascii::CARRIAGE_RETURN;
+constexpr std::uint8_t BLANK = ascii::SPACE;
 const Sheet blank_sheet{};
 }  // namespace
 
@@ -78,6 +82,13 @@ void PaperModel::forget_finished_sheets() {
 const Sheet& PaperModel::sheet(int index) const {
   if (index < 0 || index >= static_cast<int>(sheets_.size())) return blank_sheet;
   return sheets_[index];
+}
+
+int widest_line(const Sheet& sheet) {
+  int widest = 0;
+  for (const PaperLine& line : sheet.lines)
+    widest = std::max(widest, static_cast<int>(line.cells.size()));
+  return widest;
 }
 
 }  // namespace paper

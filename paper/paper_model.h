@@ -26,6 +26,9 @@ struct Sheet {
   bool fed_past = false;  // the paper moved on to the next sheet
 };
 
+// The columns the longest line of the sheet needs (0 for a blank sheet).
+int widest_line(const Sheet& sheet);
+
 // A control byte the printer does not act on, kept out of the sheet.
 struct StrayControl {
   std::size_t offset;  // its place in the stream, 0 for the first byte

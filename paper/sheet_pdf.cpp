@@ -51,13 +51,6 @@ GlyphTable glyph_table(cairo_scaled_font_t* font) {
   return table;
 }
 
-int widest_line(const Sheet& sheet) {
-  int widest = 0;
-  for (const PaperLine& line : sheet.lines)
-    widest = std::max(widest, static_cast<int>(line.cells.size()));
-  return widest;
-}
-
 void draw_sheet(cairo_t* cr, const Sheet& sheet, const GlyphTable& table,
                 std::vector<cairo_glyph_t>& glyphs) {
   glyphs.clear();

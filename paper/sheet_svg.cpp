@@ -32,13 +32,6 @@ void append_escaped(std::string& out, std::uint8_t byte) {
   }
 }
 
-int widest_line(const Sheet& sheet) {
-  int widest = PAGE_COLUMNS;
-  for (const PaperLine& line : sheet.lines)
-    widest = std::max(widest, static_cast<int>(line.cells.size()));
-  return widest;
-}
-
 std::size_t deepest_cell(const PaperLine& line) {
   std::size_t deepest = 0;
   for (const Strikes& cell : line.cells) deepest = std::max(deepest, cell.size());
@@ -64,7 +57,7 @@ void append_line(std::string& out, const PaperLine& line, int line_number) {
 }  // namespace
 
 std::string sheet_svg(const Sheet& sheet, int number) {
-  int width = 2 * MARGIN + widest_line(sheet) * CELL_WIDTH;
+  int width = 2 * MARGIN + std::max(PAGE_COLUMNS, widest_line(sheet)) * CELL_WIDTH;
   int height = 2 * MARGIN + SHEET_LINES * LINE_HEIGHT;
   std::string w = std::to_string(width), h = std::to_string(height);
   std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";

@@ -132,4 +132,11 @@ bool folder_of(const char* file_path, char* folder, std::size_t size) {
   return true;
 }
 
+bool program_folder(char* folder, std::size_t size) {
+  char path[PATH_BYTES];
+  if (program_file_path(path, sizeof path)) return folder_of(path, folder, size);
+  if (size > 0) folder[0] = '\0';
+  return false;
+}
+
 }  // namespace platform

@@ -19,6 +19,10 @@ bool program_file_path(char* path, std::size_t size);
 // into `folder`; false, with `folder` empty, when there is no '/' or it does not fit.
 bool folder_of(const char* file_path, char* folder, std::size_t size);
 
+// The folder the program file lies in, into `folder`; false, with `folder` empty, when the
+// kernel does not say or it does not fit.
+bool program_folder(char* folder, std::size_t size);
+
 // Room for a file name with its NUL, as the kernel allows them.
 inline constexpr int FILE_NAME_BYTES = static_cast<int>(PATH_BYTES);
 

@@ -1,4 +1,5 @@
-// PC keyboard: the scan codes of the extended keys and the codes of the plain control keys.
+// PC keyboard: the scan codes of the extended keys and the codes of the plain control keys,
+// which are also the control bytes a printer acts on.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +34,7 @@ inline constexpr std::uint8_t TAB = 9;
 inline constexpr std::uint8_t LINE_FEED = 10;
 inline constexpr std::uint8_t FORM_FEED = 12;
 inline constexpr std::uint8_t ENTER = 13;
+inline constexpr std::uint8_t CARRIAGE_RETURN = ENTER;  // the same byte, sent to a printer
 inline constexpr std::uint8_t ESC = 27;
 inline constexpr std::uint8_t SPACE = 32;
 }  // namespace ascii

@@ -39,12 +39,12 @@ bool repositions(std::uint8_t character, PrintSource from) {
   return from == PrintSource::Typing && state.typing.typing_mode == TypingMode::Character &&
          state.printer.printer_type == DOT_MATRIX && character != ascii::BACKSPACE &&
          character != ascii::LINE_FEED && character != ascii::FORM_FEED &&
-         character != ascii::ENTER;
+         character != ascii::CARRIAGE_RETURN;
 }
 
 // The carriage back to the edge, then out by `blanks` columns.
 int return_carriage(int blanks, PrintSource from) {
-  int result = send(ascii::ENTER, from);
+  int result = send(ascii::CARRIAGE_RETURN, from);
   for (int i = 0; i < blanks && result == 0; ++i) result = send(' ', from);
   return result;
 }

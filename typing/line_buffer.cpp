@@ -98,7 +98,7 @@ void print_unsent_text() {
 
 void print_line() {
   print_unsent_text();
-  print_char(ascii::ENTER, PrintSource::Typing);
+  print_char(ascii::CARRIAGE_RETURN, PrintSource::Typing);
   print_char(ascii::LINE_FEED, PrintSource::Typing);
   end_paper_line();
   roll_into_history();

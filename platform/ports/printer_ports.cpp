@@ -5,6 +5,7 @@
 
 #include <csignal>
 
+#include "platform/ignore_signal.h"
 #include "platform/ports/port_status.h"
 #include "platform/ports/port_write.h"
 #include "platform/ports/queue_link.h"
@@ -19,10 +20,7 @@ const PortTarget NO_TARGET{};
 // A FIFO whose reader has gone answers a write with SIGPIPE, which would end the program in
 // the middle of a screen; the write's EPIPE says the same and is simply a refusal.
 void survive_lost_readers() {
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  sigaction(SIGPIPE, &ignore, nullptr);
+  ignore_signal(SIGPIPE);
 }
 
 BusyWait busy_wait_for(LineKind kind) {

@@ -31,13 +31,6 @@ class UnavailableQueue final : public QueueLink {
   std::string port_name_;
 };
 
-std::string program_folder() {
-  char path[PATH_BYTES];
-  char folder[PATH_BYTES];
-  if (!program_file_path(path, sizeof path) || !folder_of(path, folder, sizeof folder)) return {};
-  return folder;
-}
-
 // `name` in `folder`. Appended piece by piece: GCC 12, optimising across files, takes the
 // concatenation of literals for an overflowing copy.
 std::string path_in(std::string folder, const char* name) {
@@ -56,7 +49,8 @@ OpenQueuePort load_module(std::string& reason) {
   }
   // Beside the program (a build), where an install put it relative to the program (so an
   // installed tree that was moved or unpacked elsewhere finds it), then where it was installed.
-  const std::string folder = program_folder();
+  char folder[PATH_BYTES];
+  program_folder(folder, sizeof folder);  // empty when the kernel does not say
   const std::string candidates[] = {
       path_in(folder, QUEUE_MODULE_FILE),
       path_in(path_in(folder, RIBBONET_QUEUE_FROM_PROGRAM), QUEUE_MODULE_FILE),

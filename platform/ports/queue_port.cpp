@@ -21,12 +21,13 @@
 #include "platform/ports/queue_address.h"
 #include "platform/ports/queue_ipp.h"
 #include "platform/ports/quiet_thread.h"
+#include "platform/scan_codes.h"
 
 namespace platform {
 
 namespace {
 
-constexpr std::uint8_t LINE_FEED = 10, FORM_FEED = 12;
+using ascii::LINE_FEED, ascii::FORM_FEED;
 constexpr std::size_t INCOMING_SIZE = 64 * 1024;
 // A full buffer (the worker stuck on a slow server) is a busy printer: refused after this.
 constexpr int FULL_WAIT_MS = 2000;

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/ignore_signal.h"
 #include "platform/terminal/terminal_signals.h"
 
 namespace platform {
@@ -80,10 +81,7 @@ bool Terminal::start() {
   // library does not guard every update against it either (two system calls a key). It stays
   // ignored to the end of the process, also while the queues' sheets are finished after the
   // terminal is given back.
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  sigaction(SIGTSTP, &ignore, nullptr);
+  ignore_signal(SIGTSTP);
   modes_known_ = tcgetattr(STDOUT_FILENO, &shell_modes_) == 0;
   push_undo(&Terminal::give_back_modes);
   output.open();
@@ -173,11 +171,8 @@ void Terminal::enter_full_screen() {
 // alone rather than being stopped for touching it.
 void Terminal::set_modes(const termios& modes) {
   if (!modes_known_ || !in_foreground()) return;
-  struct sigaction ignore {};
   struct sigaction before {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  sigaction(SIGTTOU, &ignore, &before);
+  ignore_signal(SIGTTOU, &before);
   while (tcsetattr(STDOUT_FILENO, TCSANOW, &modes) != 0 && errno == EINTR) {
   }
   sigaction(SIGTTOU, &before, nullptr);
