@@ -50,13 +50,6 @@ start() {
   e2e_wait_for "$1" "THE RIBBONETTE TYPING SCREEN" || { e2e_fail "$1: no typing screen"; return 1; }
 }
 
-leave() {
-  local code
-  e2e_keys "$1" F9 y
-  code=$(e2e_wait_exit "$1") || e2e_fail "$1: still running after F9 y"
-  [ "${code:-}" = 0 ] || e2e_fail "$1: exit code '${code:-}'"
-}
-
 # F2 F3: the whole manual to LPT1, ENTER at every sheet.
 print_manual() {
   local name=$1 paper=$E2E_DIR/$1.lpt1 sheet
@@ -157,7 +150,7 @@ command_lines() {
 manual_from_anywhere() {
   start anywhere "$PREFIX/bin/ribbonette" "$ELSEWHERE" || return
   print_manual anywhere
-  leave anywhere
+  e2e_leave anywhere || true
 }
 
 # The choices kept in the installed program file: saved through its own name, then shown and
@@ -172,7 +165,7 @@ settings_kept() {
   choose_printer keep1 L COM2
   e2e_wait_gone keep1 "PRINT TO:" || e2e_fail "keep1: the dialog stayed"
   if e2e_on_screen keep1 "Couldn't"; then e2e_fail "keep1: the save was refused"; fi
-  leave keep1
+  e2e_leave keep1 || true
   # '0' 'D' became '4' 'L'.
   e2e_check "keep1: two bytes changed" [ "$(changed_bytes "$E2E_EXE" "$tree/bin/RIBBONET.EXE")" = "60 64 104 114 " ]
 
@@ -180,7 +173,7 @@ settings_kept() {
   e2e_printer_shown keep2 COM2 L
   choose_printer keep2 D PRN
   e2e_wait_gone keep2 "PRINT TO:" || e2e_fail "keep2: the dialog stayed after PRN"
-  leave keep2
+  e2e_leave keep2 || true
   e2e_check "keep2: the link is still a link" [ "$(readlink "$link")" = "$tree/bin/RIBBONET.EXE" ]
   e2e_check "keep2: the installed command is still a link" [ "$(readlink "$tree/bin/ribbonette")" = RIBBONET.EXE ]
   # PRN is '5'; the kind is back at 'D'.
@@ -199,7 +192,7 @@ read_only_install() {
     e2e_fail "readonly: no message"
   e2e_keys readonly x
   e2e_wait_gone readonly "Couldn't make changes" || e2e_fail "readonly: the message stayed"
-  leave readonly
+  e2e_leave readonly || true
   e2e_check "readonly: the file is untouched" cmp -s "$E2E_EXE" "$tree/bin/RIBBONET.EXE"
   e2e_check "readonly: still read-only" [ "$(stat -c %a "$tree/bin/RIBBONET.EXE")" = 555 ]
 }
@@ -235,7 +228,7 @@ $found"
   dpkg-deb -x "$deb" "$root"
   start unpacked "$root/usr/bin/ribbonette" "$ELSEWHERE" || return
   print_manual unpacked
-  leave unpacked
+  e2e_leave unpacked || true
 }
 
 e2e_run_cases installed_tree command_lines manual_from_anywhere settings_kept read_only_install \

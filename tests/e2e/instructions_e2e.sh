@@ -77,7 +77,5 @@ done
 
 e2e_keys s Escape
 e2e_wait_for s "THE RIBBONETTE TYPING SCREEN" || e2e_fail "ESC: not back to typing"
-e2e_keys s F9 y
-code=$(e2e_wait_exit s) || e2e_fail "still running after F9 y"
-[ "${code:-}" = 0 ] || e2e_fail "exit code '${code:-}'"
+e2e_leave s || true
 e2e_finish

@@ -271,6 +271,15 @@ e2e_wait_exit() {
   cat "$E2E_DIR/$1.exit"
 }
 
+# e2e_leave NAME [SECONDS]: F9 Y, then the program must end within SECONDS (10) with exit
+# code 0; a failure is counted and the status is 1.
+e2e_leave() {
+  local name=$1 code
+  e2e_keys "$name" F9 y
+  code=$(e2e_wait_exit "$name" "${2:-10}") || { e2e_fail "$name: F9 Y did not end it"; return 1; }
+  [ "$code" = 0 ] || { e2e_fail "$name: exit code $code after F9 Y"; return 1; }
+}
+
 e2e_terminal_sane() {
   local name=$1 base="$E2E_DIR/$1" flags
   [ -s "$base.stty_before" ] && [ -s "$base.stty_after" ] || return 1

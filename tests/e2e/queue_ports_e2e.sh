@@ -90,10 +90,7 @@ page_jobs() {
   e2e_tmux "$name" send-keys -t "$name" $(printf 'Enter %.0s' $(seq 65))
   wait_jobs "$queue" 2 || { e2e_fail "$name: no second job at the 66th line feed"; return; }
   check_place "$(job "$queue" 2)" second "0 9"
-  e2e_keys "$name" F9 y
-  local code
-  code=$(e2e_wait_exit "$name") || e2e_fail "$name: still running after F9 y"
-  e2e_check "$name: exit 0" [ "${code:-}" = 0 ]
+  e2e_leave "$name" || true
   sleep 0.5  # time for a job that must not come
   e2e_check "$name: no job for the blank sheet at the end" [ "$(jobs_of "$queue")" = 2 ]
 }
@@ -106,9 +103,7 @@ default_destination() {
   e2e_start dflt 80 25 CUPS_SERVER="$CUPS_SERVER" HOME="$E2E_DIR" RIBBONET_LPT1="cups:"
   e2e_wait_for dflt "$TYPING" || { e2e_fail "dflt: no typing screen"; return; }
   line dflt "default"
-  e2e_keys dflt F9 y
-  code=$(e2e_wait_exit dflt) || e2e_fail "dflt: still running after F9 y"
-  e2e_check "dflt: exit 0" [ "${code:-}" = 0 ]
+  e2e_leave dflt || true
   wait_jobs a $((before + 1)) 5 || { e2e_fail "dflt: no job on the default destination"; return; }
   check_place "$(job a $((before + 1)))" default "0 9"
 }
@@ -164,10 +159,8 @@ held_sheets() {
   e2e_keys "$name" F10
   e2e_wait_gone "$name" "$NOT_READY" 5 || e2e_fail "$name: F10 with the server back"
   wait_jobs "$queue" 5 || { e2e_fail "$name: the sheet held while the server was gone"; return; }
-  e2e_keys "$name" F8 F9 y
-  local code
-  code=$(e2e_wait_exit "$name") || e2e_fail "$name: still running after F9 y"
-  e2e_check "$name: exit 0" [ "${code:-}" = 0 ]
+  e2e_keys "$name" F8
+  e2e_leave "$name" || true
   wait_jobs "$queue" 6 || true
   sleep 0.5  # time for a seventh job, which must not come
   # Each sheet once, in order: the text of job N is its word alone.
@@ -261,9 +254,7 @@ no_module() {
   e2e_check "nomod: refused" e2e_wait_for nomod "$NOT_READY" 5
   e2e_keys nomod Escape
   e2e_wait_for nomod "$TYPING" 3 || e2e_fail "nomod: ESC did not lead back to typing"
-  e2e_keys nomod F9 y
-  code=$(e2e_wait_exit nomod) || e2e_fail "nomod: still running after F9 y"
-  e2e_check "nomod: exit 0" [ "${code:-}" = 0 ]
+  e2e_leave nomod || true
   e2e_check "nomod: the reason on stderr" \
     grep -qF "LPT1: no print queue could be used" <(e2e_screen nomod | tr -d '\n')
 }

@@ -74,9 +74,7 @@ c_locale() {
   e2e_type "$name" "abc"
   e2e_keys "$name" Enter
   e2e_check "$name: line printed into the history" e2e_wait_for "$name" "         abc" 3
-  e2e_keys "$name" F9 y
-  code=$(e2e_wait_exit "$name" 5) || { e2e_fail "$name: still running"; return; }
-  [ "$code" = 0 ] || e2e_fail "$name: exit code $code"
+  e2e_leave "$name" 5 || return 0
   [ "$(cat "$E2E_DIR/c.prn")" = "$(printf '         abc\r')" ] || e2e_fail "$name: paper differs"
   e2e_check "$name: terminal restored" e2e_terminal_sane "$name"
   e2e_stop "$name"

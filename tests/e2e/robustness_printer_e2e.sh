@@ -132,10 +132,7 @@ nobody_reads_then_escape() {
   wait_size "$paper" 13 || e2e_fail "none: the reader got $(stat -c %s "$paper") bytes"
   [ "$(cat "$paper")" = "$(printf '         ok\r')" ] || e2e_fail "none: paper is '$(od -c "$paper")'"
   kill "$reader" 2>/dev/null || true
-  e2e_keys none F9 y
-  local code
-  code=$(e2e_wait_exit none 5) || { e2e_fail "none: still running"; return; }
-  [ "$code" = 0 ] || e2e_fail "none: exit code $code"
+  e2e_leave none 5 || return 0
   e2e_stop none
 }
 
@@ -153,10 +150,7 @@ refuses_cleanly() {
   e2e_check "$name: not ready after F10" e2e_wait_for "$name" "$NOT_READY" 5
   e2e_keys "$name" Escape
   e2e_check "$name: typing screen back" e2e_wait_for "$name" "F9 Exit to DOS" 5
-  e2e_keys "$name" F9 y
-  local code
-  code=$(e2e_wait_exit "$name" 5) || { e2e_fail "$name: still running"; return; }
-  [ "$code" = 0 ] || e2e_fail "$name: exit code $code"
+  e2e_leave "$name" 5 || return 0
   e2e_check "$name: terminal sane" e2e_terminal_sane "$name"
   e2e_stop "$name"
 }

@@ -71,10 +71,8 @@ start_typing() {
 }
 
 leave_with_f9() {
-  local name=$1 code
-  e2e_keys "$name" F9 y
-  code=$(e2e_wait_exit "$name" 5) || { e2e_fail "$name: F9 Y did not end it"; return; }
-  [ "$code" = 0 ] || e2e_fail "$name: exit code $code after F9 Y"
+  local name=$1
+  e2e_leave "$name" 5 || return 0
   e2e_check "$name: terminal restored" e2e_terminal_sane "$name"
 }
 
