@@ -12,6 +12,7 @@
 #include <term.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -197,6 +198,8 @@ void TerminalBeep::start() {
   linux_console_ = term && std::strncmp(term, "linux", 5) == 0;
   bell_ = terminfo_string("bel");
   if (!bell_) bell_ = terminfo_string("flash");
+  std::snprintf(console_bell_, sizeof console_bell_, "\033[10;%d]\033[11;%d]\a\033[10]\033[11]",
+                TONE_HZ, TONE_MS);
 }
 
 void TerminalBeep::sound() {
@@ -211,7 +214,7 @@ void TerminalBeep::sound() {
   if (ioctl(STDOUT_FILENO, KDMKTONE, length_and_pitch) == 0) return;
   // The pitch and length sequences set what the next bell sounds like; the bell sounds at
   // once, and the console's defaults come back after it.
-  output_.put_text("\033[10;434]\033[11;107]\a\033[10]\033[11]");
+  output_.put_text(console_bell_);
   output_.flush();
 }
 

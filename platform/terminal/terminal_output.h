@@ -94,6 +94,7 @@ class TerminalBeep {
   TerminalOutput& output_;
   bool linux_console_ = false;
   const char* bell_ = nullptr;  // the bell, or the flash where the terminal has no bell
+  char console_bell_[40] = {};  // the console's bell at the tone's pitch and length
 };
 
 }  // namespace platform

@@ -9,7 +9,7 @@ e2e_init "$1"
 # The start screen under terminal types whose terminfo strings carry padding ($<5>), and some
 # without: never a "$<" on the screen, the screen whole, and the terminal given back.
 padding_case() {
-  local name=$1 term=$2 locale=$3 screen code
+  local name=$1 term=$2 locale=$3 screen
   e2e_start "$name" 80 25 TERM="$term" LC_ALL="$locale" RIBBONET_LPT1="$E2E_DIR/$name.prn"
   e2e_wait_for "$name" "F9 Exit to DOS" 5 || { e2e_fail "$name: no typing screen"; return; }
   e2e_settle "$name"
@@ -17,9 +17,7 @@ padding_case() {
   if grep -qF '$<' <<<"$screen"; then e2e_fail "$name: padding shown as text:"$'\n'"$screen"; fi
   grep -qF "THE RIBBONETTE TYPING SCREEN" <<<"$screen" || e2e_fail "$name: no title"
   grep -qF "Column: 10       Mode: Line" <<<"$screen" || e2e_fail "$name: no status line"
-  e2e_keys "$name" F9 y
-  code=$(e2e_wait_exit "$name" 5) || { e2e_fail "$name: still running"; return; }
-  [ "$code" = 0 ] || e2e_fail "$name: exit code $code"
+  e2e_leave "$name" 5 || return 0
   e2e_check "$name: terminal restored" e2e_terminal_sane "$name"
   e2e_stop "$name"
 }
@@ -43,10 +41,12 @@ screen       screen          C
 CASES
 
 # Typing up to ten columns before the right margin rings the bell; the terminal has by then
-# been shown the letter, the marker and the status figures: the bell is the last byte written.
-margin_bell() {
-  local name=margin_bell out="$E2E_DIR/bell.out"
-  e2e_start "$name" 80 25 RIBBONET_LPT1="$E2E_DIR/bell.prn"
+# been shown the letter, the marker and the status figures: the bell is the last thing written.
+# On a Linux console whose tone cannot be set directly (here a pseudo-terminal that calls
+# itself one) the bell comes at the tone's pitch and length, the console's defaults after it.
+margin_bell_case() {
+  local name=$1 term=$2 bell=$3 out="$E2E_DIR/$1.out"
+  e2e_start "$name" 80 25 TERM="$term" RIBBONET_LPT1="$E2E_DIR/$name.prn"
   e2e_wait_for "$name" "F9 Exit to DOS" 5 || { e2e_fail "$name: no typing screen"; return; }
   e2e_type "$name" "$(printf 'x%.0s' {1..50})"
   e2e_wait_for "$name" "Column: 60" 3 || { e2e_fail "$name: not at column 60"; return; }
@@ -58,10 +58,14 @@ margin_bell() {
   e2e_tmux "$name" pipe-pane -t "$name"
   e2e_wait_until -t 2 [ -e "$out.closed" ] || e2e_fail "$name: the pane's pipe did not close"
   grep -qF "61" "$out" || e2e_fail "$name: the column was not written"
-  [ "$(tail -c 1 "$out" | od -An -tx1 | tr -d ' ')" = 07 ] ||
-    e2e_fail "$name: the bell is not the last byte: $(od -c "$out" | tail -5)"
+  [ "$(tail -c "${#bell}" "$out")" = "$bell" ] ||
+    e2e_fail "$name: the bell is not the last thing written: $(od -c "$out" | tail -5)"
   [ "$(tr -cd '\007' <"$out" | wc -c)" = 1 ] || e2e_fail "$name: not one bell"
   e2e_stop "$name"
+}
+margin_bell() { margin_bell_case margin_bell xterm-256color $'\a'; }
+margin_bell_console() {
+  margin_bell_case margin_bell_console linux $'\e[10;434]\e[11;107]\a\e[10]\e[11]'
 }
 
 # Answers and reports no one asked for, sent between two letters, leave only the letters on the
@@ -82,10 +86,9 @@ replies_and_house() {
   e2e_wait_for "$name" "Column: 10" 3 || e2e_fail "$name: the line was not printed"
   line=$(LC_ALL=C tr -d ' \r\n' <"$paper" | od -An -c | tr -s ' ') || line=
   [ "$line" = " a 177 b" ] || e2e_fail "$name: the paper holds '$line'"
-  e2e_keys "$name" F9 y
-  e2e_wait_exit "$name" 5 >/dev/null || e2e_fail "$name: still running"
+  e2e_leave "$name" 5 || true
   e2e_stop "$name"
 }
 
-e2e_run_cases "${PADDING_CASES[@]}" margin_bell replies_and_house
+e2e_run_cases "${PADDING_CASES[@]}" margin_bell margin_bell_console replies_and_house
 e2e_finish
