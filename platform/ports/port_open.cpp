@@ -46,20 +46,8 @@ bool is_program_terminal(int fd) {
   return false;
 }
 
-int open_descriptor(PortLine& line, const PortTarget& target, int busy_wait_ms) {
-  switch (target.kind) {
-    case TargetKind::Unusable:
-      return -1;
-    case TargetKind::Path:
-      return open_target(target);
-    case TargetKind::Socket:
-      return connect_socket(target, busy_wait_ms, line.lookup);
-  }
-  return -1;
-}
-
-}  // namespace
-
+// The open descriptor, or -1 when the target cannot be opened now (no reader on a FIFO,
+// missing device, no permission, a directory, the program's own terminal ...).
 int open_target(const PortTarget& target) {
   // O_NONBLOCK: no wait for a carrier on a serial line, no wait for an off-line lp printer,
   // and a FIFO without a reader fails at once. O_NOCTTY: a tty never becomes ours.
@@ -88,10 +76,14 @@ LineKind line_kind(int fd) {
   return LineKind::Device;
 }
 
+// The lp driver retries an erroring printer without end unless told to give up at once.
+// USB printers do not know this request; their writes fail on their own.
 void abort_on_lp_error(int fd) {
   ioctl(fd, LPABORT, 1);
 }
 
+// Lets the bytes through a serial line (any tty) unchanged; keeps the speed, parity, word
+// length and flow control the system set. The settings found are kept in `saved`.
 bool prepare_serial_line(int fd, termios& saved) {
   if (tcgetattr(fd, &saved) != 0) return false;
   termios raw = saved;
@@ -102,6 +94,7 @@ bool prepare_serial_line(int fd, termios& saved) {
   return tcsetattr(fd, TCSANOW, &raw) == 0;
 }
 
+// Waits a bounded time for queued bytes, then gives the line its settings back.
 void release_serial_line(int fd, const termios& saved, int wait_ms) {
   // The kernel's own close waits up to half a minute for a stalled line; wait only while the
   // printer keeps taking bytes (and the program is not asked to end), and drop what it no
@@ -118,6 +111,20 @@ void release_serial_line(int fd, const termios& saved, int wait_ms) {
   tcflush(fd, TCOFLUSH);
   tcsetattr(fd, TCSANOW, &saved);
 }
+
+int open_descriptor(PortLine& line, const PortTarget& target, int busy_wait_ms) {
+  switch (target.kind) {
+    case TargetKind::Unusable:
+      return -1;
+    case TargetKind::Path:
+      return open_target(target);
+    case TargetKind::Socket:
+      return connect_socket(target, busy_wait_ms, line.lookup);
+  }
+  return -1;
+}
+
+}  // namespace
 
 bool open_line(PortLine& line, const PortTarget& target, int busy_wait_ms) {
   int fd = open_descriptor(line, target, busy_wait_ms);

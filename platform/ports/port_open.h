@@ -39,19 +39,4 @@ void close_line(PortLine& line, int busy_wait_ms);
 // takes or refuses.
 void let_go_of_closed_connection(PortLine& line, int busy_wait_ms);
 
-// The open descriptor, or -1 when the target cannot be opened now (no reader on a FIFO,
-// missing device, no permission, a directory, the program's own terminal ...).
-int open_target(const PortTarget& target);
-LineKind line_kind(int fd);
-
-// The lp driver retries an erroring printer without end unless told to give up at once.
-// USB printers do not know this request; their writes fail on their own.
-void abort_on_lp_error(int fd);
-
-// Lets the bytes through a serial line (any tty) unchanged; keeps the speed, parity, word
-// length and flow control the system set. The settings found are kept in `saved`.
-bool prepare_serial_line(int fd, termios& saved);
-// Waits a bounded time for queued bytes, then gives the line its settings back.
-void release_serial_line(int fd, const termios& saved, int wait_ms);
-
 }  // namespace platform

@@ -24,6 +24,9 @@ bool read_lp_status(int fd, int* status) {
   return ioctl(fd, LPGETSTATUS, status) == 0;
 }
 
+namespace {
+
+// Data set ready; a line without modem lines (a pseudo-terminal) is always ready.
 LineStatus serial_line_status(int fd) {
   int lines = 0;
   if (ioctl(fd, TIOCMGET, &lines) != 0) {
@@ -31,8 +34,6 @@ LineStatus serial_line_status(int fd) {
   }
   return serial_status_ready(lines) ? LineStatus::Ready : LineStatus::NotReady;
 }
-
-namespace {
 
 LineStatus parallel_line_status(PortLine& line) {
   long long now = monotonic_ms();

@@ -23,9 +23,6 @@ inline constexpr int STATUS_FRESH_MS = 200;
 // has gone.
 bool read_lp_status(int fd, int* status);
 
-// Data set ready; a line without modem lines (a pseudo-terminal) is always ready.
-LineStatus serial_line_status(int fd);
-
 // Whether the open line takes a byte now. A target whose status is not to be trusted is
 // always ready; a parallel printer's good answer is believed for STATUS_FRESH_MS.
 LineStatus line_status(PortLine& line, const PortTarget& target);
