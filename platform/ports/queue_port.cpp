@@ -32,11 +32,8 @@ constexpr std::size_t INCOMING_SIZE = 64 * 1024;
 // A full buffer (the worker stuck on a slow server) is a busy printer: refused after this.
 constexpr int FULL_WAIT_MS = 2000;
 
-// A finished sheet drawn as a PDF page, or the bytes of a raw job.
-struct Job {
-  std::string document;
-  bool raw = false;
-};
+// A finished sheet drawn as a PDF page, or on a raw port the bytes of a raw job.
+using Job = std::string;
 
 }  // namespace
 
@@ -72,12 +69,12 @@ void keep_unsent(QueueShared& shared) {
   for (const Job& job : shared.unsent) {
     std::string pdf, error, path;
     bool drawn = true;
-    if (job.raw) {
+    if (shared.address.raw) {
       paper::PaperModel model;
-      model.feed(job.document);
+      model.feed(job);
       drawn = paper::paper_pdf(model, pdf, error);
     }
-    const std::string& document = job.raw ? pdf : job.document;
+    const std::string& document = shared.address.raw ? pdf : job;
     std::string note = "a sheet that could not be printed ";
     if (drawn && keep_held_sheet(document, shared.port_name.c_str(), path))
       note += "is kept in " + path;
@@ -154,7 +151,7 @@ class QueueWorker {
     const paper::Sheet* sheet = &model_.sheet(index);
     Job job;
     std::string error;
-    if (!paper::sheets_pdf({&sheet, 1}, job.document, error)) {
+    if (!paper::sheets_pdf({&sheet, 1}, job, error)) {
       // Said at the end, once the terminal is back.
       std::lock_guard lock(s_->mutex);
       s_->kept.push_back("a sheet could not be drawn: " + error);
@@ -164,7 +161,7 @@ class QueueWorker {
   }
 
   void end_raw_job() {
-    queue_job({std::move(raw_), true});
+    queue_job(std::move(raw_));
     raw_.clear();
   }
 
@@ -187,7 +184,7 @@ class QueueWorker {
         job = &s_->unsent.front();  // stays put: the others only ever join at the back
       }
       s_->sending = true;
-      bool sent = send_queue_job(s_->address, job->document, s_->title.c_str());
+      bool sent = send_queue_job(s_->address, *job, s_->title.c_str());
       s_->sending = false;
       std::lock_guard lock(s_->mutex);
       if (s_->abandoned) return;
