@@ -7,9 +7,7 @@ Keystroke ScriptedMachine::read_keystroke() {
   if (keyboard_hook) keyboard_hook(true);
   shown_ = video;
   std::unique_lock lock(mutex_);
-  // Waiting for a key lets the escape delay pass.
-  keys_.insert(keys_.end(), undecided_.begin(), undecided_.end());
-  undecided_.clear();
+  decide_keys();  // waiting for a key lets the escape delay pass
   if (keys_.empty()) {
     if (!threaded_) throw ScriptOver{};
     waiting_ = true;
@@ -34,10 +32,14 @@ void ScriptedMachine::show_screen() {
   shown_ = video;
 }
 
-void ScriptedMachine::settle_keys() {
-  std::lock_guard lock(mutex_);
+void ScriptedMachine::decide_keys() {
   keys_.insert(keys_.end(), undecided_.begin(), undecided_.end());
   undecided_.clear();
+}
+
+void ScriptedMachine::settle_keys() {
+  std::lock_guard lock(mutex_);
+  decide_keys();
 }
 
 void ScriptedMachine::add_undecided_key(Keystroke key) {

@@ -80,6 +80,8 @@ class ScriptedMachine final : public Machine {
 
  private:
   Port& port_for(PortKind kind, int number);
+  // The undecided keys join the keys to read, the escape delay over; the mutex is held.
+  void decide_keys();
 
   bool threaded_;
   std::mutex mutex_;
