@@ -15,13 +15,14 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/ribbonet-fuzz.XXXXXX")
 corpus=${3:-$work/corpus}
 mkdir -p "$corpus"
 corpus=$(realpath "$corpus")
+print_file=${RIBBONET_FUZZ_PRINT_FILE:+$(realpath "$RIBBONET_FUZZ_PRINT_FILE")}
 # The program opens files by name in its working folder: give it copies of its own, never the
 # build's, and an empty folder for sessions without them. It saves its settings into its own
 # file, and the fuzzer carries the same marker.
 cd "$work"
 mkdir with_files without_files
 cp "$fuzzer" with_files/RIBBONET.EXE
-if [ -n "${RIBBONET_FUZZ_PRINT_FILE:-}" ]; then cp "$RIBBONET_FUZZ_PRINT_FILE" with_files/RIBBONET.PRN; fi
+if [ -n "$print_file" ]; then cp "$print_file" with_files/RIBBONET.PRN; fi
 options=(-seed="${RIBBONET_FUZZ_SEED:-1}" -max_total_time="$seconds" -timeout=10 -max_len=2048
   -rss_limit_mb=2048 -dict="$here/$name.dict" -artifact_prefix="$work/" -print_final_stats=1)
 jobs=${RIBBONET_FUZZ_JOBS:-1}
