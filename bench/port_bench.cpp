@@ -25,6 +25,7 @@
 #include "bench/pty_program.h"
 #include "bench/scripted_run.h"
 #include "platform/ports/printer_ports.h"
+#include "tests/loopback_listener.h"
 
 namespace {
 
@@ -39,21 +40,7 @@ using bench::percentile;
 // A printer's raw port on 127.0.0.1 that takes one connection at a time.
 class LoopbackPrinter {
  public:
-  LoopbackPrinter() {
-    listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    if (bind(listener_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
-        listen(listener_, 4) != 0 ||
-        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-      close(listener_);
-      listener_ = -1;
-      return;
-    }
-    port_ = ntohs(address.sin_port);
-  }
+  LoopbackPrinter() { listener_ = listen_on_loopback("127.0.0.1", 0, port_, 0, 4); }
   ~LoopbackPrinter() {
     if (connection_ >= 0) close(connection_);
     if (listener_ >= 0) close(listener_);

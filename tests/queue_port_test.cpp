@@ -1,17 +1,28 @@
-// The queue ports without a print server: reading their targets, a server that is not there,
-// and keeping a sheet that could not be sent as a file.
+// The queue ports without a real print server: reading their targets, a server that is not
+// there, one that says ready and then stalls on the job, and keeping a sheet that could not be
+// sent as a file.
 #include "platform/ports/queue_port.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "loopback_listener.h"
 #include "platform/ports/held_sheet_files.h"
 #include "platform/ports/queue_address.h"
 #include "platform/ports/queue_link.h"
@@ -90,6 +101,160 @@ TEST(QueuePort, NoServerRefusesTheByteAndKeepsNothing) {
   }
   fs::current_path(before);
   EXPECT_TRUE(fs::is_empty(folder));
+  fs::remove_all(folder);
+}
+
+// An IPP server on 127.0.0.1 that says the printer is idle and taking jobs, then, given a job,
+// answers one byte a second for ever: a server that has stalled, though never silent long
+// enough for a client's timeout.
+class StallingIppServer {
+ public:
+  StallingIppServer() {
+    listener_ = listen_on_loopback("127.0.0.1", 0, port_);
+    if (listener_ >= 0) accepting_ = std::thread([this] { accept_all(); });
+  }
+  ~StallingIppServer() {
+    stop_ = true;
+    if (accepting_.joinable()) accepting_.join();
+    for (std::thread& connection : connections_) connection.join();
+    if (listener_ >= 0) close(listener_);
+  }
+  int port() const { return port_; }
+  bool job_arrived() const { return job_arrived_; }
+
+ private:
+  void accept_all() {
+    while (!stop_) {
+      pollfd wait{listener_, POLLIN, 0};
+      if (poll(&wait, 1, 50) != 1) continue;
+      int connection = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (connection >= 0) connections_.emplace_back([this, connection] { serve(connection); });
+    }
+  }
+
+  // Reads up to `want` bytes more into `data`; false once the client is gone or the test ends.
+  bool read_more(int connection, std::string& data, std::size_t want) {
+    while (data.size() < want && !stop_) {
+      pollfd wait{connection, POLLIN, 0};
+      if (poll(&wait, 1, 50) != 1) continue;
+      char buffer[4096];
+      ssize_t got = read(connection, buffer, sizeof buffer);
+      if (got <= 0) return false;
+      data.append(buffer, static_cast<std::size_t>(got));
+    }
+    return !stop_;
+  }
+
+  void serve(int connection) {
+    std::string data;
+    while (!stop_) {
+      std::size_t end;
+      while ((end = data.find("\r\n\r\n")) == std::string::npos)
+        if (!read_more(connection, data, data.size() + 1)) return close(connection), void();
+      std::string head = data.substr(0, end);
+      data.erase(0, end + 4);
+      std::size_t body_length = 0;
+      for (const char* name : {"Content-Length: ", "content-length: "})
+        if (std::size_t at = head.find(name); at != std::string::npos)
+          body_length = std::strtoul(head.c_str() + at + std::strlen(name), nullptr, 10);
+      if (head.find("100-continue") != std::string::npos)
+        say(connection, "HTTP/1.1 100 Continue\r\n\r\n");
+      if (!read_more(connection, data, body_length) || body_length < 8) break;
+      const int operation =
+          (static_cast<unsigned char>(data[2]) << 8) | static_cast<unsigned char>(data[3]);
+      const std::string request_id = data.substr(4, 4);
+      data.erase(0, body_length);
+      if (operation == 0x000B) {  // Get-Printer-Attributes
+        std::string ipp = std::string("\x02\x00\x00\x00", 4) + request_id + "\x01";
+        attribute(ipp, 0x47, "attributes-charset", "utf-8");
+        attribute(ipp, 0x48, "attributes-natural-language", "en");
+        ipp += '\x04';
+        attribute(ipp, 0x23, "printer-state", std::string("\x00\x00\x00\x03", 4));  // idle
+        attribute(ipp, 0x22, "printer-is-accepting-jobs", std::string("\x01", 1));
+        ipp += '\x03';
+        say(connection, "HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\nContent-Length: " +
+                            std::to_string(ipp.size()) + "\r\n\r\n" + ipp);
+        continue;
+      }
+      job_arrived_ = true;
+      for (const char* byte = "HTTP/1.1 200 OK\r\n"; !stop_; ++byte) {
+        if (*byte == '\0') byte = "X-Waiting: yes\r\n";
+        say(connection, std::string(1, *byte));
+        for (int i = 0; i < 20 && !stop_; ++i)
+          std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+    }
+    close(connection);
+  }
+
+  static void attribute(std::string& ipp, char tag, const std::string& name,
+                        const std::string& value) {
+    auto two_bytes = [&](std::size_t n) {
+      ipp += static_cast<char>(n >> 8);
+      ipp += static_cast<char>(n & 0xFF);
+    };
+    ipp += tag;
+    two_bytes(name.size());
+    ipp += name;
+    two_bytes(value.size());
+    ipp += value;
+  }
+
+  static void say(int connection, const std::string& text) {
+    if (send(connection, text.data(), text.size(), MSG_NOSIGNAL) < 0) return;
+  }
+
+  int listener_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::atomic<bool> job_arrived_{false};
+  std::thread accepting_;
+  std::vector<std::thread> connections_;
+};
+
+std::string pdf_text(const fs::path& file) {
+  std::string command = "pdftotext '" + file.string() + "' - 2>/dev/null";
+  std::string text;
+  if (FILE* out = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    while (std::size_t got = std::fread(buffer, 1, sizeof buffer, out)) text.append(buffer, got);
+    ::pclose(out);
+  }
+  return text;
+}
+
+// The server takes the first sheet's job and then stalls; a second sheet is typed meanwhile and
+// the program ends. Neither sheet may be lost: the end stops waiting for the stalled server
+// and keeps both as files, the one the worker was sending and the one it never got to.
+TEST(QueuePort, AServerStalledOnAJobAtTheEndLosesNoSheet) {
+  if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs pdftotext";
+  StallingIppServer server;
+  ASSERT_NE(server.port(), 0);
+  fs::path folder = fs::temp_directory_path() / ("queue-stall-" + std::to_string(getpid()));
+  fs::create_directories(folder);
+  fs::path before = fs::current_path();
+  fs::current_path(folder);
+  {
+    const std::string target = "ipp://127.0.0.1:" + std::to_string(server.port()) + "/printers/q";
+    platform::QueuePort port(target.c_str(), "LPT1");
+    for (char byte : std::string("first\r\n\f")) ASSERT_EQ(port.offer(byte), PortAnswer::Accepted);
+    auto waited = std::chrono::steady_clock::now();
+    while (!server.job_arrived() &&
+           std::chrono::steady_clock::now() - waited < std::chrono::seconds(10))
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(server.job_arrived());
+    // Typing goes on while the job is on its way.
+    for (char byte : std::string("second\r\n")) ASSERT_EQ(port.offer(byte), PortAnswer::Accepted);
+    port.finish_sheets();
+  }
+  fs::current_path(before);
+  const fs::path first = folder / "RIBBONET-LPT1-sheet-1.pdf";
+  const fs::path second = folder / "RIBBONET-LPT1-sheet-2.pdf";
+  EXPECT_NE(pdf_text(first).find("first"), std::string::npos);
+  EXPECT_NE(pdf_text(second).find("second"), std::string::npos);
+  int files = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++files;
+  EXPECT_EQ(files, 2);
   fs::remove_all(folder);
 }
 

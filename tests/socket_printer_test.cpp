@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "loopback_listener.h"
 #include "platform/ports/port_target.h"
 #include "platform/ports/printer_ports.h"
 #include "session.h"
@@ -42,31 +43,7 @@ class TestPrinter {
   // `port` 0 takes any free port. A small receive buffer makes a printer that stops reading
   // fill up soon; a backlog of 0 with one connection never taken makes one that never answers.
   TestPrinter(const std::string& address, int port, int receive_buffer = 0, int backlog = 8) {
-    addrinfo hints{};
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_NUMERICHOST | AI_NUMERICSERV | AI_PASSIVE;
-    addrinfo* found = nullptr;
-    std::string service = std::to_string(port);
-    if (getaddrinfo(address.c_str(), service.c_str(), &hints, &found) != 0) return;
-    listener_ = socket(found->ai_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    int on = 1;
-    setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    if (receive_buffer > 0) {
-      setsockopt(listener_, SOL_SOCKET, SO_RCVBUF, &receive_buffer, sizeof receive_buffer);
-    }
-    bool listening =
-        bind(listener_, found->ai_addr, found->ai_addrlen) == 0 && listen(listener_, backlog) == 0;
-    freeaddrinfo(found);
-    if (!listening) {
-      close(listener_);
-      listener_ = -1;
-      return;
-    }
-    sockaddr_storage bound{};
-    socklen_t size = sizeof bound;
-    getsockname(listener_, reinterpret_cast<sockaddr*>(&bound), &size);
-    port_ = ntohs(bound.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6*>(&bound)->sin6_port
-                                              : reinterpret_cast<sockaddr_in*>(&bound)->sin_port);
+    listener_ = listen_on_loopback(address, port, port_, receive_buffer, backlog);
   }
   ~TestPrinter() { stop(); }
   TestPrinter(const TestPrinter&) = delete;

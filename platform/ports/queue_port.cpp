@@ -3,6 +3,7 @@
 // ones the queue would not take until they can be sent or the program ends.
 #include "platform/ports/queue_port.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -53,8 +54,10 @@ struct QueueShared {
   unsigned answered = 0;  // the last question the worker answered
   bool ready = false;     // its answer
   bool finishing = false, finished = false;
-  bool abandoned = false;            // the end stopped waiting: the worker must touch nothing more
-  std::deque<Job> unsent;            // finished jobs the queue has not taken yet, oldest first
+  bool abandoned = false;  // the end stopped waiting: the worker must touch nothing more
+  std::deque<Job> unsent;  // finished jobs the queue has not taken yet, oldest first
+  std::string unplayed;    // bytes the worker took that are in no job yet (the sheet or raw job
+                           // being gathered), for the end to keep should it stop waiting
   std::vector<std::string> kept;     // what is said on stderr at the end: files kept, troubles
   std::atomic<bool> holding{false};  // a job could not be sent: bytes wait until it is
   std::atomic<bool> sending{false};  // a job is on its way; the queue was ready as it began
@@ -63,25 +66,44 @@ struct QueueShared {
 
 namespace {
 
+bool leaves_ink(const paper::PaperModel& model) {
+  for (int sheet = 0; sheet < model.sheet_count(); ++sheet)
+    if (model.sheet(sheet).inked) return true;
+  return false;
+}
+
+// Writes what could not be printed as a PDF file and says where; the mutex is held. A PDF
+// page is written as it is; bytes (a raw job, or bytes no sheet was made of yet) are drawn as
+// the sheets they make, and with `only_ink` are kept only when they leave ink on the paper.
+void keep_document(QueueShared& shared, const std::string& document, bool is_bytes, bool only_ink) {
+  std::string drawn, error, path;
+  bool ready = true;
+  if (is_bytes) {
+    paper::PaperModel model;
+    model.feed(document);
+    if (only_ink && !leaves_ink(model)) return;
+    ready = paper::paper_pdf(model, drawn, error);
+  }
+  std::string note = "a sheet that could not be printed ";
+  if (ready && keep_held_sheet(is_bytes ? drawn : document, shared.port_name.c_str(), path))
+    note += "is kept in " + path;
+  else
+    note += "could not be kept either";
+  shared.kept.push_back(std::move(note));
+}
+
 // Writes every unsent job as a PDF file; the mutex is held. The jobs stay in the list: a
 // worker the end stopped waiting for may still be sending the first.
 void keep_unsent(QueueShared& shared) {
-  for (const Job& job : shared.unsent) {
-    std::string pdf, error, path;
-    bool drawn = true;
-    if (shared.address.raw) {
-      paper::PaperModel model;
-      model.feed(job);
-      drawn = paper::paper_pdf(model, pdf, error);
-    }
-    const std::string& document = shared.address.raw ? pdf : job;
-    std::string note = "a sheet that could not be printed ";
-    if (drawn && keep_held_sheet(document, shared.port_name.c_str(), path))
-      note += "is kept in " + path;
-    else
-      note += "could not be kept either";
-    shared.kept.push_back(std::move(note));
-  }
+  for (const Job& job : shared.unsent) keep_document(shared, job, shared.address.raw, false);
+}
+
+// The end stopped waiting for the worker: besides its unsent jobs, the bytes it has made no
+// job of yet and those it has not even taken are kept; the mutex is held.
+void keep_unplayed(QueueShared& shared) {
+  std::string bytes = shared.unplayed;
+  bytes.append(shared.incoming.begin(), shared.incoming.begin() + shared.incoming_count);
+  keep_document(shared, bytes, true, true);
 }
 
 class QueueWorker {
@@ -94,7 +116,9 @@ class QueueWorker {
     std::unique_lock lock(s_->mutex);
     for (;;) {
       wait_for_work(lock);
+      if (s_->abandoned) return;
       bytes_.assign(s_->incoming.begin(), s_->incoming.begin() + s_->incoming_count);
+      s_->unplayed.append(s_->incoming.begin(), s_->incoming.begin() + s_->incoming_count);
       s_->incoming_count = 0;
       s_->answer.notify_all();
       const unsigned asked = s_->asked;
@@ -104,6 +128,7 @@ class QueueWorker {
 
       play();
       if (!raw_.empty() && monotonic_ms() - last_byte_ms >= RAW_PAUSE_MS) end_raw_job();
+      publish();
       if (!s_->holding) send_unsent();
       bool ready = false;
       if (asked != answered_) ready = check();
@@ -142,32 +167,43 @@ class QueueWorker {
       }
       return;
     }
-    for (std::uint8_t byte : bytes_) model_.feed(byte);
-    while (next_sheet_ < model_.head().sheet) queue_sheet(next_sheet_++);
-    model_.forget_finished_sheets();
+    for (std::uint8_t byte : bytes_) {
+      model_.feed(byte);
+      ++sheet_bytes_;
+      if (model_.head().sheet == next_sheet_) continue;
+      // The byte that moved the paper on to the next sheet was the last of its sheet.
+      sheet_bytes_ = 0;
+      while (next_sheet_ < model_.head().sheet) draw_sheet(next_sheet_++);
+    }
   }
 
-  void queue_sheet(int index) {
+  void draw_sheet(int index) {
     const paper::Sheet* sheet = &model_.sheet(index);
     Job job;
     std::string error;
-    if (!paper::sheets_pdf({&sheet, 1}, job, error)) {
-      // Said at the end, once the terminal is back.
-      std::lock_guard lock(s_->mutex);
-      s_->kept.push_back("a sheet could not be drawn: " + error);
-      return;
-    }
-    queue_job(std::move(job));
+    if (paper::sheets_pdf({&sheet, 1}, job, error))
+      drawn_.push_back(std::move(job));
+    else
+      failures_.push_back("a sheet could not be drawn: " + error);  // said at the end
   }
 
   void end_raw_job() {
-    queue_job(std::move(raw_));
+    drawn_.push_back(std::move(raw_));
     raw_.clear();
   }
 
-  void queue_job(Job job) {
+  // The jobs just made join the unsent ones, and the bytes they were made of leave the unplayed
+  // ones (which end with the sheet or raw job being gathered), in one step: the end, should it
+  // stop waiting, finds every byte in exactly one of the two.
+  void publish() {
     std::lock_guard lock(s_->mutex);
-    s_->unsent.push_back(std::move(job));
+    for (Job& job : drawn_) s_->unsent.push_back(std::move(job));
+    drawn_.clear();
+    for (std::string& failure : failures_) s_->kept.push_back(std::move(failure));
+    failures_.clear();
+    const std::size_t gathering = s_->address.raw ? raw_.size() : sheet_bytes_;
+    s_->unplayed.erase(0, s_->unplayed.size() - std::min(gathering, s_->unplayed.size()));
+    model_.forget_finished_sheets();
   }
 
   // Sends from the oldest; the first the queue does not take holds all behind it.
@@ -203,8 +239,10 @@ class QueueWorker {
   }
 
   void finish() {
-    if (!s_->address.raw && model_.sheet(next_sheet_).inked) queue_sheet(next_sheet_);
+    if (!s_->address.raw && model_.sheet(next_sheet_).inked) draw_sheet(next_sheet_++);
     if (!raw_.empty()) end_raw_job();
+    sheet_bytes_ = 0;
+    publish();
     if (!s_->holding) send_unsent();
     std::lock_guard lock(s_->mutex);
     if (s_->abandoned) return;
@@ -215,10 +253,13 @@ class QueueWorker {
   }
 
   std::shared_ptr<QueueShared> s_;
-  std::vector<std::uint8_t> bytes_;  // the bytes taken from the key loop's buffer
-  paper::PaperModel model_;          // the page printer's paper
-  int next_sheet_ = 0;               // the sheet being printed
-  std::string raw_;                  // the raw job being gathered
+  std::vector<std::uint8_t> bytes_;    // the bytes taken from the key loop's buffer
+  paper::PaperModel model_;            // the page printer's paper
+  int next_sheet_ = 0;                 // the sheet being printed
+  std::size_t sheet_bytes_ = 0;        // the bytes of the sheet being printed
+  std::string raw_;                    // the raw job being gathered
+  std::vector<Job> drawn_;             // jobs made since the last publish()
+  std::vector<std::string> failures_;  // sheets that could not be drawn, since then
   unsigned answered_ = 0;
 };
 
@@ -306,6 +347,7 @@ void QueuePort::finish_sheets() {
     // worker, left to its connection, touches nothing more.
     shared_->abandoned = true;
     keep_unsent(*shared_);
+    keep_unplayed(*shared_);
   }
   std::vector<std::string> kept = std::move(shared_->kept);
   lock.unlock();
