@@ -12,20 +12,19 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "command_output.h"
 #include "loopback_listener.h"
 #include "platform/ports/held_sheet_files.h"
 #include "platform/ports/queue_address.h"
 #include "platform/ports/queue_link.h"
+#include "program_copy.h"
 
 namespace {
 
@@ -82,13 +81,32 @@ TEST(QueueAddress, OnlyQueueSchemesAreQueueTargets) {
     EXPECT_FALSE(platform::is_queue_target(other)) << other;
 }
 
+// A fresh folder made the current one for the life of the object: held sheets are kept there.
+class ScratchFolder {
+ public:
+  explicit ScratchFolder(const std::string& name)
+      : path_(fs::temp_directory_path() / (name + "-" + std::to_string(getpid()))),
+        before_(fs::current_path()) {
+    fs::create_directories(path_);
+    fs::current_path(path_);
+  }
+  ~ScratchFolder() {
+    fs::current_path(before_);
+    fs::remove_all(path_);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+  fs::path before_;
+};
+
 // Nothing listens on port 1 of the loopback address: refused at once, and at the end nothing
 // was taken, so nothing is kept.
 TEST(QueuePort, NoServerRefusesTheByteAndKeepsNothing) {
-  fs::path folder = fs::temp_directory_path() / ("queue-test-" + std::to_string(getpid()));
-  fs::create_directories(folder);
-  fs::path before = fs::current_path();
-  fs::current_path(folder);
+  ScratchFolder folder("queue-test");
   {
     platform::QueuePort port("ipp://127.0.0.1:1/printers/none", "LPT1");
     auto start = std::chrono::steady_clock::now();
@@ -99,9 +117,7 @@ TEST(QueuePort, NoServerRefusesTheByteAndKeepsNothing) {
     platform::QueuePort malformed("cups:no good", "LPT2");
     EXPECT_EQ(malformed.offer('a'), PortAnswer::Refused);
   }
-  fs::current_path(before);
-  EXPECT_TRUE(fs::is_empty(folder));
-  fs::remove_all(folder);
+  EXPECT_TRUE(fs::is_empty(folder.path()));
 }
 
 // An IPP server on 127.0.0.1 that says the printer is idle and taking jobs, then, given a job,
@@ -213,13 +229,8 @@ class StallingIppServer {
 };
 
 std::string pdf_text(const fs::path& file) {
-  std::string command = "pdftotext '" + file.string() + "' - 2>/dev/null";
   std::string text;
-  if (FILE* out = ::popen(command.c_str(), "r")) {
-    char buffer[4096];
-    while (std::size_t got = std::fread(buffer, 1, sizeof buffer, out)) text.append(buffer, got);
-    ::pclose(out);
-  }
+  run_command("pdftotext '" + file.string() + "' - 2>/dev/null", text);
   return text;
 }
 
@@ -230,10 +241,7 @@ TEST(QueuePort, AServerStalledOnAJobAtTheEndLosesNoSheet) {
   if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs pdftotext";
   StallingIppServer server;
   ASSERT_NE(server.port(), 0);
-  fs::path folder = fs::temp_directory_path() / ("queue-stall-" + std::to_string(getpid()));
-  fs::create_directories(folder);
-  fs::path before = fs::current_path();
-  fs::current_path(folder);
+  ScratchFolder folder("queue-stall");
   {
     const std::string target = "ipp://127.0.0.1:" + std::to_string(server.port()) + "/printers/q";
     platform::QueuePort port(target.c_str(), "LPT1");
@@ -247,39 +255,29 @@ TEST(QueuePort, AServerStalledOnAJobAtTheEndLosesNoSheet) {
     for (char byte : std::string("second\r\n")) ASSERT_EQ(port.offer(byte), PortAnswer::Accepted);
     port.finish_sheets();
   }
-  fs::current_path(before);
-  const fs::path first = folder / "RIBBONET-LPT1-sheet-1.pdf";
-  const fs::path second = folder / "RIBBONET-LPT1-sheet-2.pdf";
+  const fs::path first = folder.path() / "RIBBONET-LPT1-sheet-1.pdf";
+  const fs::path second = folder.path() / "RIBBONET-LPT1-sheet-2.pdf";
   EXPECT_NE(pdf_text(first).find("first"), std::string::npos);
   EXPECT_NE(pdf_text(second).find("second"), std::string::npos);
   int files = 0;
-  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++files;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder.path())) ++files;
   EXPECT_EQ(files, 2);
-  fs::remove_all(folder);
-}
-
-std::string contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream out;
-  out << in.rdbuf();
-  return out.str();
 }
 
 // Held sheets never overwrite a file; a current folder that is gone sends them to $TMPDIR.
 TEST(HeldSheetFiles, NumberedInTheCurrentFolderElseTheTemporaryOne) {
-  fs::path base = fs::temp_directory_path() / ("held-test-" + std::to_string(getpid()));
-  fs::path here = base / "here", temporary = base / "tmp";
+  ScratchFolder base("held-test");
+  fs::path here = base.path() / "here", temporary = base.path() / "tmp";
   fs::create_directories(here);
   fs::create_directories(temporary);
-  fs::path before = fs::current_path();
   fs::current_path(here);
   std::string first, second;
   ASSERT_TRUE(platform::keep_held_sheet("%PDF-one", "COM1", first));
   ASSERT_TRUE(platform::keep_held_sheet("%PDF-two", "COM1", second));
   EXPECT_EQ(first, (here / "RIBBONET-COM1-sheet-1.pdf").string());
   EXPECT_EQ(second, (here / "RIBBONET-COM1-sheet-2.pdf").string());
-  EXPECT_EQ(contents(first), "%PDF-one");
-  EXPECT_EQ(contents(second), "%PDF-two");
+  EXPECT_EQ(ProgramCopy::read(first), "%PDF-one");
+  EXPECT_EQ(ProgramCopy::read(second), "%PDF-two");
 
   // A folder removed under the program takes no file.
   fs::remove_all(here);
@@ -289,13 +287,11 @@ TEST(HeldSheetFiles, NumberedInTheCurrentFolderElseTheTemporaryOne) {
   std::string moved;
   EXPECT_TRUE(platform::keep_held_sheet("%PDF-three", "LPT3", moved));
   EXPECT_EQ(moved, (temporary / "RIBBONET-LPT3-sheet-1.pdf").string());
-  EXPECT_EQ(contents(moved), "%PDF-three");
+  EXPECT_EQ(ProgramCopy::read(moved), "%PDF-three");
   if (saved)
     setenv("TMPDIR", saved_value.c_str(), 1);
   else
     unsetenv("TMPDIR");
-  fs::current_path(before);
-  fs::remove_all(base);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "base/program_state.h"
+#include "command_output.h"
 #include "platform/own_executable.h"
 #include "platform/settings_file.h"
 #include "program_copy.h"
@@ -370,12 +371,9 @@ TEST(SettingsStore, AFailedFlushInPlaceIsAFailedSave) {
       fs::canonical("/proc/self/exe").string() +
       " --gtest_also_run_disabled_tests"
       " --gtest_filter=SettingsStore.DISABLED_InPlaceSaveWithAFailingFlush 2>&1";
-  FILE* child = ::popen(command.c_str(), "r");
-  ASSERT_NE(child, nullptr);
   std::string output;
-  char buffer[4096];
-  while (std::size_t got = std::fread(buffer, 1, sizeof buffer, child)) output.append(buffer, got);
-  int status = ::pclose(child);
+  int status = run_command(command, output);
+  ASSERT_NE(status, -1);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
   EXPECT_NE(output.find("[  PASSED  ] 1 test."), std::string::npos) << output;
 }
