@@ -6,7 +6,7 @@
 #include "app/main_loop.h"
 #include "instructions/print_file_places.h"
 #include "platform/own_executable.h"
-#include "platform/terminal/terminal_machine.h"
+#include "platform/linux/linux_machine.h"
 
 namespace {
 
@@ -96,5 +96,5 @@ int main(int argc, char** argv) {
     return 2;
   }
   tell_where_the_print_file_lies();
-  return platform::run_on_terminal(ribbonet::main_loop);
+  return platform::run_on_linux(ribbonet::main_loop);
 }

@@ -15,9 +15,9 @@
 #include "bench/percentile.h"
 #include "paper/paper_model.h"
 #include "paper/sheet_pdf.h"
-#include "platform/ports/queue_address.h"
-#include "platform/ports/queue_ipp.h"
-#include "platform/ports/queue_port.h"
+#include "queue/queue_address.h"
+#include "queue/queue_ipp.h"
+#include "queue/queue_port.h"
 
 namespace {
 
@@ -101,15 +101,15 @@ int main(int argc, char** argv) {
   int refused = 0;
   double finish_ms = -1;
   if (queue != nullptr) {
-    platform::QueueAddress address;
-    if (platform::parse_queue_address(queue, address)) {
+    queue::QueueAddress address;
+    if (queue::parse_queue_address(queue, address)) {
       for (int round = 0; round < std::min(rounds, 10); ++round) {
         Clock::time_point start = Clock::now();
-        if (!platform::send_queue_job(address, drawing.pdf, "queue_bench")) ++refused;
+        if (!queue::send_queue_job(address, drawing.pdf, "queue_bench")) ++refused;
         send_ms.push_back(ms_since(start));
       }
     }
-    platform::QueuePort port(queue, "LPT1");
+    queue::QueuePort port(queue, "LPT1");
     // The first byte asks the queue whether it is there; the rest go as typing sends them.
     if (port.offer(bytes[0]) != platform::PortAnswer::Accepted) ++refused;
     offer_us.reserve(bytes.size());  // the measuring itself allocates nothing below

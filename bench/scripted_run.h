@@ -5,7 +5,7 @@
 #include <string>
 
 #include "bench/key_streams.h"
-#include "platform/scripted_machine.h"
+#include "tests/support/scripted_machine.h"
 
 namespace bench {
 

@@ -6,7 +6,7 @@
 #include "base/program_state.h"
 #include "console/message_line.h"
 #include "console/screen_items.h"
-#include "platform/scripted_machine.h"
+#include "tests/support/scripted_machine.h"
 
 using namespace ribbonet;
 

@@ -1,7 +1,7 @@
 // The queue ports without a real print server: reading their targets, a server that is not
 // there, one that says ready and then stalls on the job, and keeping a sheet that could not be
 // sent as a file.
-#include "platform/ports/queue_port.h"
+#include "queue/queue_port.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -21,8 +21,8 @@
 
 #include "command_output.h"
 #include "loopback_listener.h"
-#include "platform/ports/held_sheet_files.h"
-#include "platform/ports/queue_address.h"
+#include "queue/held_sheet_files.h"
+#include "queue/queue_address.h"
 #include "platform/ports/queue_link.h"
 #include "program_copy.h"
 
@@ -30,7 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::PortAnswer;
-using platform::QueueAddress;
+using queue::QueueAddress;
 
 struct AddressCase {
   const char* target;
@@ -63,7 +63,7 @@ TEST(QueueAddress, TargetsAreReadIntoTheirParts) {
   for (const AddressCase& c : cases) {
     SCOPED_TRACE(c.target);
     QueueAddress address;
-    ASSERT_EQ(platform::parse_queue_address(c.target, address), c.valid);
+    ASSERT_EQ(queue::parse_queue_address(c.target, address), c.valid);
     if (!c.valid) continue;
     EXPECT_EQ(address.local, c.local);
     EXPECT_EQ(c.local ? address.queue : address.host, c.queue_or_host);
@@ -108,13 +108,13 @@ class ScratchFolder {
 TEST(QueuePort, NoServerRefusesTheByteAndKeepsNothing) {
   ScratchFolder folder("queue-test");
   {
-    platform::QueuePort port("ipp://127.0.0.1:1/printers/none", "LPT1");
+    queue::QueuePort port("ipp://127.0.0.1:1/printers/none", "LPT1");
     auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(port.offer('a'), PortAnswer::Refused);
     EXPECT_EQ(port.offer('a'), PortAnswer::Refused);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
     port.finish_sheets();
-    platform::QueuePort malformed("cups:no good", "LPT2");
+    queue::QueuePort malformed("cups:no good", "LPT2");
     EXPECT_EQ(malformed.offer('a'), PortAnswer::Refused);
   }
   EXPECT_TRUE(fs::is_empty(folder.path()));
@@ -244,7 +244,7 @@ TEST(QueuePort, AServerStalledOnAJobAtTheEndLosesNoSheet) {
   ScratchFolder folder("queue-stall");
   {
     const std::string target = "ipp://127.0.0.1:" + std::to_string(server.port()) + "/printers/q";
-    platform::QueuePort port(target.c_str(), "LPT1");
+    queue::QueuePort port(target.c_str(), "LPT1");
     for (char byte : std::string("first\r\n\f")) ASSERT_EQ(port.offer(byte), PortAnswer::Accepted);
     auto waited = std::chrono::steady_clock::now();
     while (!server.job_arrived() &&
@@ -272,8 +272,8 @@ TEST(HeldSheetFiles, NumberedInTheCurrentFolderElseTheTemporaryOne) {
   fs::create_directories(temporary);
   fs::current_path(here);
   std::string first, second;
-  ASSERT_TRUE(platform::keep_held_sheet("%PDF-one", "COM1", first));
-  ASSERT_TRUE(platform::keep_held_sheet("%PDF-two", "COM1", second));
+  ASSERT_TRUE(queue::keep_held_sheet("%PDF-one", "COM1", first));
+  ASSERT_TRUE(queue::keep_held_sheet("%PDF-two", "COM1", second));
   EXPECT_EQ(first, (here / "RIBBONET-COM1-sheet-1.pdf").string());
   EXPECT_EQ(second, (here / "RIBBONET-COM1-sheet-2.pdf").string());
   EXPECT_EQ(ProgramCopy::read(first), "%PDF-one");
@@ -285,7 +285,7 @@ TEST(HeldSheetFiles, NumberedInTheCurrentFolderElseTheTemporaryOne) {
   std::string saved_value = saved ? saved : "";
   setenv("TMPDIR", temporary.c_str(), 1);
   std::string moved;
-  EXPECT_TRUE(platform::keep_held_sheet("%PDF-three", "LPT3", moved));
+  EXPECT_TRUE(queue::keep_held_sheet("%PDF-three", "LPT3", moved));
   EXPECT_EQ(moved, (temporary / "RIBBONET-LPT3-sheet-1.pdf").string());
   EXPECT_EQ(ProgramCopy::read(moved), "%PDF-three");
   if (saved)

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/scan_codes.h"
-#include "platform/scripted_machine.h"
+#include "tests/support/scripted_machine.h"
 
 using platform::Keystroke;
 using platform::PortName;

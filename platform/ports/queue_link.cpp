@@ -19,6 +19,8 @@ class UnavailableQueue final : public QueueLink {
   UnavailableQueue(std::string reason, const char* port_name)
       : reason_(std::move(reason)), port_name_(port_name) {}
   PortAnswer offer(std::uint8_t) override { return PortAnswer::Refused; }
+  PortTrouble check_now() override { return PortTrouble::ModuleMissing; }
+  PortTrouble last_trouble() const override { return PortTrouble::ModuleMissing; }
   void finish_sheets() override {
     if (reason_.empty()) return;
     std::fprintf(stderr, "RIBBONET.EXE: %s: no print queue could be used: %s\n", port_name_.c_str(),

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/machine.h"
+#include "platform/ports/port_trouble.h"
 
 namespace platform {
 
@@ -18,6 +19,10 @@ class QueueLink {
   virtual PortAnswer offer(std::uint8_t byte) = 0;
   // The end of the program: every sheet sent or kept as a file, what became of it on stderr.
   virtual void finish_sheets() = 0;
+  // Asks now, printing nothing, whether the queue would take a job (for --ports).
+  virtual PortTrouble check_now() = 0;
+  // Why the last byte was refused; None while nothing has been refused.
+  virtual PortTrouble last_trouble() const = 0;
 };
 
 // The module's one entry: a queue port for `target` ("cups:office"), named `port_name` ("LPT1").

@@ -7,7 +7,7 @@
 #include "base/program_state.h"
 #include "invariants.h"
 #include "platform/scan_codes.h"
-#include "platform/scripted_machine.h"
+#include "tests/support/scripted_machine.h"
 #include "typing/typing_screen.h"
 
 using namespace ribbonet;

@@ -1,5 +1,5 @@
 // The scripted machine.
-#include "platform/scripted_machine.h"
+#include "tests/support/scripted_machine.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
 // The queue port: the key loop hands bytes to a worker thread through a fixed buffer, and the
 // worker plays them into the printer model, draws and sends the finished sheets, and keeps the
 // ones the queue would not take until they can be sent or the program ends.
-#include "platform/ports/queue_port.h"
+#include "queue/queue_port.h"
 
 #include <algorithm>
 #include <array>
@@ -18,13 +18,13 @@
 #include "paper/paper_model.h"
 #include "paper/sheet_pdf.h"
 #include "platform/clock.h"
-#include "platform/ports/held_sheet_files.h"
-#include "platform/ports/queue_address.h"
-#include "platform/ports/queue_ipp.h"
 #include "platform/ports/quiet_thread.h"
 #include "platform/scan_codes.h"
+#include "queue/held_sheet_files.h"
+#include "queue/queue_address.h"
+#include "queue/queue_ipp.h"
 
-namespace platform {
+namespace queue {
 
 namespace {
 
@@ -127,7 +127,7 @@ class QueueWorker {
       lock.unlock();
 
       play();
-      if (!raw_.empty() && monotonic_ms() - last_byte_ms >= RAW_PAUSE_MS) end_raw_job();
+      if (!raw_.empty() && platform::monotonic_ms() - last_byte_ms >= RAW_PAUSE_MS) end_raw_job();
       publish();
       if (!s_->holding) send_unsent();
       bool ready = false;
@@ -154,7 +154,7 @@ class QueueWorker {
       s_->work.wait(lock, due);
       return;
     }
-    long long left = s_->last_byte_ms + RAW_PAUSE_MS - monotonic_ms();
+    long long left = s_->last_byte_ms + RAW_PAUSE_MS - platform::monotonic_ms();
     if (left > 0) s_->work.wait_for(lock, std::chrono::milliseconds(left), due);
   }
 
@@ -272,12 +272,19 @@ QueuePort::QueuePort(const char* target, const char* port_name)
   shared_->title = std::string("RIBBONET.EXE ") + port_name;
   if (!shared_->valid) return;
   // Without its worker the queue takes nothing: every byte is refused.
-  if (!start_quiet_thread(shared_->worker, [shared = shared_] { QueueWorker(shared).run(); }))
+  if (!platform::start_quiet_thread(shared_->worker,
+                                    [shared = shared_] { QueueWorker(shared).run(); }))
     shared_->valid = false;
 }
 
 QueuePort::~QueuePort() {
   finish_sheets();
+}
+
+platform::PortTrouble QueuePort::check_now() {
+  if (!shared_->valid) return platform::PortTrouble::UnusableTarget;
+  return queue_ready(shared_->address) ? platform::PortTrouble::None
+                                       : platform::PortTrouble::NoAnswer;
 }
 
 bool QueuePort::ask_ready() {
@@ -315,22 +322,29 @@ bool QueuePort::ends_job(std::uint8_t byte) {
   return true;
 }
 
-PortAnswer QueuePort::offer(std::uint8_t byte) {
-  if (!shared_->valid || finished_) return PortAnswer::Refused;
-  const long long now = monotonic_ms();
+platform::PortAnswer QueuePort::offer(std::uint8_t byte) {
+  using platform::PortTrouble;
+  if (!shared_->valid) trouble_ = PortTrouble::UnusableTarget;
+  if (!shared_->valid || finished_) return platform::PortAnswer::Refused;
+  const long long now = platform::monotonic_ms();
   const bool paused =
       shared_->address.raw && last_byte_ms_ >= 0 && now - last_byte_ms_ >= RAW_PAUSE_MS;
   if (!open_ || paused || shared_->holding) {
     open_ = ask_ready();
-    if (!open_) return PortAnswer::Refused;
+    if (!open_) {
+      trouble_ = PortTrouble::NoAnswer;
+      return platform::PortAnswer::Refused;
+    }
   }
   if (!hand_over(byte, now)) {
     open_ = false;
-    return PortAnswer::Refused;
+    trouble_ = PortTrouble::NoAnswer;
+    return platform::PortAnswer::Refused;
   }
+  trouble_ = PortTrouble::None;
   last_byte_ms_ = now;
   if (ends_job(byte)) open_ = false;
-  return PortAnswer::Accepted;
+  return platform::PortAnswer::Accepted;
 }
 
 void QueuePort::finish_sheets() {
@@ -359,4 +373,4 @@ void QueuePort::finish_sheets() {
     std::fprintf(stderr, "RIBBONET.EXE: %s: %s\n", shared_->port_name.c_str(), line.c_str());
 }
 
-}  // namespace platform
+}  // namespace queue

@@ -1,5 +1,5 @@
 // Writing held sheets as PDF files, never over an existing file.
-#include "platform/ports/held_sheet_files.h"
+#include "queue/held_sheet_files.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 
 #include "platform/file_handle.h"
 
-namespace platform {
+namespace queue {
 
 namespace {
 
@@ -25,7 +25,7 @@ bool keep_in(const std::filesystem::path& folder, std::string_view pdf, const ch
     int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0) return false;
-    bool written = write_all(fd, pdf.data(), pdf.size());
+    bool written = platform::write_all(fd, pdf.data(), pdf.size());
     written = close(fd) == 0 && written;
     if (!written) {
       unlink(candidate.c_str());
@@ -48,4 +48,4 @@ bool keep_held_sheet(std::string_view pdf, const char* port_name, std::string& p
   return keep_in(temporary, pdf, port_name, path);
 }
 
-}  // namespace platform
+}  // namespace queue

@@ -3,9 +3,9 @@
 
 #include <string_view>
 
-#include "platform/ports/queue_address.h"
+#include "queue/queue_address.h"
 
-namespace platform {
+namespace queue {
 
 // How long connecting and each answer may take before the server counts as not there.
 inline constexpr int QUEUE_CONNECT_MS = 2000;
@@ -19,4 +19,4 @@ bool queue_ready(const QueueAddress& address);
 // server has taken the job.
 bool send_queue_job(const QueueAddress& address, std::string_view document, const char* title);
 
-}  // namespace platform
+}  // namespace queue

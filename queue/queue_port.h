@@ -9,7 +9,7 @@
 #include "platform/machine.h"
 #include "platform/ports/queue_link.h"
 
-namespace platform {
+namespace queue {
 
 // A raw job goes when the typing has paused this long (or at a form feed, or at the end).
 inline constexpr int RAW_PAUSE_MS = 1000;
@@ -20,7 +20,7 @@ inline constexpr int QUEUE_END_WAIT_MS = 6000;
 
 struct QueueShared;
 
-class QueuePort final : public QueueLink {
+class QueuePort final : public platform::QueueLink {
  public:
   // `target` as the port's variable holds it; `port_name` ("LPT1") names its jobs and files.
   QueuePort(const char* target, const char* port_name);
@@ -30,12 +30,14 @@ class QueuePort final : public QueueLink {
 
   // Takes the byte unless the queue is not there or not taking jobs, or a finished sheet is
   // held because it could not be sent (the held sheets are sent again first). Allocates nothing.
-  PortAnswer offer(std::uint8_t byte) override;
+  platform::PortAnswer offer(std::uint8_t byte) override;
 
   // The end of the program: the sheet being printed is finished and sent, jobs in flight are
   // waited for (at most QUEUE_END_WAIT_MS), and every sheet that could still not be sent is
   // written as a PDF file, its path printed on stderr. Bytes offered afterwards are refused.
   void finish_sheets() override;
+  platform::PortTrouble check_now() override;
+  platform::PortTrouble last_trouble() const override { return trouble_; }
 
  private:
   bool ask_ready();
@@ -47,6 +49,7 @@ class QueuePort final : public QueueLink {
   int lines_ = 0;                // line feeds on the sheet being printed
   long long last_byte_ms_ = -1;  // when the last byte was taken
   bool finished_ = false;
+  platform::PortTrouble trouble_ = platform::PortTrouble::None;  // why the last byte was refused
 };
 
-}  // namespace platform
+}  // namespace queue

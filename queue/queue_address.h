@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace platform {
+namespace queue {
 
 struct QueueAddress {
   bool local = false;    // cups:QUEUE, on the local server (its address from the client's settings)
@@ -18,4 +18,4 @@ struct QueueAddress {
 // False when the text is no usable queue address.
 bool parse_queue_address(const char* text, QueueAddress& address);
 
-}  // namespace platform
+}  // namespace queue

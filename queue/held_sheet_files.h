@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace queue {
 
 // Writes the PDF as RIBBONET-<port>-sheet-N.pdf, N the first number not taken, in the current
 // folder, else in $TMPDIR (or /tmp). The file's full path in `path`; false when neither would
 // take it.
 bool keep_held_sheet(std::string_view pdf, const char* port_name, std::string& path);
 
-}  // namespace platform
+}  // namespace queue

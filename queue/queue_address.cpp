@@ -1,12 +1,12 @@
 // Reading a queue port's target: ipp://HOST[:PORT]/PATH, ipps://..., cups:QUEUE, each with an
 // optional ?raw.
-#include "platform/ports/queue_address.h"
+#include "queue/queue_address.h"
 
 #include <cups/cups.h>
 
 #include <string_view>
 
-namespace platform {
+namespace queue {
 
 namespace {
 constexpr std::string_view LOCAL_PREFIX = "cups:";
@@ -47,4 +47,4 @@ bool parse_queue_address(const char* text, QueueAddress& address) {
   return true;
 }
 
-}  // namespace platform
+}  // namespace queue

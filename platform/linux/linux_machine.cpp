@@ -1,6 +1,6 @@
 // The machine for real use: video memory shown in the terminal, keys from it, the tone, the
 // printer ports, and the way out that always gives the terminal back.
-#include "platform/terminal/terminal_machine.h"
+#include "platform/linux/linux_machine.h"
 
 #include <unistd.h>
 
@@ -23,9 +23,9 @@ namespace platform {
 
 namespace {
 
-class TerminalMachine final : public Machine {
+class LinuxMachine final : public Machine {
  public:
-  explicit TerminalMachine(bool unicode) : reader_(keys_, unicode), screen_(terminal_, unicode) {
+  explicit LinuxMachine(bool unicode) : reader_(keys_, unicode), screen_(terminal_, unicode) {
     // Mode 3: 80x25 colour text, with the underline cursor of a colour adapter.
     video.mode = 3;
     video.cursor_start = 6;
@@ -153,7 +153,7 @@ class TerminalMachine final : public Machine {
   // While a port waits the terminal is read on, so that each key has the time it came at: an
   // ESC typed alone is an ESC however long the printer holds the program.
   static void wait_beside_port(void* owner, int fd, int ms) {
-    auto& self = *static_cast<TerminalMachine*>(owner);
+    auto& self = *static_cast<LinuxMachine*>(owner);
     const long long until = monotonic_ms() + ms;
     bool terminal = true;
     for (;;) {
@@ -213,7 +213,7 @@ class TerminalMachine final : public Machine {
 };
 
 // The machine that runs, for the one way out that no object is handed to.
-TerminalMachine* running = nullptr;
+LinuxMachine* running = nullptr;
 
 void on_terminate() {
   if (running) running->restore();
@@ -223,7 +223,7 @@ void on_terminate() {
 
 }  // namespace
 
-int run_on_terminal(void (*program)()) {
+int run_on_linux(void (*program)()) {
   std::setlocale(LC_ALL, "");
   if (!check_terminal()) return EXIT_NO_TERMINAL;
   if (!install_signal_handlers()) {
@@ -231,7 +231,7 @@ int run_on_terminal(void (*program)()) {
     return EXIT_FATAL;
   }
   std::set_terminate(on_terminate);
-  static TerminalMachine terminal(locale_is_utf8());
+  static LinuxMachine terminal(locale_is_utf8());
   if (!terminal.start()) return EXIT_NO_TERMINAL;
   running = &terminal;
   use_machine(terminal);

@@ -2,12 +2,12 @@
 #include <type_traits>
 
 #include "platform/ports/queue_link.h"
-#include "platform/ports/queue_port.h"
+#include "queue/queue_port.h"
 
 static_assert(std::is_same_v<decltype(&ribbonet_open_queue_port), platform::OpenQueuePort>,
               "the entry is what the ports look it up as");
 
 extern "C" __attribute__((visibility("default"))) platform::QueueLink* ribbonet_open_queue_port(
     const char* target, const char* port_name) {
-  return new platform::QueuePort(target, port_name);
+  return new queue::QueuePort(target, port_name);
 }

@@ -1,12 +1,12 @@
 // The IPP conversation with a queue's server, one connection per question.
-#include "platform/ports/queue_ipp.h"
+#include "queue/queue_ipp.h"
 
 #include <cups/cups.h>
 
 #include <memory>
 #include <string>
 
-namespace platform {
+namespace queue {
 
 namespace {
 
@@ -121,4 +121,4 @@ bool send_queue_job(const QueueAddress& address, std::string_view document, cons
   return answered_ok(response);
 }
 
-}  // namespace platform
+}  // namespace queue

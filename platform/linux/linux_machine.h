@@ -5,6 +5,6 @@ namespace platform {
 
 // Sets up the terminal and the ports, runs the program, and gives the terminal back whatever
 // way the program ends. Returns the process's exit code.
-int run_on_terminal(void (*program)());
+int run_on_linux(void (*program)());
 
 }  // namespace platform
