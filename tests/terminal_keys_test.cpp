@@ -12,6 +12,7 @@
 
 using platform::DecodeStatus;
 using platform::Keystroke;
+using platform::KeyText;
 
 namespace {
 
@@ -30,15 +31,16 @@ struct KeyCase {
 };
 
 platform::Decoded decode(const platform::KeyTable& table, const std::string& bytes,
-                         bool timed_out = true, bool utf8 = true) {
+                         bool timed_out = true, KeyText text = KeyText::Utf8) {
   return platform::decode_key(table, reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                              bytes.size(), timed_out, utf8);
+                              bytes.size(), timed_out, text);
 }
 
-void expect_keys(const platform::KeyTable& table, const KeyCase* cases, std::size_t count) {
+void expect_keys(const platform::KeyTable& table, const KeyCase* cases, std::size_t count,
+                 KeyText text = KeyText::Utf8) {
   for (std::size_t i = 0; i < count; ++i) {
     const KeyCase& c = cases[i];
-    platform::Decoded d = decode(table, c.bytes);
+    platform::Decoded d = decode(table, c.bytes, true, text);
     EXPECT_EQ(d.status, DecodeStatus::Key) << c.what;
     EXPECT_EQ(d.key.ascii, c.key.ascii) << c.what;
     EXPECT_EQ(d.key.scan, c.key.scan) << c.what;
@@ -168,9 +170,79 @@ TEST(TerminalKeys, CharactersTheCodePageLacksAreRefused) {
 }
 
 TEST(TerminalKeys, LatinOneTextOutsideUtf8) {
-  platform::Decoded d = decode(platform::KeyTable{}, "\xe9", true, false);
+  platform::Decoded d = decode(platform::KeyTable{}, "\xe9", true, KeyText::Latin1);
   EXPECT_EQ(d.status, DecodeStatus::Key);
   EXPECT_EQ(d.key.ascii, 0x82);
+  // A Latin-1 terminal's two letters are two letters, though they would form UTF-8.
+  d = decode(platform::KeyTable{}, "\xe4\xa9\xa9", false, KeyText::Latin1);
+  EXPECT_EQ(d.status, DecodeStatus::Key);
+  EXPECT_EQ(d.key.ascii, 0x84);
+  EXPECT_EQ(d.used, 1u);
+}
+
+// In the C locale the terminal's bytes are UTF-8 where they form it, and one byte a character
+// where they do not (a Latin-1 terminal, a key typed with the eighth bit for Meta).
+TEST(TerminalKeys, TheCLocaleReadsUtf8) {
+  const KeyCase cases[] = {
+      {"a diaeresis", "\xc3\xa4", plain(0x84), 0},
+      {"e acute", "\xc3\xa9", plain(0x82), 0},
+      {"u diaeresis", "\xc3\xbc", plain(0x81), 0},
+      {"o diaeresis, then a letter", "\xc3\xb6x", plain(0x94), 2},
+      {"box drawing", "\xe2\x94\x80", plain(0xC4), 0},
+      {"a Latin-1 u diaeresis", "\xfc", plain(0x81), 0},
+      {"a Latin-1 e acute, then a letter", "\xe9x", plain(0x82), 1},
+      {"a lead byte cut short by the delay", "\xe4", plain(0x84), 0},
+      {"Alt with a UTF-8 letter", "\x1b\xc3\xa9", ext(platform::UNLISTED_SCAN), 0},
+  };
+  expect_keys(platform::KeyTable{}, cases, std::size(cases), KeyText::Utf8OrLatin1);
+  EXPECT_EQ(decode(platform::KeyTable{}, "\xc3", false, KeyText::Utf8OrLatin1).status,
+            DecodeStatus::NeedMore);
+  EXPECT_EQ(decode(platform::KeyTable{}, "\xe2\x82\xac", true, KeyText::Utf8OrLatin1).status,
+            DecodeStatus::Refused);  // the euro sign: UTF-8, but not in the code page
+}
+
+// The extended key reports (xterm's modifyOtherKeys and the CSI u form) are the keys they stand
+// for; a combination the PC has no code for is one unknown key, swallowed whole.
+TEST(TerminalKeys, ExtendedKeyReports) {
+  constexpr Keystroke UNKNOWN = ext(platform::UNLISTED_SCAN);
+  const KeyCase cases[] = {
+      {"Shift-a", "\x1b[27;2;97~", plain('A'), 0},
+      {"Shift-A as the capital", "\x1b[27;2;65~", plain('A'), 0},
+      {"Shift-b, CSI u", "\x1b[98;2u", plain('B'), 0},
+      {"Shift-1 as the shifted character", "\x1b[27;2;33~", plain('!'), 0},
+      {"Shift-Tab", "\x1b[27;2;9~", ext(scan::SHIFT_TAB), 0},
+      {"Ctrl-c", "\x1b[27;5;99~", plain(3), 0},
+      {"Ctrl-a, CSI u", "\x1b[97;5u", plain(1), 0},
+      {"Ctrl-Shift-a", "\x1b[27;6;65~", plain(1), 0},
+      {"Ctrl-[", "\x1b[91;5u", plain(ascii::ESC), 0},
+      {"Ctrl-Space", "\x1b[27;5;32~", ext(0x03), 0},
+      {"Alt-1 is F1", "\x1b[27;3;49~", ext(scan::F1), 0},
+      {"Alt-0 is F10, CSI u", "\x1b[48;3u", ext(scan::F10), 0},
+      {"Meta-2 is F2", "\x1b[50;9u", ext(scan::F2), 0},
+      {"Alt-a", "\x1b[97;3u", ext(0x1E), 0},
+      {"Alt-Shift-A", "\x1b[27;4;65~", ext(0x1E), 0},
+      {"c alone", "\x1b[27;1;99~", plain('c'), 0},
+      {"c, CSI u without a modifier", "\x1b[99u", plain('c'), 0},
+      {"ENTER", "\x1b[13u", plain(ascii::ENTER), 0},
+      {"ESC", "\x1b[27u", plain(ascii::ESC), 0},
+      {"Backspace", "\x1b[127u", plain(ascii::BACKSPACE), 0},
+      {"e acute", "\x1b[233u", plain(0x82), 0},
+      {"with Caps Lock on", "\x1b[97;66u", plain('A'), 0},
+      {"sub-parameters passed over", "\x1b[97:65;2u", plain('A'), 0},
+      {"Ctrl-1", "\x1b[27;5;49~", UNKNOWN, 0},
+      {"Ctrl-Alt-a", "\x1b[97;7u", UNKNOWN, 0},
+      {"Super-a", "\x1b[97;17u", UNKNOWN, 0},
+      {"Alt with a letter above ASCII", "\x1b[233;3u", UNKNOWN, 0},
+      {"beyond Unicode", "\x1b[27;2;99999999~", UNKNOWN, 0},
+      {"no code given", "\x1b[27;2~", ext(platform::UNLISTED_SCAN), 0},
+      {"the terminal's answer about its keys", "\x1b[?1u", UNKNOWN, 0},
+      {"F5 still F5", "\x1b[15~", ext(scan::F5), 0},
+  };
+  expect_keys(platform::KeyTable{}, cases, std::size(cases));
+  // A character the code page lacks is refused, as when it is typed.
+  platform::Decoded d = decode(platform::KeyTable{}, "\x1b[8364u");
+  EXPECT_EQ(d.status, DecodeStatus::Refused);
+  EXPECT_EQ(d.used, 7u);
 }
 
 namespace {
@@ -183,7 +255,7 @@ void add(platform::KeyReader& reader, const std::string& bytes, long now) {
 
 TEST(TerminalKeyReader, BareEscAfterTheDelayOnly) {
   platform::KeyTable table;
-  platform::KeyReader reader(table, true);
+  platform::KeyReader reader(table, KeyText::Utf8);
   add(reader, "\x1b", 1000);
   reader.decode(1010);
   EXPECT_FALSE(reader.has_key());
@@ -197,7 +269,7 @@ TEST(TerminalKeyReader, BareEscAfterTheDelayOnly) {
 
 TEST(TerminalKeyReader, EscAndALetterTogetherAreAlt) {
   platform::KeyTable table;
-  platform::KeyReader reader(table, true);
+  platform::KeyReader reader(table, KeyText::Utf8);
   add(reader, "\x1b", 1000);
   reader.decode(1005);
   add(reader, "2", 1005);
@@ -210,7 +282,7 @@ TEST(TerminalKeyReader, EscAndALetterTogetherAreAlt) {
 
 TEST(TerminalKeyReader, ManyKeysInOneReadKeepTheirOrder) {
   platform::KeyTable table;
-  platform::KeyReader reader(table, true);
+  platform::KeyReader reader(table, KeyText::Utf8);
   add(reader, "a\x1b[A\xe2\x82\xac\x1b[1", 0);
   EXPECT_EQ(reader.decode(0), 1);  // the euro sign: a beep
   Keystroke key{};
@@ -241,7 +313,7 @@ void take_keys(platform::KeyReader& reader, long now, ReadBack& out) {
 
 ReadBack read_back(const std::string& bytes) {
   platform::KeyTable table;
-  platform::KeyReader reader(table, true);
+  platform::KeyReader reader(table, KeyText::Utf8);
   ReadBack out;
   std::size_t at = 0;
   while (at < bytes.size()) {
@@ -300,7 +372,8 @@ TEST(TerminalKeyReader, TerminalRepliesAreNotTyped) {
       {"SGR mouse", "\x1b[<0;12;5Ma", {UNKNOWN, A}, 0},
       {"focus report", "\x1b[Ia", {UNKNOWN, A}, 0},
       {"DA reply", "\x1b[?62;22ca", {UNKNOWN, A}, 0},
-      {"CSI u", "\x1b[97;5ua", {UNKNOWN, A}, 0},
+      {"CSI u with a private marker", "\x1b[?97;5ua", {UNKNOWN, A}, 0},
+      {"CSI u", "\x1b[97;5ua", {plain(1), A}, 0},
       {"a character outside the code page",
        "\xe2\x82\xac"
        "a",
@@ -322,7 +395,7 @@ TEST(TerminalKeyReader, TerminalRepliesAreNotTyped) {
 // A long string whose end never comes is passed over only until the terminal falls silent.
 TEST(TerminalKeyReader, AnUnendedLongStringEndsWithAPause) {
   platform::KeyTable table;
-  platform::KeyReader reader(table, true);
+  platform::KeyReader reader(table, KeyText::Utf8);
   std::string osc = "\x1b]2;" + std::string(300, 'x');
   add(reader, osc.substr(0, reader.room()), 0);
   reader.decode(0);
@@ -341,7 +414,7 @@ TEST(TerminalKeyReader, AnUnendedLongStringEndsWithAPause) {
 // ones in order, also where the ring of keys wraps round; more than there are drops all.
 TEST(TerminalKeyReader, DroppingTheOldestKeysKeepsTheRestInOrder) {
   platform::KeyTable table;
-  platform::KeyReader reader(table, true);
+  platform::KeyReader reader(table, KeyText::Utf8);
   Keystroke key{};
   // Move the ring's start near its end, so the next keys wrap round.
   for (int i = 0; i < 60; ++i) {

@@ -25,7 +25,7 @@ namespace {
 
 class LinuxMachine final : public Machine {
  public:
-  explicit LinuxMachine(bool unicode) : reader_(keys_, unicode), screen_(terminal_, unicode) {
+  LinuxMachine(KeyText text, bool unicode) : reader_(keys_, text), screen_(terminal_, unicode) {
     // Mode 3: 80x25 colour text, with the underline cursor of a colour adapter.
     video.mode = 3;
     video.cursor_start = 6;
@@ -231,7 +231,7 @@ int run_on_linux(void (*program)()) {
     return EXIT_FATAL;
   }
   std::set_terminate(on_terminate);
-  static LinuxMachine terminal(locale_is_utf8());
+  static LinuxMachine terminal(locale_key_text(), locale_is_utf8());
   if (!terminal.start()) return EXIT_NO_TERMINAL;
   running = &terminal;
   use_machine(terminal);

@@ -161,31 +161,57 @@ std::size_t utf8_length(std::uint8_t lead) {
   return 0;
 }
 
-// A character above ASCII typed as text, starting at bytes[0].
-Decoded decode_text(const std::uint8_t* bytes, std::size_t count, bool timed_out, bool utf8,
-                    std::size_t offset) {
-  char32_t character = bytes[0];
-  std::size_t length = 1;
-  if (utf8) {
-    length = utf8_length(bytes[0]);
-    if (length == 0) return {DecodeStatus::Refused, {}, offset + 1};
-    for (std::size_t i = 1; i < length; ++i) {
-      if (i >= count) {
-        if (timed_out) return {DecodeStatus::Refused, {}, offset + count};
-        return {DecodeStatus::NeedMore, {}, 0};
-      }
-      if (!is_utf8_continuation(bytes[i])) return {DecodeStatus::Refused, {}, offset + i};
+// The UTF-8 character at the start of `bytes`: its length in `used` and the character, or
+// NeedMore while it may still be completed, or Refused with the bytes that are no character.
+struct Utf8Read {
+  DecodeStatus status;
+  char32_t character;
+  std::size_t used;
+};
+
+Utf8Read read_utf8(const std::uint8_t* bytes, std::size_t count, bool timed_out) {
+  std::size_t length = utf8_length(bytes[0]);
+  if (length == 0) return {DecodeStatus::Refused, 0, 1};
+  for (std::size_t i = 1; i < length; ++i) {
+    if (i >= count) {
+      if (timed_out) return {DecodeStatus::Refused, 0, count};
+      return {DecodeStatus::NeedMore, 0, 0};
     }
-    character = bytes[0] & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) character = (character << 6) | (bytes[i] & 0x3F);
-    // A character written with more bytes than it needs is malformed, never the character.
-    constexpr char32_t shortest[5] = {0, 0, 0x80, 0x800, 0x10000};
-    if (character < shortest[length]) return {DecodeStatus::Refused, {}, offset + length};
+    if (!is_utf8_continuation(bytes[i])) return {DecodeStatus::Refused, 0, i};
   }
+  char32_t character = bytes[0] & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) character = (character << 6) | (bytes[i] & 0x3F);
+  // A character written with more bytes than it needs is malformed, never the character.
+  constexpr char32_t shortest[5] = {0, 0, 0x80, 0x800, 0x10000};
+  if (character < shortest[length]) return {DecodeStatus::Refused, 0, length};
+  return {DecodeStatus::Key, character, length};
+}
+
+// A character typed as text, as the code page has it, or Refused.
+Decoded text_key(char32_t character, std::size_t used) {
   int code = unicode_to_cp437(character);
+  if (code < 0) return {DecodeStatus::Refused, {}, used};
+  return {DecodeStatus::Key, plain_key(static_cast<std::uint8_t>(code)), used};
+}
+
+// A character above ASCII typed as text, starting at bytes[0]; after ESC (`offset` 1) it is
+// the character typed with Alt, which no screen acts on.
+Decoded decode_text(const std::uint8_t* bytes, std::size_t count, bool timed_out, KeyText text,
+                    std::size_t offset) {
+  char32_t character = bytes[0];  // one byte a character: Latin-1
+  std::size_t length = 1;
+  if (text != KeyText::Latin1) {
+    Utf8Read read = read_utf8(bytes, count, timed_out);
+    if (read.status == DecodeStatus::NeedMore) return {DecodeStatus::NeedMore, {}, 0};
+    if (read.status == DecodeStatus::Key) {
+      character = read.character;
+      length = read.used;
+    } else if (text == KeyText::Utf8) {
+      return {DecodeStatus::Refused, {}, offset + read.used};
+    }
+  }
   if (offset > 0) return {DecodeStatus::Key, UNLISTED, offset + length};  // Alt with it
-  if (code < 0) return {DecodeStatus::Refused, {}, length};
-  return {DecodeStatus::Key, plain_key(static_cast<std::uint8_t>(code)), length};
+  return text_key(character, length);
 }
 
 // The final byte of ESC [ ... or ESC O ... with its first two numeric parameters.
@@ -294,6 +320,39 @@ Decoded decode_control_string(const std::uint8_t* bytes, std::size_t count, bool
   return {DecodeStatus::Ignored, {}, count};
 }
 
+// A key as an extended report gives it: the character of the key (the one the terminal has
+// already shifted, where it did) and the xterm modifier parameter. Shift with a letter is the
+// capital, Ctrl with a letter its control code, Alt with a key what ESC and the key would be;
+// a key without a modifier is the key itself. Any other combination is a key the PC has no
+// code for.
+Decoded reported_key(int code, int modifier, std::size_t used) {
+  constexpr int SHIFT = 1, ALT = 2, CTRL = 4, META = 8;
+  constexpr int LOCKS = 64 | 128;  // Caps Lock and Num Lock, which some terminals report too
+  int bits = modifier > 1 ? (modifier - 1) & ~LOCKS : 0;
+  if (bits & META) bits = (bits & ~META) | ALT;  // Meta is taken for Alt
+  const bool letter = (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z');
+  const Decoded unknown = {DecodeStatus::Key, UNLISTED, used};
+  if (code <= 0 || code > 0x10FFFF || (bits & ~(SHIFT | ALT | CTRL)) != 0) return unknown;
+  const auto ascii_code = static_cast<std::uint8_t>(code);
+  if (bits & ALT) {
+    if ((bits & CTRL) || code >= 0x80) return unknown;
+    return {DecodeStatus::Key, alt_key(ascii_code), used};
+  }
+  if (bits & CTRL) {
+    // As the terminal sends them without the report: Ctrl with a letter, @ [ \ ] ^ _ or space.
+    bool has_control = letter || (code >= '@' && code <= '_') || code == ' ';
+    if (!has_control) return unknown;
+    return {DecodeStatus::Key, byte_key(ascii_code & 0x1F), used};
+  }
+  if (bits & SHIFT) {
+    if (code == ascii::TAB) return {DecodeStatus::Key, extended_key(scan::SHIFT_TAB), used};
+    if (code >= 'a' && code <= 'z')
+      return {DecodeStatus::Key, plain_key(static_cast<std::uint8_t>(code - 'a' + 'A')), used};
+  }
+  if (code < 0x80) return {DecodeStatus::Key, byte_key(ascii_code), used};
+  return text_key(static_cast<char32_t>(code), used);
+}
+
 // ESC [ M and three bytes (button, column, row): a mouse report nobody asked for.
 constexpr std::size_t MOUSE_REPORT_LENGTH = 6;
 
@@ -316,16 +375,27 @@ Decoded decode_control_sequence(const std::uint8_t* bytes, std::size_t count, bo
     if (f >= 'A' && f <= 'E') return {DecodeStatus::Key, function_key(f - 'A' + 1, 1), 4};
     return {DecodeStatus::Key, UNLISTED, 4};
   }
-  int params[2] = {0, 0};
+  // Up to three numbers; a number's sub-parameters (after ':') are passed over.
+  constexpr int LARGEST = 0x10FFFF;  // no number that means something is larger
+  int params[3] = {0, 0, 0};
+  bool given[3] = {false, false, false};
   int index = 0;
-  bool given[2] = {false, false};
+  bool sub_parameter = false;
+  bool marked = false;  // a private marker or an intermediate byte: a report, never a key
   while (i < count && bytes[i] >= 0x20 && bytes[i] <= 0x3F) {
     std::uint8_t b = bytes[i];
-    if (b >= '0' && b <= '9' && index < 2) {
-      if (params[index] < 1000) params[index] = params[index] * 10 + (b - '0');
-      given[index] = true;
+    if (b >= '0' && b <= '9') {
+      if (index < 3 && !sub_parameter) {
+        if (params[index] <= LARGEST) params[index] = params[index] * 10 + (b - '0');
+        given[index] = true;
+      }
     } else if (b == ';') {
       ++index;
+      sub_parameter = false;
+    } else if (b == ':') {
+      sub_parameter = true;
+    } else {
+      marked = true;
     }
     ++i;
   }
@@ -337,13 +407,18 @@ Decoded decode_control_sequence(const std::uint8_t* bytes, std::size_t count, bo
   if (final < 0x40 || final > 0x7E) return {DecodeStatus::Key, alt_key(bytes[1]), 2};
   int first = given[0] ? params[0] : 1;
   int modifier = given[1] ? params[1] : 1;
+  // The extended key reports: ESC [ 27 ; modifier ; code ~ and ESC [ code ; modifier u.
+  if (!ss3 && !marked) {
+    if (final == '~' && first == 27 && given[2]) return reported_key(params[2], modifier, i + 1);
+    if (final == 'u' && given[0]) return reported_key(first, modifier, i + 1);
+  }
   // Some terminals put the modifier first in the short ESC O forms (ESC O 5 D).
   if (ss3 && given[0] && !given[1]) modifier = params[0];
   Keystroke key = ss3 ? ss3_key(final, modifier) : csi_key(final, first, modifier);
   return {DecodeStatus::Key, key, i + 1};
 }
 
-Decoded decode_escape(const std::uint8_t* bytes, std::size_t count, bool timed_out, bool utf8) {
+Decoded decode_escape(const std::uint8_t* bytes, std::size_t count, bool timed_out, KeyText text) {
   if (count == 1) {
     if (timed_out) return {DecodeStatus::Key, plain_key(ascii::ESC), 1};
     return {DecodeStatus::NeedMore, {}, 0};
@@ -354,9 +429,9 @@ Decoded decode_escape(const std::uint8_t* bytes, std::size_t count, bool timed_o
   // Two ESCs pressed quickly are two ESCs.
   if (next == ascii::ESC) return {DecodeStatus::Key, plain_key(ascii::ESC), 1};
   if (next < 0x80) return {DecodeStatus::Key, alt_key(next), 2};
-  Decoded text = decode_text(bytes + 1, count - 1, timed_out, utf8, 1);
-  if (text.status == DecodeStatus::Refused) text = {DecodeStatus::Key, UNLISTED, text.used};
-  return text;
+  Decoded typed = decode_text(bytes + 1, count - 1, timed_out, text, 1);
+  if (typed.status == DecodeStatus::Refused) typed = {DecodeStatus::Key, UNLISTED, typed.used};
+  return typed;
 }
 
 bool starts_with(const std::uint8_t* bytes, std::size_t count, const char* prefix,
@@ -397,7 +472,7 @@ Keystroke function_key_keystroke(int n) {
 }
 
 Decoded decode_key(const KeyTable& table, const std::uint8_t* bytes, std::size_t count,
-                   bool timed_out, bool utf8) {
+                   bool timed_out, KeyText text) {
   if (count == 0) return {DecodeStatus::NeedMore, {}, 0};
   // The terminal's own sequences win: the longest that the bytes begin with.
   const KeySequence* best = nullptr;
@@ -417,9 +492,9 @@ Decoded decode_key(const KeyTable& table, const std::uint8_t* bytes, std::size_t
   }
   if (longer_possible && !timed_out) return {DecodeStatus::NeedMore, {}, 0};
   if (best) return {DecodeStatus::Key, best->key, best_length};
-  if (bytes[0] == ascii::ESC) return decode_escape(bytes, count, timed_out, utf8);
+  if (bytes[0] == ascii::ESC) return decode_escape(bytes, count, timed_out, text);
   if (bytes[0] < 0x80) return {DecodeStatus::Key, byte_key(bytes[0]), 1};
-  return decode_text(bytes, count, timed_out, utf8, 0);
+  return decode_text(bytes, count, timed_out, text, 0);
 }
 
 LongSequence long_sequence(const std::uint8_t* bytes, std::size_t count) {

@@ -1,6 +1,7 @@
 // Turns the bytes a terminal sends for a key into the PC keystroke the program expects: the
 // terminal's own sequences (from its terminfo entry) first, then the common ESC [ and ESC O
-// forms, ESC followed by a key as Alt, and typed text as code page 437 bytes.
+// forms and the extended key reports, ESC followed by a key as Alt, and typed text as code
+// page 437 bytes.
 #pragma once
 
 #include <cstddef>
@@ -47,6 +48,13 @@ extern const int terminfo_key_count;
 // 13-24 with Shift, 25-36 with Ctrl, 49-60 with Alt.
 Keystroke function_key_keystroke(int n);
 
+// How typed text above ASCII is read.
+enum class KeyText : std::uint8_t {
+  Utf8,          // the locale's text is UTF-8
+  Latin1,        // an 8-bit locale: one byte a character
+  Utf8OrLatin1,  // the C locale: UTF-8 where the bytes form it, else one byte a character
+};
+
 enum class DecodeStatus : std::uint8_t {
   Key,       // `key` was decoded from the first `used` bytes
   Refused,   // the first `used` bytes are a character the code page does not have: beep
@@ -69,10 +77,10 @@ struct Decoded {
 };
 
 // Decodes the first key of `bytes`. `timed_out` says no further byte came within the escape
-// delay, so an incomplete sequence must be taken for what it is. `utf8` tells how text is
-// encoded; otherwise a byte above 127 is a Latin-1 character.
+// delay, so an incomplete sequence must be taken for what it is. `text` tells how typed text
+// is encoded.
 Decoded decode_key(const KeyTable& table, const std::uint8_t* bytes, std::size_t count,
-                   bool timed_out, bool utf8);
+                   bool timed_out, KeyText text);
 
 // What the bytes begin, when decode_key waits for more of them.
 LongSequence long_sequence(const std::uint8_t* bytes, std::size_t count);

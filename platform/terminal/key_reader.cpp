@@ -24,13 +24,13 @@ int KeyReader::decode(long long now_ms) {
   while (start < count_ && key_count_ < capacity) {
     if (!skip_long_sequence(start, timed_out)) break;
     if (start == count_) break;
-    Decoded d = decode_key(table_, bytes_ + start, count_ - start, timed_out, utf8_);
+    Decoded d = decode_key(table_, bytes_ + start, count_ - start, timed_out, text_);
     if (d.status == DecodeStatus::NeedMore) {
       // A sequence filling the whole buffer: what it is, is known; its rest is passed over.
       if (start > 0 || count_ < sizeof bytes_) break;
       skipping_ = long_sequence(bytes_, count_);
       if (skipping_ == LongSequence::None) {
-        d = decode_key(table_, bytes_, count_, true, utf8_);
+        d = decode_key(table_, bytes_, count_, true, text_);
       } else {
         if (skipping_ == LongSequence::ControlSequence) push_key({0, UNLISTED_SCAN});
         d = {DecodeStatus::Ignored, {}, 2};

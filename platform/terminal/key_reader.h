@@ -12,7 +12,7 @@ namespace platform {
 
 class KeyReader {
  public:
-  KeyReader(const KeyTable& table, bool utf8) : table_(table), utf8_(utf8) {}
+  KeyReader(const KeyTable& table, KeyText text) : table_(table), text_(text) {}
 
   // Room for more bytes; the caller reads no more than this.
   std::size_t room() const { return sizeof bytes_ - count_; }
@@ -38,7 +38,7 @@ class KeyReader {
   void push_key(Keystroke key);
 
   const KeyTable& table_;
-  bool utf8_;
+  KeyText text_;
   std::uint8_t bytes_[256]{};  // undecoded bytes, oldest first
   std::size_t count_ = 0;
   long long last_byte_ms_ = 0;  // when the newest byte came

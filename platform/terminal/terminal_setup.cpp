@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,6 +39,14 @@ void complain(const char* format, const char* detail) {
 bool locale_is_utf8() {
   const char* codeset = nl_langinfo(CODESET);
   return codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+}
+
+KeyText locale_key_text() {
+  if (locale_is_utf8()) return KeyText::Utf8;
+  const char* name = std::setlocale(LC_CTYPE, nullptr);
+  if (name && (std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0))
+    return KeyText::Utf8OrLatin1;
+  return KeyText::Latin1;
 }
 
 bool check_terminal() {

@@ -4,6 +4,7 @@
 
 #include <termios.h>
 
+#include "platform/terminal/key_decoder.h"
 #include "platform/terminal/terminal_output.h"
 
 namespace platform {
@@ -18,6 +19,9 @@ inline constexpr int EXIT_FATAL = 1;
 bool check_terminal();
 // The locale's text is UTF-8.
 bool locale_is_utf8();
+// How the terminal's typed text is read in the locale: as the locale's own encoding, and in
+// the C (or POSIX) locale, which names none, as UTF-8 where the bytes form it.
+KeyText locale_key_text();
 
 // The terminal as the program holds it: its output, cursor and tone, and every change the
 // set-up made to it, each with its undo.

@@ -2,7 +2,8 @@
 // UTF-8, pasted binary, the terminal's own answers) through the key reader. The keys must not
 // depend on how the bytes were split between reads, no key may be the code-0 key the PC never
 // gives, a control string (OSC, DCS, APC, PM, SOS) before the bytes must change none of their
-// keys, the reader must always take more bytes, and nothing may read or write out of bounds.
+// keys, an extended key report before them must be one key and change none of theirs, the
+// reader must always take more bytes, and nothing may read or write out of bounds.
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -62,9 +63,9 @@ void take_all(platform::KeyReader& reader, long now, Decoding& out) {
 // Feeds the bytes in reads of the given sizes (no more than the reader has room for), all
 // within the escape delay, then lets the delay pass so an incomplete sequence at the end is
 // taken as it stands.
-Decoding decode_in_reads(const std::uint8_t* bytes, std::size_t size, bool utf8,
+Decoding decode_in_reads(const std::uint8_t* bytes, std::size_t size, platform::KeyText text,
                          const std::uint8_t* read_sizes, std::size_t sizes_count) {
-  platform::KeyReader reader(key_table(), utf8);
+  platform::KeyReader reader(key_table(), text);
   Decoding out;
   std::size_t at = 0;
   for (std::size_t r = 0; at < size; ++r) {
@@ -108,22 +109,56 @@ std::vector<std::uint8_t> after_control_string(const std::uint8_t* bytes, std::s
   return out;
 }
 
+// An extended key report (ESC [ 27 ; m ; code ~ or ESC [ code ; m u) with a code and a
+// modifier taken from the session's bytes.
+std::vector<std::uint8_t> key_report(const std::uint8_t* bytes, std::size_t count,
+                                     std::uint8_t choice) {
+  unsigned code = 0;
+  for (std::size_t i = 0; i < count && i < 3; ++i) code |= unsigned{bytes[i]} << (8 * i);
+  code %= 0x120000;  // a few beyond Unicode too
+  unsigned modifier = 1 + (choice >> 1) % 20;
+  char text[40];
+  int length = (choice & 0x80) ? std::snprintf(text, sizeof text, "\x1b[27;%u;%u~", modifier, code)
+                               : std::snprintf(text, sizeof text, "\x1b[%u;%uu", code, modifier);
+  return std::vector<std::uint8_t>(text, text + length);
+}
+
+Decoding joined(const Decoding& first, const Decoding& then) {
+  Decoding out = first;
+  out.keys.insert(out.keys.end(), then.keys.begin(), then.keys.end());
+  out.refused += then.refused;
+  return out;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2 || size > MAX_STREAM + 1) return 0;
-  bool utf8 = (data[0] & 1) != 0;
+  // The first byte chooses how text is read: UTF-8, the C locale's UTF-8 or a byte a
+  // character, or Latin-1.
+  platform::KeyText text = (data[0] & 1)      ? platform::KeyText::Utf8
+                           : (data[0] & 0x40) ? platform::KeyText::Utf8OrLatin1
+                                              : platform::KeyText::Latin1;
   const std::uint8_t* bytes = data + 1;
   std::size_t count = size - 1;
-  Decoding whole = decode_in_reads(bytes, count, utf8, nullptr, 0);
-  Decoding split = decode_in_reads(bytes, count, utf8, bytes, count);
+  Decoding whole = decode_in_reads(bytes, count, text, nullptr, 0);
+  Decoding split = decode_in_reads(bytes, count, text, bytes, count);
   for (const Keystroke& key : whole.keys)
     if (key.ascii == 0 && key.scan == 0) finding("a key with code 0 and scan code 0", data, size);
   if (!same_keys(whole, split))
     finding("the keys depend on how the bytes were split between reads", data, size);
   std::vector<std::uint8_t> talk = after_control_string(bytes, count, data[0]);
-  if (!same_keys(whole, decode_in_reads(talk.data(), talk.size(), utf8, nullptr, 0)) ||
-      !same_keys(whole, decode_in_reads(talk.data(), talk.size(), utf8, bytes, count)))
+  if (!same_keys(whole, decode_in_reads(talk.data(), talk.size(), text, nullptr, 0)) ||
+      !same_keys(whole, decode_in_reads(talk.data(), talk.size(), text, bytes, count)))
     finding("a byte of a control string reached the keys", data, size);
+  // A key report is one key (or one refused character), and the bytes after it are their own.
+  std::vector<std::uint8_t> report = key_report(bytes, count, data[0]);
+  Decoding reported = decode_in_reads(report.data(), report.size(), text, nullptr, 0);
+  if (reported.keys.size() + static_cast<std::size_t>(reported.refused) != 1)
+    finding("a key report is not one key", data, size);
+  report.insert(report.end(), bytes, bytes + count);
+  if (!same_keys(joined(reported, whole),
+                 decode_in_reads(report.data(), report.size(), text, bytes, count)))
+    finding("a key report changed the keys after it", data, size);
   return 0;
 }
