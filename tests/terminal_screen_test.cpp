@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/terminal/screen_rules.h"
 
@@ -70,11 +71,51 @@ TEST(TerminalSize, NeedsEightyByTwentyFive) {
   EXPECT_FALSE(platform::terminal_fits(0, 0));
 }
 
+namespace {
+
+std::vector<std::string> message_lines(int width, int height) {
+  platform::SizeMessage message = platform::size_message(width, height);
+  std::vector<std::string> lines;
+  for (int i = 0; i < message.line_count; ++i) lines.emplace_back(message.text[i]);
+  return lines;
+}
+
+}  // namespace
+
 TEST(TerminalSize, MessageNamesBothSizes) {
-  platform::SizeMessage message = platform::size_message(80, 24);
-  EXPECT_EQ(std::string(message.text[0]), "This terminal is 80x24.");
-  EXPECT_EQ(std::string(message.text[1]), "Ribbonette needs at least 80x25.");
-  EXPECT_EQ(std::string(message.text[2]), "Make it larger to go on.");
+  using Lines = std::vector<std::string>;
+  EXPECT_EQ(message_lines(80, 24),
+            (Lines{"This terminal is 80x24.", "Ribbonette needs at least 80x25.",
+                   "Make it larger to go on."}));
+  EXPECT_EQ(message_lines(31, 4), (Lines{"This terminal is 31x4.", "Ribbonette needs at least",
+                                         "80x25.", "Make it larger to go on."}));
+  EXPECT_EQ(message_lines(20, 5),
+            (Lines{"Ribbonette needs at", "least 80x25; this", "terminal is 20x5."}));
+  EXPECT_EQ(message_lines(10, 3), (Lines{"Needs", "80x25, has", "10x3."}));
+  EXPECT_EQ(message_lines(6, 2), (Lines{"Needs", "80x25."}));
+  EXPECT_EQ(message_lines(4, 1), (Lines{"80x25"}));  // shown as far as it reaches
+}
+
+// On every terminal from 10 x 3 up to one a column or a row short, the message names the size
+// needed, fits the terminal and breaks no word.
+TEST(TerminalSize, MessageAlwaysSaysTheSizeNeeded) {
+  for (int width = 10; width <= 200; ++width) {
+    for (int height = 3; height <= 30; ++height) {
+      if (platform::terminal_fits(width, height)) continue;
+      std::vector<std::string> lines = message_lines(width, height);
+      std::string all;
+      for (const std::string& line : lines) {
+        EXPECT_LE(static_cast<int>(line.size()), width) << width << "x" << height;
+        EXPECT_FALSE(line.empty() || line.front() == ' ' || line.back() == ' ')
+            << width << "x" << height << ": '" << line << "'";
+        all += line + " ";
+      }
+      EXPECT_LE(static_cast<int>(lines.size()), height) << width << "x" << height;
+      EXPECT_NE(all.find("80x25"), std::string::npos) << width << "x" << height << ": " << all;
+      std::string have = std::to_string(width) + "x" + std::to_string(height);
+      EXPECT_NE(all.find(have), std::string::npos) << width << "x" << height << ": " << all;
+    }
+  }
 }
 
 TEST(TerminalCursor, ShapeFromTheCursorLines) {

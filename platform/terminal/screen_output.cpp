@@ -134,7 +134,7 @@ void ScreenOutput::show_size_message() {
   set_reverse(false);
   out_.put_capability(caps_.clear);
   at_row_ = at_column_ = -1;
-  for (int i = 0; i < 3 && i < LINES; ++i) {
+  for (int i = 0; i < message.line_count && i < LINES; ++i) {
     move_to(i, 0);
     for (int k = 0; message.text[i][k] && k < COLS; ++k) out_.put_byte(message.text[i][k]);
     at_row_ = at_column_ = -1;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 
 #include "platform/cp437.h"
@@ -123,12 +124,89 @@ bool terminal_fits(int width, int height) {
   return width >= SCREEN_COLUMNS && height >= SCREEN_ROWS;
 }
 
+namespace {
+
+// The ways of saying the terminal is too small, longest first, each in up to three paragraphs
+// that start on lines of their own. "%h" stands for the size the terminal has, "%n" for the
+// size needed.
+struct SizeWording {
+  const char* paragraphs[3];
+};
+
+constexpr SizeWording size_wordings[] = {
+    {{"This terminal is %h.", "Ribbonette needs at least %n.", "Make it larger to go on."}},
+    {{"Ribbonette needs at least %n; this terminal is %h."}},
+    {{"Needs %n, has %h."}},
+    {{"Needs %n."}},
+    {{"%n"}},
+};
+
+// The paragraph with the sizes written in.
+void fill_in(const char* wording, const char* have, const char* need, char* out, std::size_t size) {
+  std::size_t used = 0;
+  auto put = [&](char c) {
+    if (used + 1 < size) out[used++] = c;
+  };
+  for (const char* p = wording; *p; ++p) {
+    if (p[0] == '%' && (p[1] == 'h' || p[1] == 'n')) {
+      for (const char* q = p[1] == 'h' ? have : need; *q; ++q) put(*q);
+      ++p;
+    } else {
+      put(*p);
+    }
+  }
+  out[used] = '\0';
+}
+
+// Lays the wording out in lines of `width` at most, each word whole; false where a word is
+// wider than that or the lines are more than `height`.
+bool lay_out(const SizeWording& wording, const char* have, const char* need, int width, int height,
+             SizeMessage& message) {
+  constexpr int LINE_ROOM = static_cast<int>(sizeof message.text[0]) - 1;
+  if (width > LINE_ROOM) width = LINE_ROOM;
+  message = SizeMessage{};
+  for (const char* paragraph : wording.paragraphs) {
+    if (!paragraph) break;
+    char text[sizeof message.text[0]];
+    fill_in(paragraph, have, need, text, sizeof text);
+    char* line = nullptr;
+    int length = 0;
+    for (const char* word = text; *word;) {
+      while (*word == ' ') ++word;
+      if (!*word) break;
+      int word_length = 0;
+      while (word[word_length] && word[word_length] != ' ') ++word_length;
+      if (word_length > width) return false;
+      if (line && length + 1 + word_length <= width) {
+        line[length++] = ' ';
+      } else {
+        if (message.line_count == height || message.line_count == SIZE_MESSAGE_LINES) return false;
+        line = message.text[message.line_count++];
+        length = 0;
+      }
+      std::memcpy(line + length, word, static_cast<std::size_t>(word_length));
+      length += word_length;
+      line[length] = '\0';
+      word += word_length;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 SizeMessage size_message(int width, int height) {
+  char have[32];
+  char need[32];
+  std::snprintf(have, sizeof have, "%dx%d", width, height);
+  std::snprintf(need, sizeof need, "%dx%d", SCREEN_COLUMNS, SCREEN_ROWS);
   SizeMessage message{};
-  std::snprintf(message.text[0], sizeof message.text[0], "This terminal is %dx%d.", width, height);
-  std::snprintf(message.text[1], sizeof message.text[1], "Ribbonette needs at least %dx%d.",
-                SCREEN_COLUMNS, SCREEN_ROWS);
-  std::snprintf(message.text[2], sizeof message.text[2], "Make it larger to go on.");
+  for (const SizeWording& wording : size_wordings)
+    if (lay_out(wording, have, need, width, height, message)) return message;
+  // Narrower than the size needed itself: it is shown as far as the terminal reaches.
+  message = SizeMessage{};
+  std::snprintf(message.text[0], sizeof message.text[0], "%s", need);
+  message.line_count = 1;
   return message;
 }
 

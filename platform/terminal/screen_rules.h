@@ -54,10 +54,14 @@ char vt100_letter(LineArt art);
 
 bool terminal_fits(int width, int height);
 
-// The message shown instead of the screen in a terminal that is too small: three lines, each
-// NUL-terminated, naming the size needed and the size it has.
+// The message shown instead of the screen in a terminal that is too small, naming the size
+// needed and the size it has: its lines (each NUL-terminated) as wide as the terminal at most,
+// the words kept whole, and no more of them than the terminal has rows. Where the whole
+// message does not fit it is said shorter, down to the size needed alone.
+inline constexpr int SIZE_MESSAGE_LINES = 12;
 struct SizeMessage {
-  char text[3][64];
+  char text[SIZE_MESSAGE_LINES][64];
+  int line_count = 0;
 };
 SizeMessage size_message(int width, int height);
 

@@ -24,6 +24,12 @@ namespace {
 // itself (see end_during_start).
 const Terminal* starting = nullptr;
 
+// The terminal's mode 1036: Alt (Meta) sends ESC before the key. Kept, set, and put back as
+// it was kept.
+constexpr const char* SAVE_ALT_KEY = "\x1b[?1036s";
+constexpr const char* ALT_KEY_AS_ESCAPE = "\x1b[?1036h";
+constexpr const char* RESTORE_ALT_KEY = "\x1b[?1036r";
+
 bool in_foreground() {
   return tcgetpgrp(STDOUT_FILENO) == getpgrp();
 }
@@ -124,6 +130,10 @@ bool Terminal::start() {
   end_signals_end_at_once(nullptr);
   starting = nullptr;
   if (modes_known_) modes_known_ = tcgetattr(STDOUT_FILENO, &program_modes_) == 0;
+  // What the terminal did with Alt is kept (where it can keep a mode) for the end.
+  output.put_text(SAVE_ALT_KEY);
+  alt_key_as_escape();
+  push_undo(&Terminal::give_back_alt_key);
   cursor.start();
   push_undo(&Terminal::reset_cursor);
   beep.start();
@@ -140,6 +150,7 @@ bool Terminal::resume() {
   if (!up_ || !in_foreground()) return false;
   set_modes(program_modes_);
   enter_full_screen();
+  alt_key_as_escape();
   cursor.forget();
   return true;
 }
@@ -165,6 +176,19 @@ void Terminal::leave_full_screen() {
 
 void Terminal::reset_cursor() {
   cursor.reset();
+}
+
+void Terminal::give_back_alt_key() {
+  output.put_text(RESTORE_ALT_KEY);
+  output.flush();
+}
+
+// A key struck with Alt comes as ESC and the key, never as the character with its eighth bit
+// set (which would be typed as a letter the user did not see on the key). Terminals that do
+// not know the mode pass over it.
+void Terminal::alt_key_as_escape() {
+  output.put_text(ALT_KEY_AS_ESCAPE);
+  output.flush();
 }
 
 // The full-screen state the screen library brought the terminal into at its first update:

@@ -60,8 +60,10 @@ class Terminal {
   void close_output();
   void leave_full_screen();
   void reset_cursor();
+  void give_back_alt_key();
 
   void enter_full_screen();
+  void alt_key_as_escape();
   void set_modes(const termios& modes);
   [[noreturn]] static void end_during_start(int signal_number);
 
