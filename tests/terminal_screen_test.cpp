@@ -2,6 +2,7 @@
 // video memory's cursor lines stand for.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,48 @@ TEST(TerminalGlyphs, WithoutUnicodeAsciiAndLineDrawing) {
       EXPECT_EQ(shown, static_cast<char32_t>(byte)) << byte;
     }
   }
+}
+
+namespace {
+
+// The locale's character for `c`, as a string; empty where the set lacks it.
+std::string in_locale(char32_t c) {
+  char bytes[platform::LOCALE_CHARACTER_BYTES];
+  int count = platform::locale_character(c, bytes);
+  return std::string(bytes, static_cast<std::size_t>(count));
+}
+
+// Sets LC_CTYPE for the test and puts back the one before.
+class CharacterLocale {
+ public:
+  explicit CharacterLocale(const char* name) : before_(std::setlocale(LC_CTYPE, nullptr)) {
+    works_ = std::setlocale(LC_CTYPE, name) != nullptr;
+  }
+  ~CharacterLocale() { std::setlocale(LC_CTYPE, before_.c_str()); }
+  bool works() const { return works_; }
+
+ private:
+  std::string before_;
+  bool works_ = false;
+};
+
+}  // namespace
+
+// Without Unicode a character is shown as itself where the locale's set has it: never in the
+// C locale, never ASCII (its stand-in is itself), never with a byte an 8-bit terminal could
+// take for a control.
+TEST(TerminalGlyphs, TheLocalesOwnCharacters) {
+  {
+    CharacterLocale c("C");
+    ASSERT_TRUE(c.works());
+    EXPECT_EQ(in_locale(U'\u00DF'), "");
+    EXPECT_EQ(in_locale(U'A'), "");
+  }
+  CharacterLocale utf8("C.UTF-8");
+  if (!utf8.works()) GTEST_SKIP() << "no C.UTF-8 locale here";
+  EXPECT_EQ(in_locale(U'\u00E9'), "\xc3\xa9");
+  EXPECT_EQ(in_locale(U'\u2500'), "");  // E2 94 80: 0x94 would be a control
+  EXPECT_EQ(in_locale(U'\u0085'), "");  // a C1 control itself
 }
 
 TEST(TerminalSize, NeedsEightyByTwentyFive) {

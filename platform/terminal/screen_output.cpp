@@ -47,6 +47,9 @@ void ScreenOutput::start() {
   caps_.rmacs = terminfo_string("rmacs");
   caps_.acsc = terminfo_string("acsc");
   caps_.last_cell_scrolls = flag("am") && !flag("xenl");
+  for (int byte = 0; byte < 256 && !unicode_; ++byte)
+    locale_length_[byte] =
+        static_cast<std::uint8_t>(locale_character(cp437_to_unicode[byte], locale_bytes_[byte]));
   shown_valid_ = false;
 }
 
@@ -118,6 +121,9 @@ void ScreenOutput::draw_cell(int row, int column, Cell cell) {
     char bytes[3];
     int count = platform::utf8_bytes(c, bytes);
     for (int i = 0; i < count; ++i) out_.put_byte(bytes[i]);
+  } else if (int length = locale_length_[cell.character]) {
+    if (line_art_ != 0 && caps_.rmacs) set_line_art(false);
+    for (int i = 0; i < length; ++i) out_.put_byte(locale_bytes_[cell.character][i]);
   } else if (char art = terminal_line_art(vt100_letter(glyph.line_art))) {
     set_line_art(true);
     out_.put_byte(art);

@@ -1,6 +1,8 @@
-// Video memory shown in the terminal: at its top left, only the cells that changed since the
-// terminal was last brought up to date, or the size message while the terminal is too small.
-// The update is written as the terminal's own control sequences (from terminfo) in one write.
+// Video memory shown in the terminal (as Unicode in a UTF-8 locale, else in the locale's own
+// characters with ASCII and line-drawing stand-ins for the rest): at its top left, only the cells
+// that changed since the terminal was last brought up to date, or the size message while the
+// terminal is too small. The update is written as the terminal's own control sequences (from
+// terminfo) in one write.
 #pragma once
 
 #include <cstddef>
@@ -51,6 +53,9 @@ class ScreenOutput {
   TerminalOutput& out_;
   bool unicode_;
   Capabilities caps_;
+  // Without Unicode: each byte's character in the locale's own set, where the set has it.
+  char locale_bytes_[256][LOCALE_CHARACTER_BYTES]{};
+  std::uint8_t locale_length_[256]{};
   Cell shown_[SCREEN_ROWS][SCREEN_COLUMNS]{};  // what the terminal shows now
   bool shown_valid_ = false;                   // false: the terminal shows something else
   bool message_shown_ = false;                 // the size message is on the terminal

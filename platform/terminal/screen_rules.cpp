@@ -3,8 +3,10 @@
 #include "platform/terminal/screen_rules.h"
 
 #include <array>
+#include <climits>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <iterator>
 
 #include "platform/cp437.h"
@@ -114,6 +116,23 @@ Glyph cell_glyph(std::uint8_t byte, bool unicode) {
   if (unicode) return {cp437_to_unicode[byte], LineArt::None};
   const Drawn& drawn = drawn_without_unicode[byte];
   return {static_cast<char32_t>(drawn.ascii), drawn.art};
+}
+
+int locale_character(char32_t character, char (&bytes)[LOCALE_CHARACTER_BYTES]) {
+  // Below U+00A0 are ASCII, whose stand-ins are the characters themselves, and the C1 controls.
+  if (character < 0xA0 || character > 0x10FFFF) return 0;
+  const auto wide = static_cast<wchar_t>(character);
+  if (wcwidth(wide) != 1) return 0;
+  char converted[MB_LEN_MAX];
+  std::mbstate_t state{};
+  std::size_t count = std::wcrtomb(converted, wide, &state);
+  if (count == static_cast<std::size_t>(-1) || count == 0 || count > LOCALE_CHARACTER_BYTES)
+    return 0;
+  // A byte below 0xA0 could be a control of an 8-bit terminal (0x9B begins a sequence).
+  for (std::size_t i = 0; i < count; ++i)
+    if (static_cast<unsigned char>(converted[i]) < 0xA0) return 0;
+  std::memcpy(bytes, converted, count);
+  return static_cast<int>(count);
 }
 
 char vt100_letter(LineArt art) {

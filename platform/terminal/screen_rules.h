@@ -1,7 +1,8 @@
 // The rules for what the terminal shows: how a code page 437 byte is drawn (its Unicode
-// character in a UTF-8 locale, otherwise an ASCII character or a character of the terminal's
-// line-drawing set), whether the terminal is large enough, the message when it is not, and
-// the cursor shape that video memory's cursor lines stand for.
+// character in a UTF-8 locale, otherwise the character in the locale's own set where the set
+// has it, else an ASCII character or a character of the terminal's line-drawing set), whether the
+// terminal is large enough, the message when it is not, and the cursor shape that video memory's
+// cursor lines stand for.
 #pragma once
 
 #include <cstddef>
@@ -48,6 +49,12 @@ struct Glyph {
 };
 
 Glyph cell_glyph(std::uint8_t byte, bool unicode);
+
+// The bytes of `character` in the character set of the locale (LC_CTYPE), for a character
+// above ASCII that the set has, shown in one column and written without a control byte;
+// 0 where the set lacks it.
+inline constexpr int LOCALE_CHARACTER_BYTES = 4;
+int locale_character(char32_t character, char (&bytes)[LOCALE_CHARACTER_BYTES]);
 
 // The letter terminfo's acsc names a line-drawing character by (the VT100's), or 0 for None.
 char vt100_letter(LineArt art);
