@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# Letters and keys as the terminals people have send them, and what the program writes back:
+# UTF-8 letters under the C locale, the extended key reports, Alt sent as ESC while the program
+# runs (and the terminal's own setting given back at the end), a Latin-1 terminal shown its
+# own letters, and the size message on a terminal far too small.
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+e2e_init "$1"
+
+# The bytes of a file as two hex digits each, separated by spaces.
+hex_bytes() { od -An -v -tx1 "$1" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
+
+# The paper's bytes with the left margin and the line's end taken off.
+paper_letters() { hex_bytes "$1" | sed 's/^\(20 \)*//; s/ 0d 0a$//'; }
+
+# The program run under `script`, which keeps every byte it writes to the terminal in
+# $E2E_DIR/NAME.out; the file ends once the program has ended.
+recorded_start() {
+  local name=$1 cols=$2 rows=$3
+  shift 3
+  local wrapper="$E2E_DIR/$name.record.sh"
+  printf '#!/bin/sh\nexec script -q -f -e -c %q %q\n' "$E2E_EXE" "$E2E_DIR/$name.out" >"$wrapper"
+  chmod +x "$wrapper"
+  E2E_EXE=$wrapper e2e_start "$name" "$cols" "$rows" "$@"
+}
+
+# What the program wrote, with ESC shown as \e, for grep.
+written() { LC_ALL=C sed 's/\x1b/\\e/g' "$E2E_DIR/$1.out" | tr -d '\n'; }
+
+# Under the C locale (LANG and LC_ALL unset, as over ssh or sudo) the UTF-8 letters of the
+# terminal are the letters: a, e and u are shown as their stand-ins, the paper has the code
+# page's own bytes.
+c_locale_letters() {
+  local name=c_locale paper="$E2E_DIR/c_locale.prn"
+  e2e_start "$name" 80 25 LC_ALL= LANG= LC_CTYPE= RIBBONET_LPT1="$paper"
+  e2e_wait_for "$name" "F9 Exit to DOS" 5 || { e2e_fail "$name: no typing screen"; return; }
+  e2e_type "$name" "äéü"
+  e2e_wait_for "$name" "aeu" 3 || e2e_fail "$name: the letters are not on the line"
+  e2e_keys "$name" Enter
+  e2e_wait_until -t 3 [ -s "$paper" ] || e2e_fail "$name: nothing printed"
+  [ "$(paper_letters "$paper")" = "84 82 81" ] ||
+    e2e_fail "$name: the paper holds $(hex_bytes "$paper")"
+  e2e_leave "$name" 5 || true
+  e2e_stop "$name"
+}
+
+# The keys as xterm's modifyOtherKeys and the CSI u form report them: Shift-a, Shift-b, c alone,
+# then Alt-1, which is F1 and opens the help screen.
+key_reports() {
+  local name=key_reports paper="$E2E_DIR/key_reports.prn" report
+  e2e_start "$name" 80 25 RIBBONET_LPT1="$paper"
+  e2e_wait_for "$name" "F9 Exit to DOS" 5 || { e2e_fail "$name: no typing screen"; return; }
+  for report in $'\e[27;2;97~' $'\e[98;2u' $'\e[99u'; do
+    e2e_type "$name" "$report"
+    sleep 0.1
+  done
+  e2e_wait_for "$name" "ABc" 3 || e2e_fail "$name: the reports did not type ABc"
+  e2e_keys "$name" Enter
+  e2e_wait_until -t 3 [ -s "$paper" ] || e2e_fail "$name: nothing printed"
+  [ "$(paper_letters "$paper")" = "41 42 63" ] ||
+    e2e_fail "$name: the paper holds $(hex_bytes "$paper")"
+  e2e_type "$name" $'\e[27;3;49~'
+  e2e_wait_for "$name" "TYPING SCREEN HELP" 3 || e2e_fail "$name: Alt-1 did not open the help"
+  e2e_keys "$name" F10
+  e2e_wait_for "$name" "F9 Exit to DOS" 3 || e2e_fail "$name: no way back from the help"
+  e2e_leave "$name" 5 || true
+  e2e_stop "$name"
+}
+
+# The terminal is asked to send ESC before a key struck with Alt (mode 1036) once the program
+# has it, and given back its own setting (kept at the start) on the way out, after the mode
+# was last set.
+alt_mode() {
+  local name=alt_mode out
+  recorded_start "$name" 80 25 RIBBONET_LPT1="$E2E_DIR/alt_mode.prn"
+  e2e_wait_for "$name" "F9 Exit to DOS" 5 || { e2e_fail "$name: no typing screen"; return; }
+  e2e_keys "$name" M-2
+  e2e_wait_for "$name" "Table Of Contents" 3 || e2e_fail "$name: Alt-2 (ESC 2) did not open the manual"
+  e2e_keys "$name" F10
+  e2e_wait_for "$name" "F9 Exit to DOS" 3 || e2e_fail "$name: no way back from the manual"
+  e2e_leave "$name" 5 || return 0
+  e2e_check "$name: terminal restored" e2e_terminal_sane "$name"
+  out=$(written "$name")
+  [[ $out == *'\e[?1036s\e[?1036h'*'THE RIBBONETTE TYPING SCREEN'* ]] ||
+    e2e_fail "$name: the mode is not kept and set before the screen: ${out:0:300}"
+  [[ $out == *'\e[?1036h'*'\e[?1036r'* ]] || e2e_fail "$name: the mode is not given back"
+  [[ ${out##*'\e[?1036r'} != *'\e[?1036h'* ]] || e2e_fail "$name: the mode set again at the end"
+  e2e_stop "$name"
+}
+
+# In a Latin-1 locale (made here, where the system can make one) the terminal is shown the
+# letters as Latin-1 bytes, not as ASCII stand-ins, and what it types is read as Latin-1.
+latin1_screen() {
+  local name=latin1 paper="$E2E_DIR/latin1.prn" locales="$E2E_DIR/locales" out
+  mkdir -p "$locales"
+  if ! localedef -i en_US -f ISO-8859-1 "$locales/en_US.ISO-8859-1" >/dev/null 2>&1; then
+    echo "latin1_screen: skipped, no Latin-1 locale can be made here (localedef)"
+    return 0
+  fi
+  recorded_start "$name" 80 25 LOCPATH="$locales" LC_ALL=en_US.ISO-8859-1 \
+    RIBBONET_LPT1="$paper"
+  e2e_wait_for "$name" "F9 Exit to DOS" 5 || { e2e_fail "$name: no typing screen"; return; }
+  e2e_tmux "$name" send-keys -t "$name" -H df e4  # sharp s, a diaeresis
+  e2e_idle "$name" 3
+  e2e_keys "$name" Enter
+  e2e_wait_until -t 3 [ -s "$paper" ] || e2e_fail "$name: nothing printed"
+  [ "$(paper_letters "$paper")" = "e1 84" ] ||
+    e2e_fail "$name: the paper holds $(hex_bytes "$paper")"
+  e2e_leave "$name" 5 || return 0
+  out=$(hex_bytes "$E2E_DIR/$name.out")
+  [[ $out == *"df e4"* ]] || e2e_fail "$name: the letters were not shown as themselves"
+  e2e_stop "$name"
+}
+
+# A terminal far too small still says the size needed, whatever its size down to 10 x 3; once
+# large enough, the screen comes back.
+size_message() {
+  local name=size
+  e2e_start "$name" 20 5 RIBBONET_LPT1="$E2E_DIR/size.prn"
+  e2e_wait_for "$name" "80x25" 5 || e2e_fail "$name: 20x5 does not name 80x25"
+  e2e_on_screen "$name" "20x5" || e2e_fail "$name: 20x5 does not name its own size"
+  e2e_resize "$name" 10 3
+  e2e_wait_for "$name" "10x3." 5 || e2e_fail "$name: 10x3 does not name its size"
+  e2e_on_screen "$name" "80x25" || e2e_fail "$name: 10x3 does not name 80x25"
+  e2e_resize "$name" 80 25
+  e2e_wait_for "$name" "F9 Exit to DOS" 5 || e2e_fail "$name: the screen did not come back"
+  e2e_leave "$name" 5 || true
+  e2e_stop "$name"
+}
+
+e2e_run_cases c_locale_letters key_reports alt_mode latin1_screen size_message
+e2e_finish
