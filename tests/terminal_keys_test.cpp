@@ -169,15 +169,28 @@ TEST(TerminalKeys, CharactersTheCodePageLacksAreRefused) {
   }
 }
 
-TEST(TerminalKeys, LatinOneTextOutsideUtf8) {
-  platform::Decoded d = decode(platform::KeyTable{}, "\xe9", true, KeyText::Latin1);
+// In an 8-bit locale a byte is the letter the locale's set has there (Latin-1 unless told
+// otherwise), though the bytes would form UTF-8.
+TEST(TerminalKeys, EightBitTextInTheLocalesSet) {
+  platform::KeyTable latin1;
+  platform::Decoded d = decode(latin1, "\xe9", true, KeyText::EightBit);
   EXPECT_EQ(d.status, DecodeStatus::Key);
   EXPECT_EQ(d.key.ascii, 0x82);
-  // A Latin-1 terminal's two letters are two letters, though they would form UTF-8.
-  d = decode(platform::KeyTable{}, "\xe4\xa9\xa9", false, KeyText::Latin1);
+  d = decode(latin1, "\xe4\xa9\xa9", false, KeyText::EightBit);
   EXPECT_EQ(d.status, DecodeStatus::Key);
   EXPECT_EQ(d.key.ascii, 0x84);
   EXPECT_EQ(d.used, 1u);
+  // A Central European set: E8 is c with caron, which the code page lacks; E9 is e acute there
+  // too; a byte the set leaves empty is no letter.
+  platform::KeyTable central;
+  central.upper_half[0xE8 - 0x80] = U'\u010D';
+  central.upper_half[0xA0 - 0x80] = 0;
+  EXPECT_EQ(decode(central, "\xe8", true, KeyText::EightBit).status, DecodeStatus::Refused);
+  EXPECT_EQ(decode(central, "\xe9", true, KeyText::EightBit).key.ascii, 0x82);
+  EXPECT_EQ(decode(central, "\xa0", true, KeyText::EightBit).status, DecodeStatus::Refused);
+  d = decode(central, "\x1b\xe8", true, KeyText::EightBit);  // Alt with it: no key the PC has
+  EXPECT_EQ(d.key.scan, platform::UNLISTED_SCAN);
+  EXPECT_EQ(d.used, 2u);
 }
 
 // In the C locale the terminal's bytes are UTF-8 where they form it, and one byte a character

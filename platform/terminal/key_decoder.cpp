@@ -196,11 +196,14 @@ Decoded text_key(char32_t character, std::size_t used) {
 
 // A character above ASCII typed as text, starting at bytes[0]; after ESC (`offset` 1) it is
 // the character typed with Alt, which no screen acts on.
-Decoded decode_text(const std::uint8_t* bytes, std::size_t count, bool timed_out, KeyText text,
-                    std::size_t offset) {
+Decoded decode_text(const KeyTable& table, const std::uint8_t* bytes, std::size_t count,
+                    bool timed_out, KeyText text, std::size_t offset) {
   char32_t character = bytes[0];  // one byte a character: Latin-1
   std::size_t length = 1;
-  if (text != KeyText::Latin1) {
+  if (text == KeyText::EightBit) {
+    character = table.upper_half[bytes[0] - 0x80];
+    if (character == 0) return {DecodeStatus::Refused, {}, offset + 1};
+  } else {
     Utf8Read read = read_utf8(bytes, count, timed_out);
     if (read.status == DecodeStatus::NeedMore) return {DecodeStatus::NeedMore, {}, 0};
     if (read.status == DecodeStatus::Key) {
@@ -418,7 +421,8 @@ Decoded decode_control_sequence(const std::uint8_t* bytes, std::size_t count, bo
   return {DecodeStatus::Key, key, i + 1};
 }
 
-Decoded decode_escape(const std::uint8_t* bytes, std::size_t count, bool timed_out, KeyText text) {
+Decoded decode_escape(const KeyTable& table, const std::uint8_t* bytes, std::size_t count,
+                      bool timed_out, KeyText text) {
   if (count == 1) {
     if (timed_out) return {DecodeStatus::Key, plain_key(ascii::ESC), 1};
     return {DecodeStatus::NeedMore, {}, 0};
@@ -429,7 +433,7 @@ Decoded decode_escape(const std::uint8_t* bytes, std::size_t count, bool timed_o
   // Two ESCs pressed quickly are two ESCs.
   if (next == ascii::ESC) return {DecodeStatus::Key, plain_key(ascii::ESC), 1};
   if (next < 0x80) return {DecodeStatus::Key, alt_key(next), 2};
-  Decoded typed = decode_text(bytes + 1, count - 1, timed_out, text, 1);
+  Decoded typed = decode_text(table, bytes + 1, count - 1, timed_out, text, 1);
   if (typed.status == DecodeStatus::Refused) typed = {DecodeStatus::Key, UNLISTED, typed.used};
   return typed;
 }
@@ -492,9 +496,9 @@ Decoded decode_key(const KeyTable& table, const std::uint8_t* bytes, std::size_t
   }
   if (longer_possible && !timed_out) return {DecodeStatus::NeedMore, {}, 0};
   if (best) return {DecodeStatus::Key, best->key, best_length};
-  if (bytes[0] == ascii::ESC) return decode_escape(bytes, count, timed_out, text);
+  if (bytes[0] == ascii::ESC) return decode_escape(table, bytes, count, timed_out, text);
   if (bytes[0] < 0x80) return {DecodeStatus::Key, byte_key(bytes[0]), 1};
-  return decode_text(bytes, count, timed_out, text, 0);
+  return decode_text(table, bytes, count, timed_out, text, 0);
 }
 
 LongSequence long_sequence(const std::uint8_t* bytes, std::size_t count) {

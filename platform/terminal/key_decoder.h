@@ -4,6 +4,7 @@
 // page 437 bytes.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -25,11 +26,22 @@ struct KeySequence {
   Keystroke key;
 };
 
-// The terminal's own key sequences, read from terminfo once at start.
+// The characters of the bytes 0x80 to 0xFF in an 8-bit locale, 0 for a byte that is none.
+using UpperHalf = std::array<char32_t, 128>;
+
+constexpr UpperHalf latin1_upper_half() {
+  UpperHalf upper{};
+  for (std::size_t i = 0; i < upper.size(); ++i) upper[i] = static_cast<char32_t>(0x80 + i);
+  return upper;
+}
+
+// The terminal's own key sequences, read from terminfo once at start, and what its bytes
+// above ASCII are in an 8-bit locale.
 struct KeyTable {
   KeySequence entries[128];
   int count = 0;
   bool first_bytes[256] = {};  // bytes some sequence begins with; a typed letter is not one
+  UpperHalf upper_half = latin1_upper_half();
 };
 
 // Adds a sequence; empty or overlong sequences and a full table are skipped.
@@ -51,8 +63,8 @@ Keystroke function_key_keystroke(int n);
 // How typed text above ASCII is read.
 enum class KeyText : std::uint8_t {
   Utf8,          // the locale's text is UTF-8
-  Latin1,        // an 8-bit locale: one byte a character
-  Utf8OrLatin1,  // the C locale: UTF-8 where the bytes form it, else one byte a character
+  EightBit,      // an 8-bit locale: one byte a character, as the table's upper half has it
+  Utf8OrLatin1,  // the C locale: UTF-8 where the bytes form it, else a byte a Latin-1 letter
 };
 
 enum class DecodeStatus : std::uint8_t {

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cwchar>
 
 #include "platform/terminal/terminal_output.h"
 #include "platform/terminal/terminal_signals.h"
@@ -16,6 +17,15 @@
 namespace platform {
 
 void load_key_table(KeyTable& table) {
+  // The bytes above ASCII as the locale's character set has them, where it has one byte a
+  // character; a byte that is no character of the set stays none.
+  for (std::size_t i = 0; i < table.upper_half.size(); ++i) {
+    const char byte = static_cast<char>(0x80 + i);
+    wchar_t character = 0;
+    std::mbstate_t state{};
+    std::size_t used = std::mbrtowc(&character, &byte, 1, &state);
+    table.upper_half[i] = used == 1 ? static_cast<char32_t>(character) : 0;
+  }
   table.count = 0;
   for (int i = 0; i < terminfo_key_count; ++i)
     if (const char* bytes = terminfo_string(terminfo_keys[i].capability))

@@ -8,7 +8,8 @@
 
 namespace platform {
 
-// Fills the table from the terminal's terminfo entry; after the screen library started.
+// Fills the table from the terminal's terminfo entry, and its upper half from the locale's
+// character set; after the screen library started.
 void load_key_table(KeyTable& table);
 
 enum class InputEvent : unsigned char {

@@ -52,7 +52,7 @@ KeyText locale_key_text() {
   const char* name = std::setlocale(LC_CTYPE, nullptr);
   if (name && (std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0))
     return KeyText::Utf8OrLatin1;
-  return KeyText::Latin1;
+  return KeyText::EightBit;
 }
 
 bool check_terminal() {

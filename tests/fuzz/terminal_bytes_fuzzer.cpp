@@ -138,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // character, or Latin-1.
   platform::KeyText text = (data[0] & 1)      ? platform::KeyText::Utf8
                            : (data[0] & 0x40) ? platform::KeyText::Utf8OrLatin1
-                                              : platform::KeyText::Latin1;
+                                              : platform::KeyText::EightBit;
   const std::uint8_t* bytes = data + 1;
   std::size_t count = size - 1;
   Decoding whole = decode_in_reads(bytes, count, text, nullptr, 0);
