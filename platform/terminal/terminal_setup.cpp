@@ -131,7 +131,10 @@ bool Terminal::start() {
   starting = nullptr;
   if (modes_known_) modes_known_ = tcgetattr(STDOUT_FILENO, &program_modes_) == 0;
   // What the terminal did with Alt is kept (where it can keep a mode) for the end.
-  output.put_text(SAVE_ALT_KEY);
+  const char* term = std::getenv("TERM");
+  const char* session = std::getenv("STY");
+  in_screen_session_ = session && *session && term && std::strncmp(term, "screen", 6) == 0;
+  put_alt_key_mode(SAVE_ALT_KEY);
   alt_key_as_escape();
   push_undo(&Terminal::give_back_alt_key);
   cursor.start();
@@ -179,15 +182,24 @@ void Terminal::reset_cursor() {
 }
 
 void Terminal::give_back_alt_key() {
-  output.put_text(RESTORE_ALT_KEY);
+  put_alt_key_mode(RESTORE_ALT_KEY);
   output.flush();
+}
+
+// Inside a GNU screen session the keys come from the terminal screen runs in, which screen
+// does not ask for the mode itself: the request goes to that terminal in screen's
+// pass-through string (ESC P ... ESC \), which screen writes to it as it stands.
+void Terminal::put_alt_key_mode(const char* sequence) {
+  if (in_screen_session_) output.put_text("\x1bP");
+  output.put_text(sequence);
+  if (in_screen_session_) output.put_text("\x1b\\");
 }
 
 // A key struck with Alt comes as ESC and the key, never as the character with its eighth bit
 // set (which would be typed as a letter the user did not see on the key). Terminals that do
 // not know the mode pass over it.
 void Terminal::alt_key_as_escape() {
-  output.put_text(ALT_KEY_AS_ESCAPE);
+  put_alt_key_mode(ALT_KEY_AS_ESCAPE);
   output.flush();
 }
 

@@ -64,6 +64,7 @@ class Terminal {
 
   void enter_full_screen();
   void alt_key_as_escape();
+  void put_alt_key_mode(const char* sequence);
   void set_modes(const termios& modes);
   [[noreturn]] static void end_during_start(int signal_number);
 
@@ -73,6 +74,7 @@ class Terminal {
   termios shell_modes_{};    // the terminal's modes before the program took it
   termios program_modes_{};  // the modes the program types in
   bool modes_known_ = false;
+  bool in_screen_session_ = false;  // in GNU screen: modes of the terminal it runs in pass by it
 };
 
 }  // namespace platform

@@ -69,10 +69,10 @@ key_reports() {
 
 # The terminal is asked to send ESC before a key struck with Alt (mode 1036) once the program
 # has it, and given back its own setting (kept at the start) on the way out, after the mode
-# was last set.
+# was last set. (Outside GNU screen, whose session names itself in STY.)
 alt_mode() {
   local name=alt_mode out
-  recorded_start "$name" 80 25 RIBBONET_LPT1="$E2E_DIR/alt_mode.prn"
+  recorded_start "$name" 80 25 STY= RIBBONET_LPT1="$E2E_DIR/alt_mode.prn"
   e2e_wait_for "$name" "F9 Exit to DOS" 5 || { e2e_fail "$name: no typing screen"; return; }
   e2e_keys "$name" M-2
   e2e_wait_for "$name" "Table Of Contents" 3 || e2e_fail "$name: Alt-2 (ESC 2) did not open the manual"
@@ -85,6 +85,21 @@ alt_mode() {
     e2e_fail "$name: the mode is not kept and set before the screen: ${out:0:300}"
   [[ $out == *'\e[?1036h'*'\e[?1036r'* ]] || e2e_fail "$name: the mode is not given back"
   [[ ${out##*'\e[?1036r'} != *'\e[?1036h'* ]] || e2e_fail "$name: the mode set again at the end"
+  e2e_stop "$name"
+}
+
+# Inside GNU screen the request goes to the terminal screen runs in, through screen's
+# pass-through string, and so does the setting given back.
+alt_mode_in_screen() {
+  local name=alt_screen out
+  recorded_start "$name" 80 25 TERM=screen STY=4242.pts-0.host \
+    RIBBONET_LPT1="$E2E_DIR/alt_screen.prn"
+  e2e_wait_for "$name" "F9 Exit to DOS" 5 || { e2e_fail "$name: no typing screen"; return; }
+  e2e_leave "$name" 5 || return 0
+  out=$(written "$name")
+  [[ $out == *'\eP\e[?1036s\e\\eP\e[?1036h\e\'* ]] ||
+    e2e_fail "$name: the mode is not passed through screen: ${out:0:300}"
+  [[ $out == *'\eP\e[?1036r\e\'* ]] || e2e_fail "$name: the setting is not given back"
   e2e_stop "$name"
 }
 
@@ -128,5 +143,5 @@ size_message() {
   e2e_stop "$name"
 }
 
-e2e_run_cases c_locale_letters key_reports alt_mode latin1_screen size_message
+e2e_run_cases c_locale_letters key_reports alt_mode alt_mode_in_screen latin1_screen size_message
 e2e_finish
