@@ -61,7 +61,7 @@ struct ProgramState {
     int16 head_column = 0;                    // characters sent on the current paper line
     HeadPlace head_place = HeadPlace::Known;  // whether the head really stands at head_column
     bool paper_line_begun = false;            // a byte of the current paper line reached paper
-    bool abort_printing = false;  // the user gave up printing; nothing is sent while set
+    bool abort_printing = false;  // the user gave up the print run (printer/ owns it): nothing sent
   } printer;
 
   // The screen, and what stands on it only until the next key.

@@ -14,8 +14,6 @@ constexpr std::uint8_t BLACK_AND_WHITE_TEXT = 2;
 constexpr std::uint8_t COLOUR_TEXT = 3;
 constexpr std::uint8_t MONOCHROME_TEXT = 7;
 
-constexpr std::uint8_t BELL = 7;
-
 // A cursor shape: the first and the last scan line of the cell it covers.
 struct CursorShape {
   std::uint8_t start;
@@ -103,7 +101,7 @@ void write_teletype(std::uint8_t character) {
     case ascii::BACKSPACE:
       if (video().cursor_column > 0) --video().cursor_column;
       return;
-    case BELL:
+    case ascii::BELL:
       beep();
       return;
     default:

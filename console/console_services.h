@@ -40,6 +40,7 @@ void normal_cursor();
 void insert_cursor();
 // The next key, a plain key with scan code 0.
 Keystroke read_keystroke();
+// Reads and drops every key waiting, never waits; true when one of them was `character`.
 bool drain_keys_for(std::uint8_t character);
 // Lets a key still being decided (a lone ESC within the escape delay) become a waiting key.
 void settle_keys();

@@ -22,6 +22,8 @@ constexpr ScreenItemTable make_table(const ScreenItem (&items)[N]) {
   return {items, static_cast<std::int16_t>(N)};
 }
 
+// Writes the text rightward from (row, column), at most a row of it; returns the column after
+// its last character (`column` itself for an empty text).
 int put_text(std::uint8_t attribute, int row, int column, const char* text);
 void clear_row(int row, std::uint8_t fill);
 void clear_rows(int first_row, int last_row);

@@ -8,6 +8,7 @@
 #include "instructions/instruction_pages.h"
 #include "instructions/print_instructions.h"
 #include "platform/scan_codes.h"
+#include "printer/print_char.h"
 #include "typing/typing_screen.h"
 
 namespace ribbonet {
@@ -70,7 +71,7 @@ ViewerStep viewer_help() {
 
 ViewerStep print_manual() {
   print_instructions();
-  state.printer.abort_printing = false;
+  end_print_run();
   draw_instruction_page();
   return ViewerStep::Stay;
 }

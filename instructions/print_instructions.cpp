@@ -44,7 +44,7 @@ void wait_for_next_sheet() {
   for (;;) {
     Keystroke key = read_key();
     if (is_plain(key, ascii::ESC)) {
-      state.printer.abort_printing = true;
+      give_up_printing();
       return;
     }
     if (is_plain(key, ascii::ENTER)) {
@@ -68,18 +68,20 @@ void print_file_contents(platform::ReadOnlyFile& file) {
     int byte = platform::read_byte(file);
     if (byte < 0 || byte == END_OF_TEXT) {
       print_char(ascii::ENTER, PrintSource::Manual);
-      if (print_char(ascii::LINE_FEED, PrintSource::Manual) == 0) interrupt_if_escape_typed();
+      if (print_char(ascii::LINE_FEED, PrintSource::Manual) == PrintOutcome::Sent)
+        interrupt_if_escape_typed();
       return;
     }
-    int given_up = print_char(static_cast<std::uint8_t>(byte), PrintSource::Manual);
+    PrintOutcome outcome = print_char(static_cast<std::uint8_t>(byte), PrintSource::Manual);
     // A line feed that never reached the paper fills no sheet, and once printing has been
     // given up there is no next sheet to ask for.
-    if (given_up == 0 && byte == ascii::LINE_FEED && ++printed_lines == PRINT_PAGE_LINES) {
+    if (outcome == PrintOutcome::Sent && byte == ascii::LINE_FEED &&
+        ++printed_lines == PRINT_PAGE_LINES) {
       printed_lines = 0;
       interrupt_if_escape_typed();  // the pause never takes it for its own answer
-      if (!state.printer.abort_printing) wait_for_next_sheet();
+      if (!print_given_up()) wait_for_next_sheet();
     }
-    if (given_up != 0 || state.printer.abort_printing) return;
+    if (print_given_up()) return;
   }
 }
 
@@ -89,7 +91,7 @@ void print_instructions() {
   draw_print_screen();
   platform::ReadOnlyFile file;
   bool opened = open_print_file(file);
-  state.printer.abort_printing = false;
+  begin_print_run();
   if (opened) {
     print_file_contents(file);
     platform::close_file(file);

@@ -1,5 +1,5 @@
 // The small PC the program runs on: video memory, keyboard, speaker, printer ports and the
-// process end. The terminal machine plays it for real use, the scripted machine for tests.
+// process end. The Linux machine plays it for real use, the scripted machine for tests.
 #pragma once
 
 #include <cstdint>

@@ -29,6 +29,7 @@ inline constexpr std::uint8_t DEL = 0x53;
 }  // namespace scan
 
 namespace ascii {
+inline constexpr std::uint8_t BELL = 7;  // a beep when written; also ends a terminal's reply
 inline constexpr std::uint8_t BACKSPACE = 8;
 inline constexpr std::uint8_t TAB = 9;
 inline constexpr std::uint8_t LINE_FEED = 10;

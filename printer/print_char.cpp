@@ -13,9 +13,9 @@ namespace ribbonet {
 
 namespace {
 
-// The character offered to the selected port, again after each F10 until it is taken; 0 when
-// it was taken, 1 when the user gave up.
-int send(std::uint8_t character, PrintSource from) {
+// The character offered to the selected port, again after each F10 until it is taken or the
+// user gives up.
+PrintOutcome send(std::uint8_t character, PrintSource from) {
   bool parallel = state.printer.parallel_port >= 0;
   platform::PortKind kind = parallel ? platform::PortKind::Parallel : platform::PortKind::Serial;
   int port = parallel ? state.printer.parallel_port : state.printer.serial_port;
@@ -31,8 +31,8 @@ int send(std::uint8_t character, PrintSource from) {
       printer_not_ready(PrintStop::PrinterFault, from);
     else if (from == PrintSource::Manual && drain_keys_for(ascii::ESC))
       printer_not_ready(PrintStop::Interrupted, from);
-  } while (refused && !state.printer.abort_printing);
-  return state.printer.abort_printing ? 1 : 0;
+  } while (refused && !print_given_up());
+  return print_given_up() ? PrintOutcome::GivenUp : PrintOutcome::Sent;
 }
 
 bool repositions(std::uint8_t character, PrintSource from) {
@@ -43,37 +43,39 @@ bool repositions(std::uint8_t character, PrintSource from) {
 }
 
 // The carriage back to the edge, then out by `blanks` columns.
-int return_carriage(int blanks, PrintSource from) {
-  int result = send(ascii::CARRIAGE_RETURN, from);
-  for (int i = 0; i < blanks && result == 0; ++i) result = send(' ', from);
+PrintOutcome return_carriage(int blanks, PrintSource from) {
+  PrintOutcome result = send(ascii::CARRIAGE_RETURN, from);
+  for (int i = 0; i < blanks && result == PrintOutcome::Sent; ++i) result = send(' ', from);
   return result;
 }
 
 // After a give-up the head is not where head_column says. A line end that was given up left
 // it on the old paper line, so the next print begins a fresh line; a return given up after a
 // character left it anywhere on this line, so it goes back to the edge and out to its column.
-int bring_head_back(PrintSource from) {
-  int result;
+PrintOutcome bring_head_back(PrintSource from) {
+  PrintOutcome result;
   if (state.printer.head_place == HeadPlace::LineEndOwed) {
     result = send(ascii::ENTER, from);
-    if (result == 0) result = send(ascii::LINE_FEED, from);
+    if (result == PrintOutcome::Sent) result = send(ascii::LINE_FEED, from);
   } else {
     result = return_carriage(state.printer.head_column, from);
   }
-  if (result == 0) state.printer.head_place = HeadPlace::Known;
+  if (result == PrintOutcome::Sent) state.printer.head_place = HeadPlace::Known;
   return result;
 }
 
 }  // namespace
 
-int print_char(std::uint8_t character, PrintSource from) {
-  if (state.printer.abort_printing) return 1;
+PrintOutcome print_char(std::uint8_t character, PrintSource from) {
+  if (print_given_up()) return PrintOutcome::GivenUp;
   // Given up again on the way back: the character is not offered and the head stays lost.
-  if (state.printer.head_place != HeadPlace::Known && bring_head_back(from) != 0) return 1;
-  int result = send(character, from);
-  if (repositions(character, from) && result == 0) {
+  if (state.printer.head_place != HeadPlace::Known &&
+      bring_head_back(from) == PrintOutcome::GivenUp)
+    return PrintOutcome::GivenUp;
+  PrintOutcome result = send(character, from);
+  if (repositions(character, from) && result == PrintOutcome::Sent) {
     result = return_carriage(state.printer.head_column + 1, from);
-    if (result != 0) state.printer.head_place = HeadPlace::ColumnLost;
+    if (result == PrintOutcome::GivenUp) state.printer.head_place = HeadPlace::ColumnLost;
   }
   if (character == ascii::BACKSPACE)
     --state.printer.head_column;
@@ -83,9 +85,25 @@ int print_char(std::uint8_t character, PrintSource from) {
 }
 
 void end_paper_line() {
-  if (state.printer.abort_printing && state.printer.paper_line_begun)
+  if (print_given_up() && state.printer.paper_line_begun)
     state.printer.head_place = HeadPlace::LineEndOwed;
   state.printer.head_column = 0;
+}
+
+void begin_print_run() {
+  state.printer.abort_printing = false;
+}
+
+void end_print_run() {
+  state.printer.abort_printing = false;
+}
+
+void give_up_printing() {
+  state.printer.abort_printing = true;
+}
+
+bool print_given_up() {
+  return state.printer.abort_printing;
 }
 
 }  // namespace ribbonet

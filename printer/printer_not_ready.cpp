@@ -62,7 +62,7 @@ void printer_not_ready(PrintStop why, PrintSource from) {
   for (;;) {
     Keystroke key = read_key();
     if (is_plain(key, ascii::ESC)) {
-      state.printer.abort_printing = true;
+      give_up_printing();
       break;
     }
     if (is_extended(key, scan::F10)) break;
@@ -70,7 +70,7 @@ void printer_not_ready(PrintStop why, PrintSource from) {
   if (from == PrintSource::Typing) {
     if (typing_screen_return != nullptr) typing_screen_return();
     show_screen();
-  } else if (!state.printer.abort_printing) {
+  } else if (!print_given_up()) {
     draw_print_screen();
     show_screen();
   }

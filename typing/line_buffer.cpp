@@ -73,9 +73,11 @@ void send_line_text() {
       break;
     }
   }
-  state.printer.abort_printing = false;
-  for (int k = first; k <= last && !state.printer.abort_printing; ++k)
-    print_char(static_cast<std::uint8_t>(state.typing.line_buffer[k]), PrintSource::Typing);
+  begin_print_run();
+  for (int k = first; k <= last; ++k) {
+    std::uint8_t cell = static_cast<std::uint8_t>(state.typing.line_buffer[k]);
+    if (print_char(cell, PrintSource::Typing) == PrintOutcome::GivenUp) return;
+  }
 }
 
 void roll_into_history() {
@@ -106,10 +108,11 @@ void print_line() {
 
 void echo_to_printer(std::uint8_t character) {
   if (state.typing.typing_mode != TypingMode::Character) return;
-  while (state.printer.head_column < state.margins.left_margin - 1 && !state.printer.abort_printing)
+  while (state.printer.head_column < state.margins.left_margin - 1 && !print_given_up())
     print_char(' ', PrintSource::Typing);
-  if (!state.printer.abort_printing) print_char(character, PrintSource::Typing);
-  state.printer.abort_printing = false;
+  if (!print_given_up()) print_char(character, PrintSource::Typing);
+  // Each key's echo is a run of its own: a character refused does not hold back the next.
+  end_print_run();
 }
 
 // The word wrap at the right margin, and ENTER, which may split the line at the cursor.

@@ -5,6 +5,8 @@
 
 namespace ribbonet {
 
+// The last cell that is not blank, looking only from the right margin back to the left one;
+// left margin - 1 when there is none.
 int last_text_column();
 void redraw_line_from(int first, int last);
 void append_char(std::uint8_t character);
@@ -12,6 +14,9 @@ void append_char(std::uint8_t character);
 void print_unsent_text();
 // The line finished: what is not on the paper yet, the line end, and the line into the history.
 void print_line();
+// Character mode only: the left margin laid first if the head stands left of it, then the
+// character; a give-up, this key's or one before it, stops this echo only. Line mode prints
+// nothing here.
 void echo_to_printer(std::uint8_t character);
 void wrap_char(std::uint8_t character);
 void carriage_return();

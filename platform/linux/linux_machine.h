@@ -1,4 +1,4 @@
-// The terminal machine: runs the program in the user's terminal with the real printer ports.
+// The Linux machine: runs the program in the user's terminal with the real printer ports.
 #pragma once
 
 namespace platform {

@@ -7,7 +7,7 @@
 
 namespace platform {
 
-// What the program does while a port waits. The terminal machine reads the keys typed
+// What the program does while a port waits. The Linux machine reads the keys typed
 // meanwhile, each at the time it comes; without a waiter the port just polls or sleeps.
 struct PortWaiter {
   // Returns when `fd` takes bytes (fd -1: never), when `ms` have passed, or at a signal.

@@ -13,8 +13,6 @@ namespace {
 
 constexpr Keystroke UNLISTED = extended_key(UNLISTED_SCAN);
 
-constexpr std::uint8_t BEL = 7;
-
 // The PC's codes of one key alone and with Shift, Ctrl and Alt (enhanced keyboard, as the
 // BIOS reports them to a program that reads keys the old way).
 struct ModifiedKey {
@@ -70,6 +68,7 @@ constexpr ModifiedKey modified_keys[] = {
     {scan::F8, 0x5B, 0x65, 0x6F},
     {scan::F9, 0x5C, 0x66, 0x70},
     {scan::F10, 0x5D, 0x67, 0x71},
+    // F11 and F12, numbered apart from the first ten.
     {0x85, 0x87, 0x89, 0x8B},
     {0x86, 0x88, 0x8A, 0x8C},
 };
@@ -103,6 +102,8 @@ Keystroke alt_key(std::uint8_t c) {
   if (c == '0') return extended_key(scan::F10);
   if (c >= 'a' && c <= 'z') return extended_key(letter_scan[c - 'a']);
   if (c >= 'A' && c <= 'Z') return extended_key(letter_scan[c - 'A']);
+  // The other keys give the scan code of the key the character is on (0x82 and 0x83 the top
+  // row's - and =), and Backspace 0x0E, Tab 0xA5 and Enter 0x1C their Alt codes.
   switch (c) {
     case ' ':
       return plain_key(' ');  // Alt with the space bar gives the space
@@ -143,7 +144,7 @@ Keystroke alt_key(std::uint8_t c) {
 // A single byte typed without ESC before it.
 Keystroke byte_key(std::uint8_t b) {
   if (b == 127) return plain_key(ascii::BACKSPACE);
-  // Ctrl-Space (and Ctrl-2) give NUL, which the PC reports as an extended key.
+  // Ctrl-Space (and Ctrl-2) give NUL, which the PC reports as the extended key of scan code 3.
   if (b == 0) return extended_key(0x03);
   return plain_key(b);
 }
@@ -313,7 +314,7 @@ bool opens_control_string(std::uint8_t b) {
 // next sequence. A string cut short by the delay is swallowed as far as it came.
 Decoded decode_control_string(const std::uint8_t* bytes, std::size_t count, bool timed_out) {
   for (std::size_t i = 2; i < count; ++i) {
-    if (bytes[i] == BEL) return {DecodeStatus::Ignored, {}, i + 1};
+    if (bytes[i] == ascii::BELL) return {DecodeStatus::Ignored, {}, i + 1};
     if (bytes[i] != ascii::ESC) continue;
     if (i + 1 == count) break;
     return {DecodeStatus::Ignored, {}, bytes[i + 1] == '\\' ? i + 2 : i};

@@ -53,7 +53,6 @@ void KeyReader::push_key(Keystroke key) {
 }
 
 bool KeyReader::skip_long_sequence(std::size_t& start, bool timed_out) {
-  constexpr std::uint8_t BEL = 7;
   while (skipping_ != LongSequence::None && start < count_) {
     std::uint8_t b = bytes_[start];
     if (skipping_ == LongSequence::ControlSequence) {
@@ -64,7 +63,7 @@ bool KeyReader::skip_long_sequence(std::size_t& start, bool timed_out) {
       }
       if (b >= 0x40 && b <= 0x7E) ++start;
       skipping_ = LongSequence::None;
-    } else if (b == BEL) {
+    } else if (b == ascii::BELL) {
       ++start;
       skipping_ = LongSequence::None;
     } else if (b == ascii::ESC) {

@@ -1,0 +1,153 @@
+# The floors' includes: every file of the program includes only what its floor may use. The
+# link check stops a call that runs upward; this stops an include that does, with or without a
+# call (a type, an inline function, a header read for nothing).
+#
+#   cmake -DROOT=<source tree> [-DSTAMP=<file>] [-DSHOW_GRAPH=ON] -P floor_includes.cmake
+#
+# Fails with one line for every include against the floors; writes STAMP when there is none;
+# SHOW_GRAPH prints which folder includes which.
+
+# The floors from the ground up: "place: what it may include". A place is a folder, or a file
+# that is a unit of its own; it always may include its own folder. What it may include is a
+# folder (any header in it) or one header, always of a place listed above it, so the table
+# itself cannot hold a cycle: no folder includes another that includes it back.
+set(floors
+  # The small PC under it all, its Linux machine's parts and the machine made of them.
+  "platform:"
+  "platform/ports: platform"
+  "platform/terminal: platform"
+  "platform/linux: platform platform/ports platform/terminal"
+  # The scripted machine the tests run the program on.
+  "tests/support: platform"
+  # The program's floors. They reach the machine only where a line names it: the console for
+  # the screen, the keys and the speaker, the printer for the ports, settings for the program's
+  # own file and the settings file, instructions for reading the print file, app for the end of
+  # the process; scan_codes.h is the names of keys and control bytes, for every floor.
+  "base:"
+  "console: base platform/machine.h platform/scan_codes.h"
+  "printer: base console platform/machine.h platform/scan_codes.h"
+  "typing: base console printer platform/scan_codes.h"
+  "settings: base console printer typing platform/machine.h platform/own_executable.h platform/settings_file.h platform/scan_codes.h"
+  "instructions: base console printer typing platform/files.h platform/own_executable.h platform/scan_codes.h"
+  "app: base console printer typing settings instructions platform/machine.h platform/scan_codes.h"
+  # The real program's entry: the key loop on the Linux machine.
+  "app/main.cpp: app base console printer typing settings instructions platform platform/linux"
+  "instructions/print_file: instructions"
+  # Beside the program: the printer model, the queue ports' module and the paper preview.
+  "paper: platform/scan_codes.h platform/cp437.h"
+  "queue: paper platform platform/ports"
+  "tools/paper: paper platform"
+)
+# The program's floors include no header but the C++ library's: no system, terminal or
+# network header, which only the machine's folders may.
+set(standard_headers_only base console printer typing settings instructions app app/main.cpp)
+# The tests and benchmarks may include anything; nothing on a floor includes them.
+set(outside tests tests/fuzz tests/fuzz/target tests/shims tests/tools bench)
+
+cmake_minimum_required(VERSION 3.20)
+
+if(NOT DEFINED ROOT)
+  message(FATAL_ERROR "floor_includes.cmake: ROOT (the source tree) is not set")
+endif()
+
+set(places "")
+foreach(row IN LISTS floors)
+  string(REGEX MATCH "^([^:]+):(.*)$" matched "${row}")
+  if(NOT matched)
+    message(FATAL_ERROR "floor_includes.cmake: a row without its colon: ${row}")
+  endif()
+  set(place "${CMAKE_MATCH_1}")
+  string(STRIP "${CMAKE_MATCH_2}" allowed)
+  separate_arguments(allowed UNIX_COMMAND "${allowed}")
+  foreach(item IN LISTS allowed)
+    set(item_place "${item}")
+    if(item MATCHES "\\.h$")
+      get_filename_component(item_place "${item}" DIRECTORY)
+    endif()
+    if(NOT item_place IN_LIST places)
+      message(FATAL_ERROR "floor_includes.cmake: ${place} may include ${item}, which is not on a "
+        "floor below it")
+    endif()
+  endforeach()
+  list(APPEND places "${place}")
+  set("may_${place}" ${allowed})
+endforeach()
+
+# Every source of the tree but the build trees (a folder holding a CMakeCache.txt) and the
+# hidden folders.
+file(GLOB tops RELATIVE "${ROOT}" "${ROOT}/*")
+set(sources "")
+foreach(top IN LISTS tops)
+  if(IS_DIRECTORY "${ROOT}/${top}" AND NOT top MATCHES "^\\." AND
+     NOT EXISTS "${ROOT}/${top}/CMakeCache.txt")
+    file(GLOB_RECURSE found RELATIVE "${ROOT}" "${ROOT}/${top}/*.cpp" "${ROOT}/${top}/*.h")
+    list(APPEND sources ${found})
+  endif()
+endforeach()
+list(SORT sources)
+
+set(faults "")
+set(graph "")
+foreach(source IN LISTS sources)
+  get_filename_component(folder "${source}" DIRECTORY)
+  if(folder IN_LIST outside)
+    continue()
+  endif()
+  if(source IN_LIST places)
+    set(place "${source}")
+  elseif(folder IN_LIST places)
+    set(place "${folder}")
+  else()
+    list(APPEND faults "${source} lies in ${folder}/, which is on no floor: give it a row in "
+      "cmake/floor_includes.cmake")
+    continue()
+  endif()
+  file(STRINGS "${ROOT}/${source}" lines REGEX "^[ \t]*#[ \t]*include")
+  foreach(line IN LISTS lines)
+    if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*([<\"])([^>\"]+)[>\"]")
+      continue()
+    endif()
+    set(header "${CMAKE_MATCH_2}")
+    if(CMAKE_MATCH_1 STREQUAL "<")
+      if(place IN_LIST standard_headers_only AND header MATCHES "[./]")
+        list(APPEND faults "${source} includes <${header}>: ${place} includes only the C++ "
+          "library's headers")
+      endif()
+      continue()
+    endif()
+    # A name without a folder is a header beside the file.
+    if(header MATCHES "/")
+      get_filename_component(header_folder "${header}" DIRECTORY)
+    else()
+      set(header_folder "${folder}")
+    endif()
+    if(header_folder STREQUAL folder)
+      continue()
+    endif()
+    list(APPEND graph "${folder} -> ${header_folder}")
+    if(NOT header IN_LIST "may_${place}" AND NOT header_folder IN_LIST "may_${place}")
+      string(REPLACE ";" " " allowed "${may_${place}}")
+      if(allowed STREQUAL "")
+        set(allowed "nothing but its own folder")
+      endif()
+      list(APPEND faults "${source} includes ${header}: ${place} may include ${allowed}")
+    endif()
+  endforeach()
+endforeach()
+
+if(SHOW_GRAPH)
+  list(REMOVE_DUPLICATES graph)
+  foreach(edge IN LISTS graph)
+    message(STATUS "${edge}")
+  endforeach()
+endif()
+if(faults)
+  foreach(fault IN LISTS faults)
+    message("floor_includes: ${fault}")
+  endforeach()
+  list(LENGTH faults count)
+  message(FATAL_ERROR "floor_includes: ${count} include(s) against the floors")
+endif()
+if(DEFINED STAMP)
+  file(TOUCH "${STAMP}")
+endif()
