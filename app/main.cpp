@@ -5,8 +5,8 @@
 
 #include "app/main_loop.h"
 #include "instructions/print_file_places.h"
-#include "platform/own_executable.h"
 #include "platform/linux/linux_machine.h"
+#include "platform/own_executable.h"
 
 namespace {
 
@@ -77,6 +77,16 @@ void tell_where_the_print_file_lies() {
 
 int main(int argc, char** argv) {
   const char* name = started_as(argc, argv);
+  // Borrowed rights would reach files the caller names (ports, settings): refused outright.
+  if (platform::started_set_id()) {
+    std::fprintf(stderr,
+                 "%s: refusing to run set-user-ID or set-group-ID (or with file capabilities): "
+                 "it must not be installed so. A printer device is reached by membership of its "
+                 "group instead: lp for parallel and USB printers, dialout for serial lines.\n",
+                 name);
+    return 2;
+  }
+  platform::remember_program_file();
   if (argc > 2) {
     std::fprintf(stderr, "%s: one option at a time, please; %d were given (try --help)\n", name,
                  argc - 1);

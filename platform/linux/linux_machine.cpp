@@ -18,6 +18,7 @@
 #include "platform/terminal/terminal_keys.h"
 #include "platform/terminal/terminal_setup.h"
 #include "platform/terminal/terminal_signals.h"
+#include "platform/user_settings_file.h"
 
 namespace platform {
 
@@ -106,6 +107,10 @@ class LinuxMachine final : public Machine {
   }
 
   bool own_file_name(char* name, int size) override { return platform::own_file_name(name, size); }
+  bool user_settings_name(char* name, int size) override {
+    return size > 0 && user_settings_path(name, static_cast<std::size_t>(size));
+  }
+  bool program_file_packaged() override { return RIBBONET_PACKAGED_FILE != 0; }
 
   [[noreturn]] void end_process(int exit_code) override {
     if (terminal_.is_up() && screen_.fits()) screen_.present(video);
@@ -119,6 +124,7 @@ class LinuxMachine final : public Machine {
     set_port_waiter({});
     ports_.close_all();
     terminal_.restore();
+    tell_damaged_user_settings();
     ports_.finish_queue_sheets();
     std::exit(exit_code);
   }
@@ -131,6 +137,7 @@ class LinuxMachine final : public Machine {
     ports_.close_all_now();
     terminal_.restore();
     if (message) std::fputs(message, stderr);
+    tell_damaged_user_settings();
     // A sheet a print queue holds is never lost: sent, or kept as a file.
     ports_.finish_queue_sheets();
     std::fflush(nullptr);
