@@ -7,6 +7,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 
 #include "platform/end_request.h"
@@ -107,8 +108,16 @@ class LinuxMachine final : public Machine {
   }
 
   bool own_file_name(char* name, int size) override { return platform::own_file_name(name, size); }
+  // Found once, at the start, when the settings are read; a save uses the same file.
   bool user_settings_name(char* name, int size) override {
-    return size > 0 && user_settings_path(name, static_cast<std::size_t>(size));
+    if (!user_file_looked_up_) {
+      user_file_looked_up_ = true;
+      user_settings_path(user_file_, sizeof user_file_);
+    }
+    std::size_t length = std::strlen(user_file_);
+    if (length == 0 || size < 1 || length + 1 > static_cast<std::size_t>(size)) return false;
+    std::memcpy(name, user_file_, length + 1);
+    return true;
   }
   bool program_file_packaged() override { return RIBBONET_PACKAGED_FILE != 0; }
 
@@ -217,6 +226,8 @@ class LinuxMachine final : public Machine {
   KeyReader reader_;
   ScreenOutput screen_;
   PrinterPorts ports_;
+  bool user_file_looked_up_ = false;
+  char user_file_[PATH_BYTES] = {};  // the user's settings file; empty when there is none
 };
 
 // The machine that runs, for the one way out that no object is handed to.
