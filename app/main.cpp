@@ -1,5 +1,6 @@
 // The program's entry: the options a Linux user expects, then the typewriter.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -77,14 +78,15 @@ void tell_where_the_print_file_lies() {
 
 int main(int argc, char** argv) {
   const char* name = started_as(argc, argv);
-  // Borrowed rights would reach files the caller names (ports, settings): refused outright.
+  // Borrowed rights would reach files the caller names (ports, settings): refused outright,
+  // and no exit handler runs with them either.
   if (platform::started_set_id()) {
     std::fprintf(stderr,
                  "%s: refusing to run set-user-ID or set-group-ID (or with file capabilities): "
                  "it must not be installed so. A printer device is reached by membership of its "
                  "group instead: lp for parallel and USB printers, dialout for serial lines.\n",
                  name);
-    return 2;
+    std::_Exit(2);
   }
   platform::remember_program_file();
   if (argc > 2) {
