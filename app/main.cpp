@@ -1,12 +1,13 @@
 // The program's entry: the options a Linux user expects, then the typewriter.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "app/main_loop.h"
 #include "instructions/print_file_places.h"
-#include "platform/own_executable.h"
 #include "platform/linux/linux_machine.h"
+#include "platform/own_executable.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ constexpr const char* usage =
     "In Line mode a line is composed on the screen and printed at ENTER or at the right\n"
     "margin, where the last word wraps; in Character mode every key is printed as it is\n"
     "struck. The printer kind and port chosen with F7 are kept in this program's own\n"
-    "file, the one it runs from, wherever it was started from.\n"
+    "file when it is yours, else in ~/.config/ribbonette/settings.\n"
     "\n"
     "Keys on the typing screen:\n"
     "  F1 Help            F4 Set Margins      F7 Specify Printer\n"
@@ -50,8 +51,8 @@ constexpr const char* usage =
     "bytes unchanged as raw jobs.\n"
     "\n"
     "Exit codes: 0 after F9 and Y; 1 the terminal went away or a fatal error; 2 a wrong\n"
-    "command line; 3 not started on a terminal (not a tty, TERM unset or unknown);\n"
-    "128+N ended by signal N (129 SIGHUP, 130 SIGINT, 143 SIGTERM).\n";
+    "command line or a set-id start; 3 not started on a terminal (not a tty, TERM unset\n"
+    "or unknown); 128+N ended by signal N (129 SIGHUP, 130 SIGINT, 143 SIGTERM).\n";
 
 // The name the program was started by, without its folder, for its messages.
 const char* started_as(int argc, char** argv) {
@@ -77,6 +78,17 @@ void tell_where_the_print_file_lies() {
 
 int main(int argc, char** argv) {
   const char* name = started_as(argc, argv);
+  // Borrowed rights would reach files the caller names (ports, settings): refused outright,
+  // and no exit handler runs with them either.
+  if (platform::started_set_id()) {
+    std::fprintf(stderr,
+                 "%s: refusing to run set-user-ID or set-group-ID (or with file capabilities): "
+                 "it must not be installed so. A printer device is reached by membership of its "
+                 "group instead: lp for parallel and USB printers, dialout for serial lines.\n",
+                 name);
+    std::_Exit(2);
+  }
+  platform::remember_program_file();
   if (argc > 2) {
     std::fprintf(stderr, "%s: one option at a time, please; %d were given (try --help)\n", name,
                  argc - 1);

@@ -9,6 +9,7 @@
 #include "console/screen_items.h"
 #include "console/screen_layout.h"
 #include "platform/machine.h"
+#include "settings/save_settings.h"
 #include "typing/line_buffer.h"
 #include "typing/typing_screen.h"
 
@@ -27,6 +28,7 @@ void handle_key(Keystroke key) {
 }
 
 void main_loop() {
+  load_user_settings();
   init_typing_screen();
   for (;;) handle_key(read_key());
 }

@@ -72,6 +72,11 @@ class Machine {
   // The file the program runs from, where its settings are kept: its name into `name` (room
   // for `size` bytes). False when there is no such file to keep them in.
   virtual bool own_file_name(char* name, int size) = 0;
+  // The user's own settings file, where the settings are kept when the program's file is not
+  // theirs to keep them in: its name into `name`. False when the user has no such place.
+  virtual bool user_settings_name(char* /*name*/, int /*size*/) { return false; }
+  // True when the program's file belongs to the system's package manager: it is never written.
+  virtual bool program_file_packaged() { return false; }
   // Ends the process with the exit code; the screen is given back first.
   [[noreturn]] virtual void end_process(int exit_code) = 0;
 

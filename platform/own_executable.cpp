@@ -4,7 +4,7 @@
 
 #include <elf.h>
 #include <link.h>
-#include <sys/stat.h>
+#include <sys/auxv.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -92,13 +92,30 @@ long own_image_file_offset(const void* address) {
   return lookup.file_offset;
 }
 
+namespace {
+
+// The program's file as it was named at the start; empty when the kernel did not say.
+char started_from[PATH_BYTES];
+bool started_from_noted = false;
+
+}  // namespace
+
+void remember_program_file() {
+  if (started_from_noted) return;
+  started_from_noted = true;
+  program_file_path(started_from, sizeof started_from);
+}
+
 bool own_file_name(char* name, int size) {
-  // Read into all but the last byte of `name`.
-  if (size < 2 || !program_file_path(name, static_cast<std::size_t>(size - 1))) return false;
-  // A file deleted since the start reads as "NAME (deleted)"; one replaced has another inode.
-  struct stat named, running;
-  if (::stat(name, &named) != 0 || ::stat("/proc/self/exe", &running) != 0) return false;
-  return named.st_dev == running.st_dev && named.st_ino == running.st_ino;
+  remember_program_file();
+  std::size_t length = std::strlen(started_from);
+  if (length == 0 || size < 1 || length + 1 > static_cast<std::size_t>(size)) return false;
+  std::memcpy(name, started_from, length + 1);
+  return true;
+}
+
+bool started_set_id() {
+  return ::getauxval(AT_SECURE) != 0;
 }
 
 bool matches_own_image(int handle) {

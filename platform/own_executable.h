@@ -30,10 +30,20 @@ inline constexpr int FILE_NAME_BYTES = static_cast<int>(PATH_BYTES);
 // -1 when the byte is not file-backed data of the program's own image.
 long own_image_file_offset(const void* address);
 
-// The name of the file the program is running from, as the kernel knows it (every symbolic
-// link on the way resolved), into `name` of `size` bytes. False when the file was deleted or
-// another file took its name since the program started: that one is not ours to change.
+// Notes the path of the program's file as it is at the start (every symbolic link on the way
+// resolved), so that a save that replaced the file finds it again by that path. Called once,
+// first thing; a later call changes nothing.
+void remember_program_file();
+
+// The path of the program's file noted at the start (noted now, when it was not), into `name`
+// of `size` bytes. False when the kernel did not say or the path does not fit. What lies at
+// that path now is for the caller to check: a save may have replaced the file the program was
+// loaded from, or someone else may have.
 bool own_file_name(char* name, int size);
+
+// True when the kernel started the program with borrowed rights: set-user-ID, set-group-ID or
+// with file capabilities.
+bool started_set_id();
 
 // True when the open file holds, at their places, the same bytes as the program's read-only
 // loaded segments in memory (its code and constants): it is a copy of this very build.

@@ -1,4 +1,5 @@
-// Keeping the printer settings in the program's own file, for the next start.
+// Keeping the printer settings for the next start: in the program's own file when it is the
+// user's to change, else in a settings file of the user's own.
 #include "settings/save_settings.h"
 
 #include "base/program_state.h"
@@ -8,6 +9,7 @@
 #include "platform/machine.h"
 #include "platform/own_executable.h"
 #include "platform/settings_file.h"
+#include "platform/user_settings_file.h"
 
 namespace ribbonet {
 
@@ -53,10 +55,54 @@ bool write_settings_bytes() {
   return saved;
 }
 
+bool is_port_code(char code) {
+  return code >= '0' && code <= static_cast<char>('0' + PRN_CODE);
+}
+
+bool is_printer_type(char letter) {
+  return letter == LETTER_QUALITY || letter == DOT_MATRIX;
+}
+
+bool write_user_file(const char* name) {
+  return platform::write_user_settings(name,
+                                       {settings_block.port_code, state.printer.printer_type});
+}
+
 }  // namespace
 
+void load_user_settings() {
+  char name[platform::FILE_NAME_BYTES];
+  if (!platform::machine().user_settings_name(name, sizeof name)) return;
+  platform::UserSettings found{};
+  switch (platform::read_user_settings(name, found)) {
+    case platform::UserSettingsFound::None:
+      return;
+    case platform::UserSettingsFound::Read:
+      if (is_port_code(found.port_code) && is_printer_type(found.printer_type)) {
+        settings_block.port_code = found.port_code;
+        settings_block.stored_printer_type = found.printer_type;
+        return;
+      }
+      break;
+    case platform::UserSettingsFound::Damaged:
+      break;
+  }
+  platform::note_damaged_user_settings(name);
+}
+
+// The program's file is the place when the user may change it; a file of the user's own stands
+// over it at the start, so one that is there is brought up to date as well. Where the program's
+// file is not theirs, or belongs to a package, the user's file is the one place.
 void save_settings() {
-  if (write_settings_bytes()) return;
+  platform::Machine& machine = platform::machine();
+  char user_file[platform::FILE_NAME_BYTES];
+  bool user_place = machine.user_settings_name(user_file, sizeof user_file);
+  bool saved;
+  if (!machine.program_file_packaged() && write_settings_bytes())
+    saved = !user_place || !platform::user_settings_exist(user_file) || write_user_file(user_file);
+  else
+    saved = user_place && write_user_file(user_file);
+  if (saved) return;
   clear_rows(STATUS_ROW, LAST_ROW);
   show_message(MessageId::CouldNotSave, false, NOTICE_ROW);
   read_key();

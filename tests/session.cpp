@@ -10,6 +10,8 @@ Session::Session(SessionOptions options) {
   reset_program_state();
   settings_block.port_code = options.port_code;
   settings_block.stored_printer_type = options.printer_type;
+  machine_.user_file = options.user_file;
+  machine_.packaged = options.packaged;
   machine_.video = {};
   machine_.video.mode = options.video_mode;
   platform::use_machine(machine_);

@@ -45,6 +45,8 @@ struct SessionOptions {
   std::uint8_t video_mode = 3;  // the adapter's mode when the program starts
   char port_code = '0';         // the settings block as the executable carries it
   char printer_type = 'D';
+  std::string user_file = {};  // the user's own settings file; none by default
+  bool packaged = false;       // the program's file belongs to a package
 };
 
 class Session {

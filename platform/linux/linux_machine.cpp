@@ -7,6 +7,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 
 #include "platform/end_request.h"
@@ -18,6 +19,7 @@
 #include "platform/terminal/terminal_keys.h"
 #include "platform/terminal/terminal_setup.h"
 #include "platform/terminal/terminal_signals.h"
+#include "platform/user_settings_file.h"
 
 namespace platform {
 
@@ -106,6 +108,18 @@ class LinuxMachine final : public Machine {
   }
 
   bool own_file_name(char* name, int size) override { return platform::own_file_name(name, size); }
+  // Found once, at the start, when the settings are read; a save uses the same file.
+  bool user_settings_name(char* name, int size) override {
+    if (!user_file_looked_up_) {
+      user_file_looked_up_ = true;
+      user_settings_path(user_file_, sizeof user_file_);
+    }
+    std::size_t length = std::strlen(user_file_);
+    if (length == 0 || size < 1 || length + 1 > static_cast<std::size_t>(size)) return false;
+    std::memcpy(name, user_file_, length + 1);
+    return true;
+  }
+  bool program_file_packaged() override { return RIBBONET_PACKAGED_FILE != 0; }
 
   [[noreturn]] void end_process(int exit_code) override {
     if (terminal_.is_up() && screen_.fits()) screen_.present(video);
@@ -119,6 +133,7 @@ class LinuxMachine final : public Machine {
     set_port_waiter({});
     ports_.close_all();
     terminal_.restore();
+    tell_damaged_user_settings();
     ports_.finish_queue_sheets();
     std::exit(exit_code);
   }
@@ -131,6 +146,7 @@ class LinuxMachine final : public Machine {
     ports_.close_all_now();
     terminal_.restore();
     if (message) std::fputs(message, stderr);
+    tell_damaged_user_settings();
     // A sheet a print queue holds is never lost: sent, or kept as a file.
     ports_.finish_queue_sheets();
     std::fflush(nullptr);
@@ -210,6 +226,8 @@ class LinuxMachine final : public Machine {
   KeyReader reader_;
   ScreenOutput screen_;
   PrinterPorts ports_;
+  bool user_file_looked_up_ = false;
+  char user_file_[PATH_BYTES] = {};  // the user's settings file; empty when there is none
 };
 
 // The machine that runs, for the one way out that no object is handed to.

@@ -2,8 +2,9 @@
 # The program as a user installs it: `cmake --install` into a prefix of its own, the manual
 # pages, both command lines, the installed typewriter started from another folder (its
 # printed manual found, the printer choices kept in the installed file, also through a
-# symbolic link, and a read-only copy left alone), then the Debian package: its files, its
-# dependencies, lintian, and the program run from the unpacked tree.
+# symbolic link, and a read-only copy's choices kept in the user's own file), then the Debian
+# package: its files, its dependencies, lintian, the program run from the unpacked tree, and
+# the package as packaged builds make it, whose program file is never changed.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
@@ -44,9 +45,10 @@ line_feeds_reach() { [ "$(line_feeds "$1")" -ge "$2" ]; }
 
 # start NAME PROGRAM CWD: the program in tmux with LPT1 and COM2 printing to files named
 # after the session.
+# CONFIG, when set, is the user's configuration folder.
 start() {
   E2E_EXE=$2 E2E_CWD=$3 e2e_start "$1" 80 25 RIBBONET_LPT1="$E2E_DIR/$1.lpt1" \
-    RIBBONET_COM2="$E2E_DIR/$1.com2"
+    RIBBONET_COM2="$E2E_DIR/$1.com2" ${CONFIG:+"XDG_CONFIG_HOME=$CONFIG"}
   e2e_wait_for "$1" "THE RIBBONETTE TYPING SCREEN" || { e2e_fail "$1: no typing screen"; return 1; }
 }
 
@@ -180,21 +182,26 @@ settings_kept() {
   e2e_check "keep2: saved through the link" [ "$(changed_bytes "$E2E_EXE" "$tree/bin/RIBBONET.EXE")" = "60 65 " ]
 }
 
-# A read-only installed program file: message 5, any key, the file untouched.
+SETTINGS_4L=$(printf 'ribbonette settings 1\nport_code=4\nprinter_type=L\n')
+
+# A read-only installed program file: the choice kept in the user's own settings file, shown
+# again at the next start, the program file untouched.
 read_only_install() {
-  local tree=$E2E_DIR/readonly cwd
+  local tree=$E2E_DIR/readonly cwd config=$E2E_DIR/readonly-config
   cp -a "$PREFIX" "$tree"
   chmod a-w "$tree/bin/RIBBONET.EXE"
   cwd=$ELSEWHERE
-  start readonly "$tree/bin/ribbonette" "$cwd" || return
+  CONFIG=$config start readonly "$tree/bin/ribbonette" "$cwd" || return
   choose_printer readonly L COM2
-  e2e_wait_for readonly "Couldn't make changes to file RIBBONET.EXE.  Press any key to continue:" ||
-    e2e_fail "readonly: no message"
-  e2e_keys readonly x
-  e2e_wait_gone readonly "Couldn't make changes" || e2e_fail "readonly: the message stayed"
+  e2e_wait_gone readonly "PRINT TO:" || e2e_fail "readonly: the dialog stayed"
+  if e2e_on_screen readonly "Couldn't"; then e2e_fail "readonly: the save was refused"; fi
   e2e_leave readonly || true
   e2e_check "readonly: the file is untouched" cmp -s "$E2E_EXE" "$tree/bin/RIBBONET.EXE"
   e2e_check "readonly: still read-only" [ "$(stat -c %a "$tree/bin/RIBBONET.EXE")" = 555 ]
+  e2e_check "readonly: the user's file" [ "$(cat "$config/ribbonette/settings")" = "$SETTINGS_4L" ]
+  CONFIG=$config start readonly_next "$tree/bin/ribbonette" "$cwd" || return
+  e2e_printer_shown readonly_next COM2 L
+  e2e_leave readonly_next || true
 }
 
 # The Debian package, made from this build into a folder of the test's own.
@@ -231,6 +238,54 @@ $found"
   e2e_leave unpacked || true
 }
 
+# The package as the Debian build makes it, with RIBBONET_PACKAGED on, from a build of its own:
+# in the unpacked tree root's choice and another user's both go to their own settings files,
+# the program file never changes, and the tree still matches the package's checksums, as
+# `dpkg --verify` checks an installed package. Installed for real only where the test may.
+packaged() {
+  if grep -q '^RIBBONET_SANITIZE:BOOL=ON' "$BUILD/CMakeCache.txt"; then
+    echo "packaged: made and checked from the unsanitized build"
+    return
+  fi
+  local source build=$E2E_DIR/packaged-build out=$E2E_DIR/packaged deb root program
+  source=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$BUILD/CMakeCache.txt")
+  { cmake -S "$source" -B "$build" -DCMAKE_BUILD_TYPE=Release -DRIBBONET_LTO=OFF \
+      -DBUILD_TESTING=OFF -DCMAKE_INSTALL_PREFIX=/usr -DRIBBONET_PACKAGED=ON &&
+      cmake --build "$build" -j4 &&
+      cpack -G DEB --config "$build/CPackConfig.cmake" -B "$out"; } >"$E2E_DIR/packaged.log" 2>&1 ||
+    { cat "$E2E_DIR/packaged.log" >&2; e2e_fail "packaged: the build or cpack failed"; return; }
+  deb=$(ls "$out"/ribbonette_"$VERSION"_*.deb 2>/dev/null) || true
+  [ -f "$deb" ] || { e2e_fail "packaged: no package in $out"; return; }
+  root=$E2E_DIR/packaged-root
+  dpkg-deb -x "$deb" "$root"
+  dpkg-deb -e "$deb" "$root/DEBIAN"
+  program=$root/usr/bin/ribbonette
+  CONFIG=$E2E_DIR/packaged-config start pkg "$program" "$ELSEWHERE" || return
+  choose_printer pkg L COM2
+  e2e_wait_gone pkg "PRINT TO:" || e2e_fail "pkg: the dialog stayed"
+  if e2e_on_screen pkg "Couldn't"; then e2e_fail "pkg: the save was refused"; fi
+  e2e_leave pkg || true
+  e2e_check "pkg: the user's file" [ "$(cat "$E2E_DIR/packaged-config/ribbonette/settings")" = "$SETTINGS_4L" ]
+  CONFIG=$E2E_DIR/packaged-config start pkg_next "$program" "$ELSEWHERE" || return
+  e2e_printer_shown pkg_next COM2 L
+  e2e_leave pkg_next || true
+  # Someone with no file of their own starts with the program's own choice.
+  CONFIG=$E2E_DIR/packaged-other start pkg_other "$program" "$ELSEWHERE" || return
+  e2e_printer_shown pkg_other LPT1 D
+  e2e_leave pkg_other || true
+  e2e_check "packaged: the tree matches the package's checksums" \
+    sh -c "cd '$root' && md5sum --quiet -c DEBIAN/md5sums"
+  if [ "${RIBBONET_INSTALL_PACKAGE:-}" = 1 ] && [ "$(id -u)" = 0 ] && ! dpkg -s ribbonette >/dev/null 2>&1; then
+    apt-get install -y "$deb" >"$E2E_DIR/apt.log" 2>&1 || { e2e_fail "packaged: not installed"; return; }
+    CONFIG=$E2E_DIR/installed-config start installed /usr/bin/ribbonette "$ELSEWHERE" || return
+    choose_printer installed L COM2
+    e2e_wait_gone installed "PRINT TO:" || e2e_fail "installed: the dialog stayed"
+    e2e_leave installed || true
+    e2e_check "installed: dpkg --verify is clean" [ -z "$(dpkg --verify ribbonette)" ]
+    dpkg -r ribbonette >>"$E2E_DIR/apt.log" 2>&1 || e2e_fail "packaged: not removed"
+  fi
+}
+
 e2e_run_cases installed_tree command_lines manual_from_anywhere settings_kept read_only_install \
-  package
+  package packaged
 e2e_finish

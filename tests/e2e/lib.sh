@@ -84,6 +84,11 @@ e2e_init() {
   [ -x "$E2E_EXE" ] || { echo "e2e: no program at '$1'" >&2; exit 1; }
   command -v tmux >/dev/null || { echo "e2e: tmux is needed" >&2; exit 1; }
   E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/ribbonet-e2e.XXXXXX")
+  # The program keeps printer choices in the user's configuration folder when its own file is
+  # not theirs: every test run gets one under a plain file, where nothing can be made, so none
+  # writes into the tester's home. A test that wants the user's file names a folder of its own.
+  E2E_NO_CONFIG=$E2E_DIR/no-config/config
+  echo "not a folder" >"$E2E_DIR/no-config"
   unset TMUX
   trap e2e_cleanup EXIT
   # Ended from outside (ctest's time limit, Ctrl-C), the script still cleans up on its way out.
@@ -154,7 +159,8 @@ e2e_start() {
   E2E_SESSIONS+=("$name")
   LC_ALL=C.UTF-8 e2e_tmux "$name" -f /dev/null new-session -d -s "$name" -x "$cols" -y "$rows" \
     -c "${E2E_CWD:-$E2E_DIR}" \
-    bash "$runner" "$base" env TERM="$term" LC_ALL=C.UTF-8 "${env_args[@]}" "$E2E_EXE" "${prog_args[@]}"
+    bash "$runner" "$base" env TERM="$term" LC_ALL=C.UTF-8 XDG_CONFIG_HOME="$E2E_NO_CONFIG" \
+    "${env_args[@]}" "$E2E_EXE" "${prog_args[@]}"
 }
 
 e2e_screen() { e2e_tmux "$1" capture-pane -p -t "$1"; }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The printer settings kept in the program's own file, on real files: a running copy saves
 # COM2 and L into itself and starts with them next time, also when started from another
-# folder or through a symbolic link; a read-only copy, a read-only directory, a file deleted or
-# replaced while the program runs and a file of that name in the current folder are left
+# folder or through a symbolic link; where the user has no settings file of their own that can
+# be written, a read-only copy, a read-only directory, a file deleted or replaced by another
+# program while the program runs, and a file of that name in the current folder are left
 # untouched.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -77,8 +78,8 @@ leave linked
 [ "$(e2e_changed_bytes "$BUILT" "$dir/RIBBONET.EXE" | wc -l)" = 2 ] || e2e_fail "linked: the target not saved"
 e2e_check "linked: nothing left beside the file" no_leftovers "$dir"
 
-# 4b. The program's file deleted, or replaced (as a new build does), while it runs: message 5,
-# and nothing is made or changed.
+# 4b. The program's file deleted, or replaced by another program, while it runs, and the user
+# has no settings file that can be written: message 5, and nothing is made or changed.
 dir=$(fresh_copy)
 start deleted "$dir"
 rm "$dir/RIBBONET.EXE"
@@ -88,11 +89,21 @@ e2e_check "deleted: nothing left" no_leftovers "$dir"
 
 dir=$(fresh_copy)
 start replaced "$dir"
-cp "$BUILT" "$dir/new-build"
+cp /bin/true "$dir/new-build"
 mv "$dir/new-build" "$dir/RIBBONET.EXE"
 refused_save replaced "$dir"
-cmp -s "$BUILT" "$dir/RIBBONET.EXE" || e2e_fail "replaced: the new file was changed"
+cmp -s /bin/true "$dir/RIBBONET.EXE" || e2e_fail "replaced: the new file was changed"
 e2e_check "replaced: nothing left beside the file" no_leftovers "$dir"
+
+# 4c. Replaced by a copy of this same build: the path the program was started from holds its
+# own bytes, so the save goes there.
+dir=$(fresh_copy)
+start same_build "$dir"
+cp "$BUILT" "$dir/new-build"
+mv "$dir/new-build" "$dir/RIBBONET.EXE"
+accepted_save same_build
+leave same_build
+saved_as_com2_l "$dir/RIBBONET.EXE" || e2e_fail "same_build: not saved into the new copy"
 
 # 5. A directory that takes no new file: the running copy cannot be replaced. Root may write
 # anywhere, so the program then runs as an ordinary user.

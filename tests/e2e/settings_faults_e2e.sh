@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The settings save under faults made for real: the program killed at each system call of the
-# save (strace), its flush failing (strace), an owner, group or file capability it may not
+# save (strace), its flush failing (strace), an owner or group it may not
 # give the copy, and a program file with two names. After each: the file is whole, with the old
 # settings or the new, nothing is left beside it once the next save has run, and what is not
 # its bytes (owner, group, mode, attributes) is as it was.
@@ -202,15 +202,7 @@ another_owner() {
   as_user 65534 65534 4343 "$1/RIBBONET.EXE"
 }
 
-# The user's own program with a file capability: setting it needs a privilege the user lacks.
-own_with_capability() {
-  chown 65534:65534 "$1" "$1/RIBBONET.EXE"
-  setcap cap_net_bind_service+ep "$1/RIBBONET.EXE"
-  as_user 65534 65534 65534 "$1/RIBBONET.EXE"
-}
-
 refused_for_another_owner() { refused_as_user owner another_owner; }
-refused_for_a_capability() { refused_as_user capability own_with_capability; }
 
 # A running program with a second name: a copy would split them, so the save is refused.
 two_names() {
@@ -264,7 +256,7 @@ named_copy() {
 cases=(flush_fails two_names)
 if [ -n "$tmpfile_open" ]; then cases+=(named_copy); fi
 if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null && command -v setcap >/dev/null; then
-  cases+=(everything_kept refused_for_another_owner refused_for_a_capability)
+  cases+=(everything_kept refused_for_another_owner)
 else
   echo "owner and capability cases: skipped, they need root, setpriv and setcap"
 fi

@@ -11,11 +11,13 @@ fresh_copy() {
 }
 
 # start NAME DIR [PROGRAM]: runs PROGRAM (the copy in DIR by default) with DIR as the current
-# directory and its ports pointed at files there.
+# directory and its ports pointed at files there. CONFIG, when set, is the user's
+# configuration folder; else the user has none that can be written.
 start() {
   local name=$1 dir=$2
   E2E_EXE=${3:-$dir/RIBBONET.EXE} E2E_CWD=$dir e2e_start "$name" 80 25 \
-    RIBBONET_LPT1="$dir/lpt1.prn" RIBBONET_COM2="$dir/com2.prn"
+    RIBBONET_LPT1="$dir/lpt1.prn" RIBBONET_COM2="$dir/com2.prn" \
+    ${CONFIG:+"XDG_CONFIG_HOME=$CONFIG"}
   e2e_wait_for "$name" "THE RIBBONETTE TYPING SCREEN" || e2e_fail "$name: no typing screen"
 }
 

@@ -66,11 +66,23 @@ PortAnswer ScriptedMachine::offer_byte(PortKind kind, int number, std::uint8_t b
   return PortAnswer::Accepted;
 }
 
-bool ScriptedMachine::own_file_name(char* name, int size) {
-  if (own_file.empty() || own_file.size() + 1 > static_cast<std::size_t>(size)) return false;
-  own_file.copy(name, own_file.size());
-  name[own_file.size()] = 0;
+namespace {
+
+bool copy_name(const std::string& from, char* name, int size) {
+  if (from.empty() || from.size() + 1 > static_cast<std::size_t>(size)) return false;
+  from.copy(name, from.size());
+  name[from.size()] = 0;
   return true;
+}
+
+}  // namespace
+
+bool ScriptedMachine::own_file_name(char* name, int size) {
+  return copy_name(own_file, name, size);
+}
+
+bool ScriptedMachine::user_settings_name(char* name, int size) {
+  return copy_name(user_file, name, size);
 }
 
 void ScriptedMachine::end_process(int exit_code) {

@@ -44,6 +44,8 @@ class ScriptedMachine final : public Machine {
   void tone() override;
   PortAnswer offer_byte(PortKind kind, int number, std::uint8_t byte) override;
   bool own_file_name(char* name, int size) override;
+  bool user_settings_name(char* name, int size) override;
+  bool program_file_packaged() override { return packaged; }
   [[noreturn]] void end_process(int exit_code) override;
 
   // Test side.
@@ -71,6 +73,10 @@ class ScriptedMachine final : public Machine {
   // The program's own file as the test lays it out; by default RIBBONET.EXE in the current
   // directory, never the test program itself.
   std::string own_file = "RIBBONET.EXE";
+  // The user's own settings file; by default none, so the program's file is the only place.
+  std::string user_file;
+  // The program's file belongs to a package: the settings go to the user's file only.
+  bool packaged = false;
   // Called before each byte is offered; returns true to refuse it (for random refusals).
   std::function<bool(PortKind, int, std::uint8_t)> refuse_hook;
   // Called whenever the program looks at the keyboard, before the script is consulted, so a
