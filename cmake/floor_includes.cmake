@@ -21,13 +21,14 @@ set(floors
   "tests/support: platform"
   # The program's floors. They reach the machine only where a line names it: the console for
   # the screen, the keys and the speaker, the printer for the ports, settings for the program's
-  # own file and the settings file, instructions for reading the print file, app for the end of
-  # the process; scan_codes.h is the names of keys and control bytes, for every floor.
+  # own file, its settings block and the user's settings file, instructions for reading the print
+  # file, app for the end of the process; scan_codes.h is the names of keys and control bytes,
+  # for every floor.
   "base:"
   "console: base platform/machine.h platform/scan_codes.h"
   "printer: base console platform/machine.h platform/scan_codes.h"
   "typing: base console printer platform/scan_codes.h"
-  "settings: base console printer typing platform/machine.h platform/own_executable.h platform/settings_file.h platform/scan_codes.h"
+  "settings: base console printer typing platform/machine.h platform/own_executable.h platform/settings_file.h platform/user_settings_file.h platform/scan_codes.h"
   "instructions: base console printer typing platform/files.h platform/own_executable.h platform/scan_codes.h"
   "app: base console printer typing settings instructions platform/machine.h platform/scan_codes.h"
   # The real program's entry: the key loop on the Linux machine.
