@@ -37,6 +37,11 @@ bool is_queue_target(const char* text);
 // Without the module every byte is refused, and the reason is given on stderr at the end.
 std::unique_ptr<QueueLink> open_queue_port(const char* target, const char* port_name);
 
+// The port the module's entry opens; an entry that gives none makes a port that refuses every
+// byte and says so at the end, never a port of another kind.
+std::unique_ptr<QueueLink> queue_port_from(OpenQueuePort entry, const char* target,
+                                           const char* port_name);
+
 }  // namespace platform
 
 // The entry as the module defines it, under the name QUEUE_MODULE_ENTRY gives.
