@@ -3,9 +3,10 @@
 
 #include <cups/cups.h>
 
-#include <cerrno>
 #include <memory>
 #include <string>
+
+#include "platform/clock.h"
 
 namespace queue {
 
@@ -42,22 +43,18 @@ void ask_no_one_for_passwords() {
   cupsSetPasswordCB2(never_ask, nullptr);
 }
 
-// Why a connection to `host` could not be made, from what the attempt left behind.
-PortTrouble connect_trouble(const std::string& host, int port, bool encrypted, int error) {
+// Why a connection to `host` could not be made, from what the attempt left behind: the print
+// library says when the encrypted connection failed, and otherwise only that the host is
+// "down"; one that failed before the wait was over refused or has no route, one that used all
+// of it never answered.
+PortTrouble connect_trouble(const std::string& host, int port, bool encrypted, long long took_ms) {
   if (encrypted && cupsLastError() == IPP_STATUS_ERROR_CUPS_PKI) return PortTrouble::TlsFailed;
   const std::string service = std::to_string(port);
   http_addrlist_t* found = httpAddrGetList(host.c_str(), AF_UNSPEC, service.c_str());
   if (found == nullptr) return PortTrouble::NameNotFound;
   httpAddrFreeList(found);
-  switch (error) {
-    case ECONNREFUSED:
-    case EHOSTUNREACH:
-    case ENETUNREACH:
-      return PortTrouble::HostUnreachable;
-    default:
-      // The connection stood but the encrypted one on it did not.
-      return encrypted && error != ETIMEDOUT ? PortTrouble::TlsFailed : PortTrouble::NoAnswer;
-  }
+  return took_ms < QUEUE_CONNECT_MS - QUEUE_CONNECT_MS / 10 ? PortTrouble::HostUnreachable
+                                                              : PortTrouble::NoAnswer;
 }
 
 // Why a request got no good answer: the IPP status, else the HTTP one.
@@ -105,11 +102,12 @@ PortTrouble connect_queue(const QueueAddress& address, Queue& queue) {
   http_encryption_t encryption = address.local       ? cupsEncryption()
                                  : address.encrypted ? HTTP_ENCRYPTION_ALWAYS
                                                      : HTTP_ENCRYPTION_IF_REQUESTED;
-  errno = 0;
+  const long long start = platform::monotonic_ms();
   queue.http.reset(httpConnect2(host.c_str(), port, nullptr, AF_UNSPEC, encryption, 1,
                                 QUEUE_CONNECT_MS, nullptr));
   if (!queue.http)
-    return connect_trouble(host, port, encryption == HTTP_ENCRYPTION_ALWAYS, errno);
+    return connect_trouble(host, port, encryption == HTTP_ENCRYPTION_ALWAYS,
+                           platform::monotonic_ms() - start);
   httpSetTimeout(queue.http.get(), QUEUE_ANSWER_SECONDS, give_up, nullptr);
   char uri[HTTP_MAX_URI];
   if (address.local) {
