@@ -23,8 +23,8 @@ bool keep_in(const std::filesystem::path& folder, std::string_view pdf, const ch
   for (int number = 1; number <= MOST_TRIES; ++number) {
     std::filesystem::path candidate = folder / ("RIBBONET-" + std::string(port_name) + "-sheet-" +
                                                 std::to_string(number) + ".pdf");
-    const int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                  0600);
+    const int fd =
+        open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0) return false;
     bool written = platform::write_all(fd, pdf.data(), pdf.size());

@@ -54,7 +54,7 @@ PortTrouble connect_trouble(const std::string& host, int port, bool encrypted, l
   if (found == nullptr) return PortTrouble::NameNotFound;
   httpAddrFreeList(found);
   return took_ms < QUEUE_CONNECT_MS - QUEUE_CONNECT_MS / 10 ? PortTrouble::HostUnreachable
-                                                              : PortTrouble::NoAnswer;
+                                                            : PortTrouble::NoAnswer;
 }
 
 // Why a request got no good answer: the IPP status, else the HTTP one.

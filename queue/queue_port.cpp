@@ -360,16 +360,15 @@ bool QueuePort::wait_for_worker(std::unique_lock<std::mutex>& lock) {
   bool said = false;
   for (;;) {
     const long long now = platform::monotonic_ms();
-    if (platform::end_requested() != 0)
-      deadline = std::min(deadline, std::max(start, now - QUEUE_SLICE_MS) +
-                                        QUEUE_SIGNAL_END_WAIT_MS);
+    if (*end_request_ != 0)
+      deadline =
+          std::min(deadline, std::max(start, now - QUEUE_SLICE_MS) + QUEUE_SIGNAL_END_WAIT_MS);
     const long long left = deadline - now;
     if (left <= 0) return shared_->finished;
     if (shared_->answer.wait_for(lock, std::chrono::milliseconds(std::min(left, QUEUE_SLICE_MS)),
                                  [&] { return shared_->finished; }))
       return true;
-    if (!said && platform::end_requested() == 0 &&
-        platform::monotonic_ms() - start >= QUEUE_SAY_WAIT_MS) {
+    if (!said && *end_request_ == 0 && platform::monotonic_ms() - start >= QUEUE_SAY_WAIT_MS) {
       said = true;
       std::fprintf(stderr, "RIBBONET.EXE: %s: waiting for the print server (at most %d seconds)\n",
                    shared_->port_name.c_str(), QUEUE_END_WAIT_MS / 1000);

@@ -22,13 +22,13 @@ enum class LineKind : std::uint8_t {
 
 // One port's open device, file or connection.
 struct PortLine {
-  int fd = -1;                     // -1 until the first byte, and again after an error
-  LineKind kind = LineKind::File;  // what fd is; meaningful while it is open
-  termios saved{};                 // a serial line's own settings, given back when let go
-  long long status_good_ms = -1;   // when the printer last said ready; -1 for not lately
-  PendingLookup lookup;            // a network printer's name still being looked up
-  long long connected_ms = -1;     // when the network printer's connection was made
-  long long bytes_written = 0;     // bytes written since the line was opened
+  int fd = -1;                              // -1 until the first byte, and again after an error
+  LineKind kind = LineKind::File;           // what fd is; meaningful while it is open
+  termios saved{};                          // a serial line's own settings, given back when let go
+  long long status_good_ms = -1;            // when the printer last said ready; -1 for not lately
+  PendingLookup lookup;                     // a network printer's name still being looked up
+  long long connected_ms = -1;              // when the network printer's connection was made
+  long long bytes_written = 0;              // bytes written since the line was opened
   PortTrouble trouble = PortTrouble::None;  // why the last byte was refused; None once taken
 };
 

@@ -139,7 +139,8 @@ PortTrouble PrinterPorts::last_trouble(PortKind kind, int number) const {
 // A port whose last byte was refused says why on stderr, once; the screens never show it.
 void PrinterPorts::say_troubles() {
   for (int slot = 0; slot < PORT_COUNT; ++slot) {
-    const PortTrouble trouble = queues_[slot] ? queues_[slot]->last_trouble() : lines_[slot].trouble;
+    const PortTrouble trouble =
+        queues_[slot] ? queues_[slot]->last_trouble() : lines_[slot].trouble;
     if (trouble == PortTrouble::None || troubles_said_[slot]) continue;
     troubles_said_[slot] = true;
     std::fprintf(stderr, "RIBBONET.EXE: %s: the last byte was refused: %s\n", port_name(slot),

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/end_request.h"
 #include "platform/own_executable.h"
 #include "platform/ports/queue_module_file.h"
 
@@ -21,6 +22,7 @@ class UnavailableQueue final : public QueueLink {
   PortAnswer offer(std::uint8_t) override { return PortAnswer::Refused; }
   PortTrouble check_now() override { return trouble_; }
   PortTrouble last_trouble() const override { return trouble_; }
+  void follow_end_request(const volatile std::sig_atomic_t*) override {}
   void finish_sheets() override {
     if (reason_.empty()) return;
     std::fprintf(stderr, "RIBBONET.EXE: %s: no print queue could be used: %s\n", port_name_.c_str(),
@@ -99,7 +101,10 @@ std::unique_ptr<QueueLink> open_queue_port(const char* target, const char* port_
 std::unique_ptr<QueueLink> queue_port_from(OpenQueuePort entry, const char* target,
                                            const char* port_name) {
   std::unique_ptr<QueueLink> port(entry(target, port_name));
-  if (port) return port;
+  if (port) {
+    port->follow_end_request(&end_request_flag::number);
+    return port;
+  }
   return std::make_unique<UnavailableQueue>(
       PortTrouble::ModuleDamaged, std::string("the queue module gave no port for ") + target,
       port_name);

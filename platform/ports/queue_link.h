@@ -4,6 +4,7 @@
 // libraries otherwise.
 #pragma once
 
+#include <csignal>
 #include <cstdint>
 #include <memory>
 
@@ -23,6 +24,9 @@ class QueueLink {
   virtual PortTrouble check_now() = 0;
   // Why the last byte was refused; None while nothing has been refused.
   virtual PortTrouble last_trouble() const = 0;
+  // The flag a signal sets to end the program, for the end to look at. The module carries its
+  // own copy of the platform code, flags included: only the program's own one is ever set.
+  virtual void follow_end_request(const volatile std::sig_atomic_t* signal_number) = 0;
 };
 
 // The module's one entry: a queue port for `target` ("cups:office"), named `port_name` ("LPT1").

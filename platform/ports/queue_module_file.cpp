@@ -11,7 +11,6 @@
 #include <cstring>
 #include <vector>
 
-
 namespace platform {
 
 namespace {
@@ -74,8 +73,8 @@ PortTrouble damaged(const std::string& path, const char* what, std::string& reas
 bool header_fits(const Elf64_Ehdr& header) {
   return std::memcmp(header.e_ident, ELFMAG, SELFMAG) == 0 &&
          header.e_ident[EI_CLASS] == ELFCLASS64 &&
-         header.e_ident[EI_DATA] == (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? ELFDATA2LSB
-                                                                               : ELFDATA2MSB) &&
+         header.e_ident[EI_DATA] ==
+             (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? ELFDATA2LSB : ELFDATA2MSB) &&
          header.e_type == ET_DYN && (OWN_MACHINE < 0 || header.e_machine == OWN_MACHINE);
 }
 
@@ -86,8 +85,7 @@ bool segments_within(const ModuleFile& file, const Elf64_Ehdr& header) {
   for (unsigned i = 0; i < header.e_phnum; ++i) {
     Elf64_Phdr segment;
     if (!file.read(header.e_phoff + i * sizeof segment, &segment, sizeof segment)) return false;
-    if (segment.p_type != PT_NULL && !file.holds(segment.p_offset, segment.p_filesz))
-      return false;
+    if (segment.p_type != PT_NULL && !file.holds(segment.p_offset, segment.p_filesz)) return false;
   }
   return true;
 }
@@ -138,8 +136,7 @@ PortTrouble check_queue_module(const std::string& path, std::string& reason) {
   Elf64_Ehdr header;
   if (!file.regular() || !file.read(0, &header, sizeof header) || !header_fits(header))
     return damaged(path, "is not a module for this machine", reason);
-  if (!segments_within(file, header))
-    return damaged(path, "is cut short or damaged", reason);
+  if (!segments_within(file, header)) return damaged(path, "is cut short or damaged", reason);
   if (!defines_entry(file, header)) return damaged(path, "has no queue ports", reason);
   return PortTrouble::None;
 }

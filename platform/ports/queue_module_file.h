@@ -12,8 +12,7 @@ namespace platform {
 
 // The module's entry from the file at `path`, or nullptr with why not in `reason` (a sentence
 // naming the file) and `trouble` (ModuleMissing when there is no such file, else ModuleDamaged).
-OpenQueuePort load_queue_module(const std::string& path, std::string& reason,
-                                PortTrouble& trouble);
+OpenQueuePort load_queue_module(const std::string& path, std::string& reason, PortTrouble& trouble);
 
 // None when the file at `path` is a complete shared object for this machine, its segments
 // within the file, defining QUEUE_MODULE_ENTRY as a function; else why not, in `reason`.

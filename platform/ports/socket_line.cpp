@@ -2,9 +2,9 @@
 // made without ever waiting longer than the busy wait, each byte sent at once.
 #include "platform/ports/socket_line.h"
 
+#include <linux/sockios.h>
 #include <netdb.h>
 #include <netinet/in.h>
-#include <linux/sockios.h>
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -176,7 +176,8 @@ int connect_first(const addrinfo* addresses, long long deadline_ms, PortTrouble&
       continue;
     }
     if (waiting == 0) break;  // every address has failed
-    long long left = std::min<long long>(deadline_ms, next < count ? next_start : deadline_ms) - now;
+    long long left =
+        std::min<long long>(deadline_ms, next < count ? next_start : deadline_ms) - now;
     wait_for_line(under_way[waiting - 1].fd,
                   static_cast<int>(std::min<long long>(left, CONNECT_SLICE_MS)));
     if (poll(under_way, static_cast<nfds_t>(waiting), 0) <= 0) continue;
@@ -205,8 +206,8 @@ int connect_first(const addrinfo* addresses, long long deadline_ms, PortTrouble&
     return winner;
   }
   // Attempts still under way at the deadline got no answer; else the last failure says why.
-  trouble = waiting > 0 || last_error == 0 ? PortTrouble::NoAnswer
-                                           : connect_error_trouble(last_error);
+  trouble =
+      waiting > 0 || last_error == 0 ? PortTrouble::NoAnswer : connect_error_trouble(last_error);
   return -1;
 }
 
