@@ -242,6 +242,7 @@ TEST(QueueModule, EachDamageIsFoundBeforeLoading) {
       << reason;
   const std::string whole = ProgramCopy::read(module);
   ProgramCopy::write("cut.so", whole.substr(0, whole.size() / 2));
+  ProgramCopy::write("short.so", whole.substr(0, 20000));
   ProgramCopy::write("text.so", "not a module\n");
   const struct {
     std::string path;
@@ -249,6 +250,7 @@ TEST(QueueModule, EachDamageIsFoundBeforeLoading) {
     const char* said;
   } cases[] = {
       {(folder.path() / "cut.so").string(), platform::PortTrouble::ModuleDamaged, "cut short"},
+      {(folder.path() / "short.so").string(), platform::PortTrouble::ModuleDamaged, "cut short"},
       {(folder.path() / "text.so").string(), platform::PortTrouble::ModuleDamaged, "not a module"},
       {RIBBONET_BUILD_DIR "/tests/libbusy_port_shim.so", platform::PortTrouble::ModuleDamaged,
        "has no queue ports"},

@@ -79,9 +79,13 @@ bool header_fits(const Elf64_Ehdr& header) {
 }
 
 // Every segment the loader maps lies within the file: a file cut short is mapped past its end,
-// and touching that page kills the process.
+// and touching that page kills the process. The table of sections, at the file's end, must be
+// there too: the entry is looked for through it.
 bool segments_within(const ModuleFile& file, const Elf64_Ehdr& header) {
   if (header.e_phentsize != sizeof(Elf64_Phdr) || header.e_phnum == 0) return false;
+  if (!file.holds(header.e_shoff,
+                  static_cast<unsigned long long>(header.e_shnum) * header.e_shentsize))
+    return false;
   for (unsigned i = 0; i < header.e_phnum; ++i) {
     Elf64_Phdr segment;
     if (!file.read(header.e_phoff + i * sizeof segment, &segment, sizeof segment)) return false;
