@@ -7,8 +7,8 @@
 namespace queue {
 
 // Writes the PDF as RIBBONET-<port>-sheet-N.pdf, N the first number not taken, in the current
-// folder, else in $TMPDIR (or /tmp). The file's full path in `path`; false when neither would
-// take it.
+// folder, else in $TMPDIR, else in /tmp; readable and writable by the user alone. The file's
+// full path in `path`; false when none of them would take it.
 bool keep_held_sheet(std::string_view pdf, const char* port_name, std::string& path);
 
 }  // namespace queue

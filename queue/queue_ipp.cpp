@@ -6,9 +6,13 @@
 #include <memory>
 #include <string>
 
+#include "platform/clock.h"
+
 namespace queue {
 
 namespace {
+
+using platform::PortTrouble;
 
 constexpr const char* PDF_FORMAT = "application/pdf";
 constexpr const char* RAW_FORMAT = "application/vnd.cups-raw";
@@ -27,6 +31,63 @@ int give_up(http_t*, void*) {
   return 0;
 }
 
+// The print library would ask for a password on the terminal, reading the keys itself, and send
+// what it read to the server. No one is asked: the request is refused as the server refuses it.
+// Its ways that ask no one (a local certificate, Kerberos, the user's client.conf) still work.
+const char* never_ask(const char*, http_t*, const char*, const char*, void*) {
+  return nullptr;
+}
+
+// The print library keeps its password callback per thread: set on each thread that asks.
+void ask_no_one_for_passwords() {
+  cupsSetPasswordCB2(never_ask, nullptr);
+}
+
+// Why a connection to `host` could not be made, from what the attempt left behind: the print
+// library says when the encrypted connection failed, and otherwise only that the host is
+// "down"; one that failed before the wait was over refused or has no route, one that used all
+// of it never answered.
+PortTrouble connect_trouble(const std::string& host, int port, bool encrypted, long long took_ms) {
+  if (encrypted && cupsLastError() == IPP_STATUS_ERROR_CUPS_PKI) return PortTrouble::TlsFailed;
+  const std::string service = std::to_string(port);
+  http_addrlist_t* found = httpAddrGetList(host.c_str(), AF_UNSPEC, service.c_str());
+  if (found == nullptr) return PortTrouble::NameNotFound;
+  httpAddrFreeList(found);
+  return took_ms < QUEUE_CONNECT_MS - QUEUE_CONNECT_MS / 10 ? PortTrouble::HostUnreachable
+                                                            : PortTrouble::NoAnswer;
+}
+
+// Why a request got no good answer: the IPP status, else the HTTP one.
+PortTrouble answer_trouble(http_t* http) {
+  switch (cupsLastError()) {
+    case IPP_STATUS_ERROR_NOT_FOUND:
+      return PortTrouble::NoSuchQueue;
+    case IPP_STATUS_ERROR_NOT_AUTHENTICATED:
+    case IPP_STATUS_ERROR_NOT_AUTHORIZED:
+    case IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED:
+      return PortTrouble::PasswordAsked;
+    case IPP_STATUS_ERROR_FORBIDDEN:
+      return PortTrouble::PermissionDenied;
+    case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
+      return PortTrouble::QueueRejects;
+    case IPP_STATUS_ERROR_CUPS_PKI:
+      return PortTrouble::TlsFailed;
+    default:
+      break;
+  }
+  switch (httpGetStatus(http)) {
+    case HTTP_STATUS_NOT_FOUND:
+      return PortTrouble::NoSuchQueue;
+    case HTTP_STATUS_UNAUTHORIZED:
+    case HTTP_STATUS_CUPS_AUTHORIZATION_CANCELED:
+      return PortTrouble::PasswordAsked;
+    case HTTP_STATUS_FORBIDDEN:
+      return PortTrouble::PermissionDenied;
+    default:
+      return PortTrouble::NoAnswer;
+  }
+}
+
 // The connection, the printer's URI and the path to post to.
 struct Queue {
   Connection http;
@@ -34,15 +95,19 @@ struct Queue {
   std::string resource;
 };
 
-bool connect_queue(const QueueAddress& address, Queue& queue) {
+PortTrouble connect_queue(const QueueAddress& address, Queue& queue) {
+  ask_no_one_for_passwords();
   const std::string host = address.local ? cupsServer() : address.host;
   const int port = address.local ? ippPort() : address.port;
   http_encryption_t encryption = address.local       ? cupsEncryption()
                                  : address.encrypted ? HTTP_ENCRYPTION_ALWAYS
                                                      : HTTP_ENCRYPTION_IF_REQUESTED;
+  const long long start = platform::monotonic_ms();
   queue.http.reset(httpConnect2(host.c_str(), port, nullptr, AF_UNSPEC, encryption, 1,
                                 QUEUE_CONNECT_MS, nullptr));
-  if (!queue.http) return false;
+  if (!queue.http)
+    return connect_trouble(host, port, encryption == HTTP_ENCRYPTION_ALWAYS,
+                           platform::monotonic_ms() - start);
   httpSetTimeout(queue.http.get(), QUEUE_ANSWER_SECONDS, give_up, nullptr);
   char uri[HTTP_MAX_URI];
   if (address.local) {
@@ -50,7 +115,10 @@ bool connect_queue(const QueueAddress& address, Queue& queue) {
     if (name.empty()) {
       // The server's default destination, asked afresh each time: it may change.
       cups_dest_t* dest = cupsGetNamedDest(queue.http.get(), nullptr, nullptr);
-      if (dest == nullptr) return false;
+      if (dest == nullptr) {
+        PortTrouble trouble = answer_trouble(queue.http.get());
+        return trouble == PortTrouble::NoAnswer ? PortTrouble::NoSuchQueue : trouble;
+      }
       name = dest->name;
       cupsFreeDests(1, dest);
     }
@@ -63,7 +131,7 @@ bool connect_queue(const QueueAddress& address, Queue& queue) {
                     nullptr, address.host.c_str(), address.port, address.resource.c_str());
   }
   queue.uri = uri;
-  return true;
+  return PortTrouble::None;
 }
 
 Message new_request(ipp_op_t operation, const Queue& queue) {
@@ -79,30 +147,36 @@ bool answered_ok(const Message& response) {
   return response && ippGetStatusCode(response.get()) <= IPP_STATUS_OK_EVENTS_COMPLETE;
 }
 
-bool ready(const Queue& queue) {
+PortTrouble ready(const Queue& queue) {
   Message request = new_request(IPP_OP_GET_PRINTER_ATTRIBUTES, queue);
   static const char* const wanted[] = {"printer-state", "printer-is-accepting-jobs"};
   ippAddStrings(request.get(), IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2,
                 nullptr, wanted);
   Message response(cupsDoRequest(queue.http.get(), request.release(), queue.resource.c_str()));
-  if (!answered_ok(response)) return false;
+  if (!answered_ok(response)) return answer_trouble(queue.http.get());
   ipp_attribute_t* state = ippFindAttribute(response.get(), "printer-state", IPP_TAG_ENUM);
   ipp_attribute_t* accepting =
       ippFindAttribute(response.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
-  if (state != nullptr && ippGetInteger(state, 0) == IPP_PSTATE_STOPPED) return false;
-  return accepting == nullptr || ippGetBoolean(accepting, 0) != 0;
+  if (state != nullptr && ippGetInteger(state, 0) == IPP_PSTATE_STOPPED)
+    return PortTrouble::QueueStopped;
+  if (accepting != nullptr && ippGetBoolean(accepting, 0) == 0) return PortTrouble::QueueRejects;
+  return PortTrouble::None;
 }
 
 }  // namespace
 
-bool queue_ready(const QueueAddress& address) {
+PortTrouble queue_ready(const QueueAddress& address) {
   Queue queue;
-  return connect_queue(address, queue) && ready(queue);
+  PortTrouble trouble = connect_queue(address, queue);
+  return trouble != PortTrouble::None ? trouble : ready(queue);
 }
 
-bool send_queue_job(const QueueAddress& address, std::string_view document, const char* title) {
+PortTrouble send_queue_job(const QueueAddress& address, std::string_view document,
+                           const char* title) {
   Queue queue;
-  if (!connect_queue(address, queue) || !ready(queue)) return false;
+  PortTrouble trouble = connect_queue(address, queue);
+  if (trouble == PortTrouble::None) trouble = ready(queue);
+  if (trouble != PortTrouble::None) return trouble;
   Message request = new_request(IPP_OP_PRINT_JOB, queue);
   ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title);
   ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr,
@@ -116,9 +190,10 @@ bool send_queue_job(const QueueAddress& address, std::string_view document, cons
   if (status == HTTP_STATUS_CONTINUE)
     status = cupsWriteRequestData(queue.http.get(), document.data(), document.size());
   // The last of the document may still sit in the connection's buffer.
-  if (status != HTTP_STATUS_CONTINUE || httpFlushWrite(queue.http.get()) < 0) return false;
+  if (status != HTTP_STATUS_CONTINUE || httpFlushWrite(queue.http.get()) < 0)
+    return answer_trouble(queue.http.get());
   Message response(cupsGetResponse(queue.http.get(), queue.resource.c_str()));
-  return answered_ok(response);
+  return answered_ok(response) ? PortTrouble::None : answer_trouble(queue.http.get());
 }
 
 }  // namespace queue

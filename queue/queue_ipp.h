@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "platform/ports/port_trouble.h"
 #include "queue/queue_address.h"
 
 namespace queue {
@@ -11,12 +12,14 @@ namespace queue {
 inline constexpr int QUEUE_CONNECT_MS = 2000;
 inline constexpr double QUEUE_ANSWER_SECONDS = 3.0;
 
-// There, not stopped, and accepting jobs.
-bool queue_ready(const QueueAddress& address);
+// None when the queue is there, not stopped and accepting jobs; else why not. A server that
+// asks for a password is never given one: no one is asked for it, the answer is PasswordAsked.
+platform::PortTrouble queue_ready(const QueueAddress& address);
 
 // Asks queue_ready first (a stopped queue would take the job and only keep it), then sends the
-// document as one job: a PDF page, or the bytes as they are for a raw queue. True once the
-// server has taken the job.
-bool send_queue_job(const QueueAddress& address, std::string_view document, const char* title);
+// document as one job: a PDF page, or the bytes as they are for a raw queue. None once the
+// server has taken the job; else why it did not.
+platform::PortTrouble send_queue_job(const QueueAddress& address, std::string_view document,
+                                     const char* title);
 
 }  // namespace queue

@@ -18,6 +18,7 @@
 #include "paper/paper_model.h"
 #include "paper/sheet_pdf.h"
 #include "platform/clock.h"
+#include "platform/end_request.h"
 #include "platform/ports/quiet_thread.h"
 #include "platform/scan_codes.h"
 #include "queue/held_sheet_files.h"
@@ -32,6 +33,10 @@ using ascii::LINE_FEED, ascii::FORM_FEED;
 constexpr std::size_t INCOMING_SIZE = 64 * 1024;
 // A full buffer (the worker stuck on a slow server) is a busy printer: refused after this.
 constexpr int FULL_WAIT_MS = 2000;
+// The end's wait is cut into slices of this, so that a signal shortens it soon.
+constexpr long long QUEUE_SLICE_MS = 50;
+// A wait at the end longer than this is said on stderr.
+constexpr long long QUEUE_SAY_WAIT_MS = 500;
 
 // A finished sheet drawn as a PDF page, or on a raw port the bytes of a raw job.
 using Job = std::string;
@@ -52,7 +57,7 @@ struct QueueShared {
   long long last_byte_ms = 0;
   unsigned asked = 0;     // questions put by the key loop
   unsigned answered = 0;  // the last question the worker answered
-  bool ready = false;     // its answer
+  platform::PortTrouble ready_trouble = platform::PortTrouble::None;  // its answer: None is ready
   bool finishing = false, finished = false;
   bool abandoned = false;  // the end stopped waiting: the worker must touch nothing more
   std::deque<Job> unsent;  // finished jobs the queue has not taken yet, oldest first
@@ -60,6 +65,7 @@ struct QueueShared {
                            // being gathered), for the end to keep should it stop waiting
   std::vector<std::string> kept;     // what is said on stderr at the end: files kept, troubles
   std::atomic<bool> holding{false};  // a job could not be sent: bytes wait until it is
+  std::atomic<platform::PortTrouble> held_because{platform::PortTrouble::None};  // why not
   std::atomic<bool> sending{false};  // a job is on its way; the queue was ready as it began
   std::thread worker;
 };
@@ -130,8 +136,8 @@ class QueueWorker {
       if (!raw_.empty() && platform::monotonic_ms() - last_byte_ms >= RAW_PAUSE_MS) end_raw_job();
       publish();
       if (!s_->holding) send_unsent();
-      bool ready = false;
-      if (asked != answered_) ready = check();
+      platform::PortTrouble trouble = platform::PortTrouble::None;
+      if (asked != answered_) trouble = check();
       if (finishing) {
         finish();
         return;
@@ -141,7 +147,7 @@ class QueueWorker {
       if (asked != answered_) {
         answered_ = asked;
         s_->answered = asked;
-        s_->ready = ready;
+        s_->ready_trouble = trouble;
         s_->answer.notify_all();
       }
     }
@@ -220,11 +226,12 @@ class QueueWorker {
         job = &s_->unsent.front();  // stays put: the others only ever join at the back
       }
       s_->sending = true;
-      bool sent = send_queue_job(s_->address, *job, s_->title.c_str());
+      const platform::PortTrouble trouble = send_queue_job(s_->address, *job, s_->title.c_str());
       s_->sending = false;
       std::lock_guard lock(s_->mutex);
       if (s_->abandoned) return;
-      if (!sent) {
+      if (trouble != platform::PortTrouble::None) {
+        s_->held_because = trouble;
         s_->holding = true;
         return;
       }
@@ -233,9 +240,9 @@ class QueueWorker {
   }
 
   // Held sheets go first; then the queue must be there and taking jobs.
-  bool check() {
+  platform::PortTrouble check() {
     if (s_->holding) send_unsent();
-    return !s_->holding && queue_ready(s_->address);
+    return s_->holding ? s_->held_because.load() : queue_ready(s_->address);
   }
 
   void finish() {
@@ -283,20 +290,19 @@ QueuePort::~QueuePort() {
 
 platform::PortTrouble QueuePort::check_now() {
   if (!shared_->valid) return platform::PortTrouble::UnusableTarget;
-  return queue_ready(shared_->address) ? platform::PortTrouble::None
-                                       : platform::PortTrouble::NoAnswer;
+  return queue_ready(shared_->address);
 }
 
-bool QueuePort::ask_ready() {
+platform::PortTrouble QueuePort::ask_ready() {
   // Typing never waits for a job being sent: the queue was there and taking jobs as it began,
   // and should the job fail after all, its sheet is held and the next byte refused.
-  if (shared_->sending && !shared_->holding) return true;
+  if (shared_->sending && !shared_->holding) return platform::PortTrouble::None;
   std::unique_lock lock(shared_->mutex);
   const unsigned question = ++shared_->asked;
   shared_->work.notify_one();
   bool answered = shared_->answer.wait_for(lock, std::chrono::milliseconds(QUEUE_ASK_WAIT_MS),
                                            [&] { return shared_->answered == question; });
-  return answered && shared_->ready;
+  return answered ? shared_->ready_trouble : platform::PortTrouble::NoAnswer;
 }
 
 bool QueuePort::hand_over(std::uint8_t byte, long long now_ms) {
@@ -330,11 +336,9 @@ platform::PortAnswer QueuePort::offer(std::uint8_t byte) {
   const bool paused =
       shared_->address.raw && last_byte_ms_ >= 0 && now - last_byte_ms_ >= RAW_PAUSE_MS;
   if (!open_ || paused || shared_->holding) {
-    open_ = ask_ready();
-    if (!open_) {
-      trouble_ = PortTrouble::NoAnswer;
-      return platform::PortAnswer::Refused;
-    }
+    trouble_ = ask_ready();
+    open_ = trouble_ == PortTrouble::None;
+    if (!open_) return platform::PortAnswer::Refused;
   }
   if (!hand_over(byte, now)) {
     open_ = false;
@@ -347,6 +351,31 @@ platform::PortAnswer QueuePort::offer(std::uint8_t byte) {
   return platform::PortAnswer::Accepted;
 }
 
+// The end waits QUEUE_END_WAIT_MS for the jobs on their way, saying so on stderr once the wait
+// is felt; a program asked to end by a signal waits QUEUE_SIGNAL_END_WAIT_MS from then at most,
+// a signal that comes during the wait included. True when the worker finished.
+bool QueuePort::wait_for_worker(std::unique_lock<std::mutex>& lock) {
+  const long long start = platform::monotonic_ms();
+  long long deadline = start + QUEUE_END_WAIT_MS;
+  bool said = false;
+  for (;;) {
+    const long long now = platform::monotonic_ms();
+    if (*end_request_ != 0)
+      deadline =
+          std::min(deadline, std::max(start, now - QUEUE_SLICE_MS) + QUEUE_SIGNAL_END_WAIT_MS);
+    const long long left = deadline - now;
+    if (left <= 0) return shared_->finished;
+    if (shared_->answer.wait_for(lock, std::chrono::milliseconds(std::min(left, QUEUE_SLICE_MS)),
+                                 [&] { return shared_->finished; }))
+      return true;
+    if (!said && *end_request_ == 0 && platform::monotonic_ms() - start >= QUEUE_SAY_WAIT_MS) {
+      said = true;
+      std::fprintf(stderr, "RIBBONET.EXE: %s: waiting for the print server (at most %d seconds)\n",
+                   shared_->port_name.c_str(), QUEUE_END_WAIT_MS / 1000);
+    }
+  }
+}
+
 void QueuePort::finish_sheets() {
   if (finished_) return;
   finished_ = true;
@@ -354,8 +383,7 @@ void QueuePort::finish_sheets() {
   std::unique_lock lock(shared_->mutex);
   shared_->finishing = true;
   shared_->work.notify_one();
-  const bool done = shared_->answer.wait_for(lock, std::chrono::milliseconds(QUEUE_END_WAIT_MS),
-                                             [&] { return shared_->finished; });
+  const bool done = wait_for_worker(lock);
   if (!done) {
     // A server that will not answer: what is still unsent is kept as files now, and the
     // worker, left to its connection, touches nothing more.

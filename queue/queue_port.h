@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
+#include "platform/end_request.h"
 #include "platform/machine.h"
 #include "platform/ports/queue_link.h"
 
@@ -17,6 +19,8 @@ inline constexpr int RAW_PAUSE_MS = 1000;
 inline constexpr int QUEUE_ASK_WAIT_MS = 2500;
 // The longest the end of the program waits for the jobs still to be sent.
 inline constexpr int QUEUE_END_WAIT_MS = 6000;
+// The same for a program asked to end by a signal (SIGTERM, SIGHUP, SIGINT).
+inline constexpr int QUEUE_SIGNAL_END_WAIT_MS = 1000;
 
 struct QueueShared;
 
@@ -33,16 +37,21 @@ class QueuePort final : public platform::QueueLink {
   platform::PortAnswer offer(std::uint8_t byte) override;
 
   // The end of the program: the sheet being printed is finished and sent, jobs in flight are
-  // waited for (at most QUEUE_END_WAIT_MS), and every sheet that could still not be sent is
-  // written as a PDF file, its path printed on stderr. Bytes offered afterwards are refused.
+  // waited for (at most QUEUE_END_WAIT_MS, QUEUE_SIGNAL_END_WAIT_MS after a signal), and every
+  // sheet that could still not be sent is written as a PDF file, its path printed on stderr. Bytes
+  // offered afterwards are refused.
   void finish_sheets() override;
   platform::PortTrouble check_now() override;
   platform::PortTrouble last_trouble() const override { return trouble_; }
+  void follow_end_request(const volatile std::sig_atomic_t* signal_number) override {
+    end_request_ = signal_number;
+  }
 
  private:
-  bool ask_ready();
+  platform::PortTrouble ask_ready();  // None when the queue takes the byte
   bool hand_over(std::uint8_t byte, long long now_ms);
   bool ends_job(std::uint8_t byte);
+  bool wait_for_worker(std::unique_lock<std::mutex>& lock);
 
   std::shared_ptr<QueueShared> shared_;  // what the key loop and the worker share
   bool open_ = false;            // the queue said ready at the first byte of this sheet or job
@@ -50,6 +59,8 @@ class QueuePort final : public platform::QueueLink {
   long long last_byte_ms_ = -1;  // when the last byte was taken
   bool finished_ = false;
   platform::PortTrouble trouble_ = platform::PortTrouble::None;  // why the last byte was refused
+  // The program's own flag for a signal asking it to end (this module's copy is never set).
+  const volatile std::sig_atomic_t* end_request_ = &platform::end_request_flag::number;
 };
 
 }  // namespace queue

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -20,11 +21,14 @@
 #include <vector>
 
 #include "command_output.h"
+#include "fake_ipp_server.h"
 #include "loopback_listener.h"
+#include "platform/end_request.h"
+#include "platform/ports/queue_link.h"
+#include "platform/ports/queue_module_file.h"
+#include "program_copy.h"
 #include "queue/held_sheet_files.h"
 #include "queue/queue_address.h"
-#include "platform/ports/queue_link.h"
-#include "program_copy.h"
 
 namespace {
 
@@ -120,126 +124,69 @@ TEST(QueuePort, NoServerRefusesTheByteAndKeepsNothing) {
   EXPECT_TRUE(fs::is_empty(folder.path()));
 }
 
-// An IPP server on 127.0.0.1 that says the printer is idle and taking jobs, then, given a job,
-// answers one byte a second for ever: a server that has stalled, though never silent long
-// enough for a client's timeout.
-class StallingIppServer {
- public:
-  StallingIppServer() {
-    listener_ = listen_on_loopback("127.0.0.1", 0, port_);
-    if (listener_ >= 0) accepting_ = std::thread([this] { accept_all(); });
-  }
-  ~StallingIppServer() {
-    stop_ = true;
-    if (accepting_.joinable()) accepting_.join();
-    for (std::thread& connection : connections_) connection.join();
-    if (listener_ >= 0) close(listener_);
-  }
-  int port() const { return port_; }
-  bool job_arrived() const { return job_arrived_; }
-
- private:
-  void accept_all() {
-    while (!stop_) {
-      pollfd wait{listener_, POLLIN, 0};
-      if (poll(&wait, 1, 50) != 1) continue;
-      int connection = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-      if (connection >= 0) connections_.emplace_back([this, connection] { serve(connection); });
-    }
-  }
-
-  // Reads up to `want` bytes more into `data`; false once the client is gone or the test ends.
-  bool read_more(int connection, std::string& data, std::size_t want) {
-    while (data.size() < want && !stop_) {
-      pollfd wait{connection, POLLIN, 0};
-      if (poll(&wait, 1, 50) != 1) continue;
-      char buffer[4096];
-      ssize_t got = read(connection, buffer, sizeof buffer);
-      if (got <= 0) return false;
-      data.append(buffer, static_cast<std::size_t>(got));
-    }
-    return !stop_;
-  }
-
-  void serve(int connection) {
-    std::string data;
-    while (!stop_) {
-      std::size_t end;
-      while ((end = data.find("\r\n\r\n")) == std::string::npos)
-        if (!read_more(connection, data, data.size() + 1)) return close(connection), void();
-      std::string head = data.substr(0, end);
-      data.erase(0, end + 4);
-      std::size_t body_length = 0;
-      for (const char* name : {"Content-Length: ", "content-length: "})
-        if (std::size_t at = head.find(name); at != std::string::npos)
-          body_length = std::strtoul(head.c_str() + at + std::strlen(name), nullptr, 10);
-      if (head.find("100-continue") != std::string::npos)
-        say(connection, "HTTP/1.1 100 Continue\r\n\r\n");
-      if (!read_more(connection, data, body_length) || body_length < 8) break;
-      const int operation =
-          (static_cast<unsigned char>(data[2]) << 8) | static_cast<unsigned char>(data[3]);
-      const std::string request_id = data.substr(4, 4);
-      data.erase(0, body_length);
-      if (operation == 0x000B) {  // Get-Printer-Attributes
-        std::string ipp = std::string("\x02\x00\x00\x00", 4) + request_id + "\x01";
-        attribute(ipp, 0x47, "attributes-charset", "utf-8");
-        attribute(ipp, 0x48, "attributes-natural-language", "en");
-        ipp += '\x04';
-        attribute(ipp, 0x23, "printer-state", std::string("\x00\x00\x00\x03", 4));  // idle
-        attribute(ipp, 0x22, "printer-is-accepting-jobs", std::string("\x01", 1));
-        ipp += '\x03';
-        say(connection, "HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\nContent-Length: " +
-                            std::to_string(ipp.size()) + "\r\n\r\n" + ipp);
-        continue;
-      }
-      job_arrived_ = true;
-      for (const char* byte = "HTTP/1.1 200 OK\r\n"; !stop_; ++byte) {
-        if (*byte == '\0') byte = "X-Waiting: yes\r\n";
-        say(connection, std::string(1, *byte));
-        for (int i = 0; i < 20 && !stop_; ++i)
-          std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      }
-    }
-    close(connection);
-  }
-
-  static void attribute(std::string& ipp, char tag, const std::string& name,
-                        const std::string& value) {
-    auto two_bytes = [&](std::size_t n) {
-      ipp += static_cast<char>(n >> 8);
-      ipp += static_cast<char>(n & 0xFF);
-    };
-    ipp += tag;
-    two_bytes(name.size());
-    ipp += name;
-    two_bytes(value.size());
-    ipp += value;
-  }
-
-  static void say(int connection, const std::string& text) {
-    if (send(connection, text.data(), text.size(), MSG_NOSIGNAL) < 0) return;
-  }
-
-  int listener_ = -1;
-  int port_ = 0;
-  std::atomic<bool> stop_{false};
-  std::atomic<bool> job_arrived_{false};
-  std::thread accepting_;
-  std::vector<std::thread> connections_;
-};
-
 std::string pdf_text(const fs::path& file) {
   std::string text;
   run_command("pdftotext '" + file.string() + "' - 2>/dev/null", text);
   return text;
 }
 
+std::string queue_target(const FakeIppServer& server) {
+  return "ipp://127.0.0.1:" + std::to_string(server.port()) + "/printers/q";
+}
+
+// Each way a server says no: the byte is refused within the wait and the reason kept. A server
+// that asks for a password is never sent one, and no one is asked for it.
+TEST(QueuePort, EachRefusalKeepsItsReason) {
+  ScratchFolder folder("queue-reasons");
+  const struct {
+    ServerWay way;
+    platform::PortTrouble trouble;
+  } cases[] = {
+      {ServerWay::AskPassword, platform::PortTrouble::PasswordAsked},
+      {ServerWay::NoSuchQueue, platform::PortTrouble::NoSuchQueue},
+      {ServerWay::Stopped, platform::PortTrouble::QueueStopped},
+      {ServerWay::RejectingJobs, platform::PortTrouble::QueueRejects},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(platform::trouble_text(c.trouble));
+    FakeIppServer server(c.way);
+    ASSERT_NE(server.port(), 0);
+    queue::QueuePort port(queue_target(server).c_str(), "LPT1");
+    EXPECT_EQ(port.last_trouble(), platform::PortTrouble::None);
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(port.offer('a'), PortAnswer::Refused);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    EXPECT_EQ(port.last_trouble(), c.trouble);
+    EXPECT_EQ(port.check_now(), c.trouble);
+    EXPECT_TRUE(server.requests_came());
+    EXPECT_FALSE(server.credentials_sent());
+    port.finish_sheets();
+  }
+  queue::QueuePort unreachable("ipp://127.0.0.1:1/printers/q", "LPT2");
+  EXPECT_EQ(unreachable.offer('a'), PortAnswer::Refused);
+  EXPECT_EQ(unreachable.last_trouble(), platform::PortTrouble::HostUnreachable);
+  queue::QueuePort unnamed("ipp://printer.invalid/printers/q", "LPT3");
+  EXPECT_EQ(unnamed.check_now(), platform::PortTrouble::NameNotFound);
+  FakeIppServer plain(ServerWay::Stall);
+  const std::string encrypted = "ipps://127.0.0.1:" + std::to_string(plain.port()) + "/printers/q";
+  queue::QueuePort no_tls(encrypted.c_str(), "COM1");
+  EXPECT_EQ(no_tls.check_now(), platform::PortTrouble::TlsFailed);
+  EXPECT_TRUE(fs::is_empty(folder.path()));
+}
+
 // The server takes the first sheet's job and then stalls; a second sheet is typed meanwhile and
-// the program ends. Neither sheet may be lost: the end stops waiting for the stalled server
-// and keeps both as files, the one the worker was sending and the one it never got to.
-TEST(QueuePort, AServerStalledOnAJobAtTheEndLosesNoSheet) {
+// the program ends, at F9 Y or at a signal. Neither sheet may be lost: the end stops waiting
+// for the stalled server and keeps both as files, the one the worker was sending and the one
+// it never got to. After a signal the end waits a second at most.
+class QueueEnd : public ::testing::TestWithParam<int> {
+ protected:
+  void TearDown() override { platform::end_request_flag::number = 0; }
+};
+
+TEST_P(QueueEnd, AServerStalledOnAJobAtTheEndLosesNoSheet) {
   if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs pdftotext";
-  StallingIppServer server;
+  const int signal_number = GetParam();
+  FakeIppServer server(ServerWay::Stall);
   ASSERT_NE(server.port(), 0);
   ScratchFolder folder("queue-stall");
   {
@@ -253,7 +200,14 @@ TEST(QueuePort, AServerStalledOnAJobAtTheEndLosesNoSheet) {
     ASSERT_TRUE(server.job_arrived());
     // Typing goes on while the job is on its way.
     for (char byte : std::string("second\r\n")) ASSERT_EQ(port.offer(byte), PortAnswer::Accepted);
+    if (signal_number != 0) platform::request_end(signal_number);
+    auto ending = std::chrono::steady_clock::now();
     port.finish_sheets();
+    const auto ended_after = std::chrono::steady_clock::now() - ending;
+    if (signal_number != 0)
+      EXPECT_LT(ended_after, std::chrono::milliseconds(queue::QUEUE_SIGNAL_END_WAIT_MS + 400));
+    else
+      EXPECT_GE(ended_after, std::chrono::milliseconds(queue::QUEUE_END_WAIT_MS - 100));
   }
   const fs::path first = folder.path() / "RIBBONET-LPT1-sheet-1.pdf";
   const fs::path second = folder.path() / "RIBBONET-LPT1-sheet-2.pdf";
@@ -262,6 +216,70 @@ TEST(QueuePort, AServerStalledOnAJobAtTheEndLosesNoSheet) {
   int files = 0;
   for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder.path())) ++files;
   EXPECT_EQ(files, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(EndedBy, QueueEnd, ::testing::Values(0, SIGTERM, SIGHUP),
+                         [](const auto& signal_number) {
+                           switch (signal_number.param) {
+                             case SIGTERM:
+                               return std::string("SIGTERM");
+                             case SIGHUP:
+                               return std::string("SIGHUP");
+                             default:
+                               return std::string("TheUser");
+                           }
+                         });
+
+// The module file is looked at before it is loaded: one cut short, one that is no module, one
+// without the entry and one that is not there each give their own reason, and none takes the
+// program down.
+TEST(QueueModule, EachDamageIsFoundBeforeLoading) {
+  ScratchFolder folder("queue-module");
+  const fs::path module = fs::path(RIBBONET_BUILD_DIR) / platform::QUEUE_MODULE_FILE;
+  ASSERT_TRUE(fs::exists(module));
+  std::string reason;
+  EXPECT_EQ(platform::check_queue_module(module.string(), reason), platform::PortTrouble::None)
+      << reason;
+  const std::string whole = ProgramCopy::read(module);
+  ProgramCopy::write("cut.so", whole.substr(0, whole.size() / 2));
+  ProgramCopy::write("short.so", whole.substr(0, 20000));
+  ProgramCopy::write("text.so", "not a module\n");
+  const struct {
+    std::string path;
+    platform::PortTrouble trouble;
+    const char* said;
+  } cases[] = {
+      {(folder.path() / "cut.so").string(), platform::PortTrouble::ModuleDamaged, "cut short"},
+      {(folder.path() / "short.so").string(), platform::PortTrouble::ModuleDamaged, "cut short"},
+      {(folder.path() / "text.so").string(), platform::PortTrouble::ModuleDamaged, "not a module"},
+      {RIBBONET_BUILD_DIR "/tests/libbusy_port_shim.so", platform::PortTrouble::ModuleDamaged,
+       "has no queue ports"},
+      {(folder.path() / "absent.so").string(), platform::PortTrouble::ModuleMissing, "not there"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    platform::PortTrouble trouble = platform::PortTrouble::None;
+    EXPECT_EQ(platform::load_queue_module(c.path, reason, trouble), nullptr);
+    EXPECT_EQ(trouble, c.trouble);
+    EXPECT_NE(reason.find(c.said), std::string::npos) << reason;
+    EXPECT_NE(reason.find(c.path), std::string::npos) << reason;
+  }
+}
+
+// An entry that gives no port makes a port that refuses, never a file named as the target.
+TEST(QueueModule, AnEntryThatGivesNoPortRefuses) {
+  ScratchFolder folder("queue-no-port");
+  auto no_port = [](const char*, const char*) -> platform::QueueLink* { return nullptr; };
+  std::unique_ptr<platform::QueueLink> port =
+      platform::queue_port_from(no_port, "cups:office", "LPT1");
+  ASSERT_TRUE(port);
+  EXPECT_EQ(port->offer('a'), PortAnswer::Refused);
+  EXPECT_EQ(port->last_trouble(), platform::PortTrouble::ModuleDamaged);
+  ::testing::internal::CaptureStderr();
+  port->finish_sheets();
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("gave no port for cups:office"), std::string::npos) << said;
+  EXPECT_TRUE(fs::is_empty(folder.path()));
 }
 
 // Held sheets never overwrite a file; a current folder that is gone sends them to $TMPDIR.
@@ -288,6 +306,19 @@ TEST(HeldSheetFiles, NumberedInTheCurrentFolderElseTheTemporaryOne) {
   EXPECT_TRUE(queue::keep_held_sheet("%PDF-three", "LPT3", moved));
   EXPECT_EQ(moved, (temporary / "RIBBONET-LPT3-sheet-1.pdf").string());
   EXPECT_EQ(ProgramCopy::read(moved), "%PDF-three");
+
+  // A $TMPDIR that names nothing: /tmp. Kept sheets are the user's alone.
+  setenv("TMPDIR", (base.path() / "nonexistent").c_str(), 1);
+  const std::string port_name = "COM2-" + std::to_string(getpid());
+  std::string last_resort;
+  EXPECT_TRUE(queue::keep_held_sheet("%PDF-four", port_name.c_str(), last_resort));
+  EXPECT_EQ(fs::path(last_resort).parent_path(), "/tmp");
+  EXPECT_EQ(ProgramCopy::read(last_resort), "%PDF-four");
+  for (const std::string& kept : {moved, last_resort})
+    EXPECT_EQ(fs::status(kept).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write)
+        << kept;
+  fs::remove(last_resort);
   if (saved)
     setenv("TMPDIR", saved_value.c_str(), 1);
   else

@@ -6,15 +6,19 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "loopback_listener.h"
+#include "platform/clock.h"
 #include "platform/ports/port_target.h"
 #include "platform/ports/printer_ports.h"
 #include "session.h"
@@ -22,6 +26,7 @@
 using namespace keys;
 using platform::PortAnswer;
 using platform::PortKind;
+using platform::PortTrouble;
 using platform::PrinterPorts;
 using platform::TargetKind;
 
@@ -64,6 +69,11 @@ class TestPrinter {
     return true;
   }
   int connections() const { return connections_; }
+  // The bytes that have arrived and wait in the printer's receive buffer, unread.
+  int unread() const {
+    int waiting = 0;
+    return connection_ >= 0 && ioctl(connection_, FIONREAD, &waiting) == 0 ? waiting : -1;
+  }
 
   // Everything sent so far: reads until nothing more comes for a while.
   std::string received(int quiet_ms = 200) {
@@ -190,6 +200,7 @@ class SocketPrinterTest : public ::testing::TestWithParam<const char*> {
       return ports->offer(kind, number, byte) == PortAnswer::Refused;
     };
   }
+  PortTrouble ports_trouble() const { return ports_->last_trouble(PortKind::Parallel, 0); }
 
  private:
   std::unique_ptr<PrinterPorts> ports_;  // outlives the session of the test
@@ -271,7 +282,10 @@ TEST_P(SocketPrinterTest, AConnectionThePrinterClosedWhileIdleIsMadeAfreshAtOnce
   s.type("one").key(ENTER).settle();
   ASSERT_TRUE(printer.take_connection());
   EXPECT_EQ(printer.received(), std::string(9, ' ') + "one\r\n");
-  printer.hang_up();  // as network printers do after a while without data
+  // The printer printed, sat idle and then closed, as network printers do after a while
+  // without data; closing sooner would be taken for a refusal.
+  std::this_thread::sleep_for(std::chrono::milliseconds(platform::HANG_UP_GRACE_MS + 100));
+  printer.hang_up();
 
   s.type("two").key(ENTER);
   EXPECT_TRUE(typing_screen_shown(s));
@@ -300,14 +314,64 @@ TEST_P(SocketPrinterTest, APrinterThatStopsReadingIsBusyForTwoSecondsThenRefused
   EXPECT_LT(waited, platform::DEFAULT_BUSY_WAIT_MS + 2000);
   EXPECT_LT(s.printed().size(), 64u * 1024) << "far more was taken than a full printer holds";
 
-  // The printer reads again: F10 offers the refused byte once more and the line goes on.
+  // All that was taken and is not in the printer yet sits in the program's socket: what a
+  // connection that dies now would lose.
   ASSERT_TRUE(printer.take_connection());
+  const int in_printer = printer.unread();
+  ASSERT_GE(in_printer, 0);
+  EXPECT_LE(static_cast<long long>(s.printed().size()) - in_printer,
+            platform::UNSENT_BYTES_HELD + 1);
+  EXPECT_EQ(ports_trouble(), PortTrouble::Busy);
+
+  // The printer reads again: F10 offers the refused byte once more and the line goes on.
   std::string got = printer.received();
   s.key(F10);
   EXPECT_TRUE(typing_screen_shown(s));
   got += printer.received();
   EXPECT_EQ(got, s.printed());
   EXPECT_EQ(got.substr(got.size() - 2), "\r\n");
+}
+
+// A printer that takes each connection and closes it at once, as one busy with another host
+// does: it refuses. Nothing is taken as printed in a row without the user being told, and once
+// a working printer listens on the same port, F10 prints the rest of the line there once.
+TEST_P(SocketPrinterTest, APrinterThatHangsUpAtOnceRefuses) {
+  TestPrinter closing(address(), 0);
+  ASSERT_TRUE(closing.listening());
+  const int port = closing.port();
+  std::atomic<bool> stop{false};
+  std::atomic<int> hung_up{0};
+  std::thread hanging_up([&] {
+    while (!stop) {
+      if (!closing.take_connection(20)) continue;
+      closing.hang_up();
+      ++hung_up;
+    }
+  });
+  Session s;
+  print_to(s, port);
+  const std::string line = std::string(9, ' ') + "a printer that hangs up\r\n";
+  s.type("a printer that hangs up").key(ENTER);
+  EXPECT_TRUE(not_ready_shown(s));
+  s.key(F10);
+  EXPECT_TRUE(not_ready_shown(s));
+  EXPECT_EQ(ports_trouble(), PortTrouble::PrinterClosed);
+  stop = true;
+  hanging_up.join();
+  EXPECT_GE(hung_up, 2);
+  closing.stop();
+
+  TestPrinter printer(address(), port);
+  ASSERT_TRUE(printer.listening());
+  s.key(F10);
+  EXPECT_TRUE(typing_screen_shown(s));
+  EXPECT_EQ(ports_trouble(), PortTrouble::None);
+  ASSERT_TRUE(printer.take_connection());
+  std::string got = printer.received();
+  ASSERT_FALSE(got.empty());
+  // The refused byte and what follows it, each once: the end of the typed line.
+  EXPECT_EQ(line.substr(line.size() - got.size()), got);
+  EXPECT_EQ(printer.received(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Loopback, SocketPrinterTest, ::testing::Values("127.0.0.1", "::1"),
@@ -331,12 +395,15 @@ TEST(SocketFaults, EachIsRefusedWithinTheWait) {
   struct Case {
     std::string target;
     const char* why;
+    PortTrouble trouble;
   } cases[] = {
-      {socket_target("127.0.0.1", free_port("127.0.0.1")), "no one listens (IPv4)"},
-      {socket_target("::1", free_port("::1")), "no one listens (IPv6)"},
-      {"socket://printer.invalid:9100", "a name that does not resolve"},
-      {socket_target("127.0.0.1", full.port()), "no answer"},
-      {"socket://:9100", "no host"},
+      {socket_target("127.0.0.1", free_port("127.0.0.1")), "no one listens (IPv4)",
+       PortTrouble::HostUnreachable},
+      {socket_target("::1", free_port("::1")), "no one listens (IPv6)",
+       PortTrouble::HostUnreachable},
+      {"socket://printer.invalid:9100", "a name that does not resolve", PortTrouble::NameNotFound},
+      {socket_target("127.0.0.1", full.port()), "no answer", PortTrouble::NoAnswer},
+      {"socket://:9100", "no host", PortTrouble::UnusableTarget},
   };
   for (const Case& c : cases) {
     setenv("RIBBONET_LPT1", c.target.c_str(), 1);
@@ -345,6 +412,7 @@ TEST(SocketFaults, EachIsRefusedWithinTheWait) {
     EXPECT_EQ(ports.offer(PortKind::Parallel, 0, 'x'), PortAnswer::Refused) << c.why;
     EXPECT_EQ(ports.offer(PortKind::Parallel, 0, 'x'), PortAnswer::Refused) << c.why;
     EXPECT_LT(elapsed_ms(start), 2 * TEST_WAIT_MS + 500) << c.why;
+    EXPECT_EQ(ports.last_trouble(PortKind::Parallel, 0), c.trouble) << c.why;
   }
   close(filler);
   clear_port_variables();
@@ -363,6 +431,54 @@ TEST(SocketFaults, APrinterByNameIsFound) {
   ASSERT_TRUE(printer.take_connection());
   EXPECT_EQ(printer.received(), "ok");
   clear_port_variables();
+}
+
+}  // namespace
+
+namespace {
+
+addrinfo* numeric_address(const char* host, int port) {
+  addrinfo hints{};
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_protocol = IPPROTO_TCP;
+  hints.ai_flags = AI_NUMERICHOST | AI_NUMERICSERV;
+  addrinfo* found = nullptr;
+  return getaddrinfo(host, std::to_string(port).c_str(), &hints, &found) == 0 ? found : nullptr;
+}
+
+// Addresses that never answer (documentation ones) before the printer's own: each address gets
+// its turn while the ones before still wait, and the printer is reached well within the wait.
+TEST(SocketFaults, SilentAddressesBeforeThePrinterDoNotHideIt) {
+  TestPrinter printer("127.0.0.1", 0);
+  ASSERT_TRUE(printer.listening());
+  addrinfo* silent = numeric_address("192.0.2.10", 9100);
+  addrinfo* also_silent = numeric_address("2001:db8::10", 9100);
+  addrinfo* silent_again = numeric_address("192.0.2.11", 9100);
+  addrinfo* working = numeric_address("127.0.0.1", printer.port());
+  ASSERT_TRUE(silent && also_silent && silent_again && working);
+  silent->ai_next = silent_again;  // two IPv4 first: the IPv6 one is tried between them
+  silent_again->ai_next = also_silent;
+  also_silent->ai_next = working;
+  auto start = std::chrono::steady_clock::now();
+  PortTrouble trouble = PortTrouble::NoAnswer;
+  int fd = platform::connect_first(silent, platform::monotonic_ms() + 2000, trouble);
+  EXPECT_GE(fd, 0);
+  EXPECT_EQ(trouble, PortTrouble::None);
+  EXPECT_LT(elapsed_ms(start), 1500);
+  EXPECT_TRUE(printer.take_connection(100));
+  if (fd >= 0) close(fd);
+
+  // Nothing but silence: no answer, by the deadline.
+  also_silent->ai_next = nullptr;
+  start = std::chrono::steady_clock::now();
+  EXPECT_LT(platform::connect_first(silent, platform::monotonic_ms() + 600, trouble), 0);
+  EXPECT_EQ(trouble, PortTrouble::NoAnswer);
+  EXPECT_LT(elapsed_ms(start), 900);
+  also_silent->ai_next = working;
+  for (addrinfo* one : {silent, silent_again, also_silent, working}) {
+    one->ai_next = nullptr;
+    freeaddrinfo(one);
+  }
 }
 
 }  // namespace

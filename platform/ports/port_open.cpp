@@ -112,14 +112,36 @@ void release_serial_line(int fd, const termios& saved, int wait_ms) {
   tcsetattr(fd, TCSANOW, &saved);
 }
 
+PortTrouble open_trouble(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENXIO:
+    case ENODEV:
+    case ENOTDIR:
+      return PortTrouble::NoSuchDevice;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return PortTrouble::PermissionDenied;
+    case EBUSY:
+      return PortTrouble::Busy;
+    default:
+      return PortTrouble::UnusableTarget;
+  }
+}
+
 int open_descriptor(PortLine& line, const PortTarget& target, int busy_wait_ms) {
   switch (target.kind) {
     case TargetKind::Unusable:
+      line.trouble = PortTrouble::UnusableTarget;
       return -1;
-    case TargetKind::Path:
-      return open_target(target);
+    case TargetKind::Path: {
+      int fd = open_target(target);
+      if (fd < 0) line.trouble = open_trouble(errno);
+      return fd;
+    }
     case TargetKind::Socket:
-      return connect_socket(target, busy_wait_ms, line.lookup);
+      return connect_socket(target, busy_wait_ms, line.lookup, line.trouble);
   }
   return -1;
 }
@@ -132,6 +154,8 @@ bool open_line(PortLine& line, const PortTarget& target, int busy_wait_ms) {
   line.fd = fd;
   line.kind = line_kind(fd);
   line.status_good_ms = -1;
+  line.connected_ms = monotonic_ms();
+  line.bytes_written = 0;
   switch (line.kind) {
     case LineKind::Parallel:
       abort_on_lp_error(fd);
@@ -158,10 +182,14 @@ void close_line(PortLine& line, int busy_wait_ms) {
   line.status_good_ms = -1;
 }
 
-void let_go_of_closed_connection(PortLine& line, int busy_wait_ms) {
-  if (line.fd >= 0 && line.kind == LineKind::Socket && socket_closed(line.fd)) {
-    close_line(line, busy_wait_ms);
-  }
+bool printer_hung_up(PortLine& line, int busy_wait_ms) {
+  if (line.fd < 0 || line.kind != LineKind::Socket) return false;
+  const SocketState state = socket_state(line.fd);
+  if (state == SocketState::Open) return false;
+  const bool refused = state == SocketState::Reset || line.bytes_written == 0 ||
+                       monotonic_ms() - line.connected_ms < HANG_UP_GRACE_MS;
+  close_line(line, busy_wait_ms);
+  return refused;
 }
 
 }  // namespace platform

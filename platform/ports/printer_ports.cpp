@@ -3,7 +3,9 @@
 // let go after an error.
 #include "platform/ports/printer_ports.h"
 
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
 
 #include "platform/ignore_signal.h"
 #include "platform/ports/port_status.h"
@@ -40,28 +42,46 @@ BusyWait busy_wait_for(LineKind kind) {
 // A printer that says it is not ready, or stays busy, keeps its line: the next offer asks it
 // again. An error lets the line go, so a printer plugged in or a reader started later is
 // found at the next offer.
+PortAnswer refuse(PortLine& line, PortTrouble why) {
+  line.trouble = why;
+  return PortAnswer::Refused;
+}
+
+// A network printer holds only UNSENT_BYTES_HELD bytes it has not taken: past that it is busy.
+WriteResult write_to_line(PortLine& line, std::uint8_t byte, int busy_wait_ms) {
+  const long long start = monotonic_ms();
+  if (line.kind == LineKind::Socket && !socket_has_room(line.fd, busy_wait_ms))
+    return WriteResult::Busy;
+  const int left = static_cast<int>(std::max<long long>(0, start + busy_wait_ms - monotonic_ms()));
+  return write_byte(line.fd, byte, left, busy_wait_for(line.kind));
+}
+
 PortAnswer offer_to_line(PortLine& line, const PortTarget& target, std::uint8_t byte,
                          int busy_wait_ms) {
-  let_go_of_closed_connection(line, busy_wait_ms);
+  if (printer_hung_up(line, busy_wait_ms)) return refuse(line, PortTrouble::PrinterClosed);
   if (line.fd < 0 && !open_line(line, target, busy_wait_ms)) return PortAnswer::Refused;
   switch (line_status(line, target)) {
     case LineStatus::Ready:
       break;
     case LineStatus::NotReady:
-      return PortAnswer::Refused;
+      return refuse(line, PortTrouble::OffLine);
     case LineStatus::Failed:
       close_line(line, busy_wait_ms);
-      return PortAnswer::Refused;
+      return refuse(line, PortTrouble::NoSuchDevice);
   }
-  switch (write_byte(line.fd, byte, busy_wait_ms, busy_wait_for(line.kind))) {
+  switch (write_to_line(line, byte, busy_wait_ms)) {
     case WriteResult::Written:
+      ++line.bytes_written;
+      line.trouble = PortTrouble::None;
       return PortAnswer::Accepted;
     case WriteResult::Busy:
       line.status_good_ms = -1;
-      return PortAnswer::Refused;
-    case WriteResult::Failed:
+      return refuse(line, PortTrouble::Busy);
+    case WriteResult::Failed: {
+      const bool socket = line.kind == LineKind::Socket;
       close_line(line, busy_wait_ms);
-      return PortAnswer::Refused;
+      return refuse(line, socket ? PortTrouble::PrinterClosed : PortTrouble::PrinterError);
+    }
   }
   return PortAnswer::Refused;
 }
@@ -107,6 +127,25 @@ void PrinterPorts::close_all_now() {
 void PrinterPorts::finish_queue_sheets() {
   for (std::unique_ptr<QueueLink>& queue : queues_)
     if (queue) queue->finish_sheets();
+  say_troubles();
+}
+
+PortTrouble PrinterPorts::last_trouble(PortKind kind, int number) const {
+  const int slot = port_slot(kind, number);
+  if (slot < 0) return PortTrouble::UnusableTarget;
+  return queues_[slot] ? queues_[slot]->last_trouble() : lines_[slot].trouble;
+}
+
+// A port whose last byte was refused says why on stderr, once; the screens never show it.
+void PrinterPorts::say_troubles() {
+  for (int slot = 0; slot < PORT_COUNT; ++slot) {
+    const PortTrouble trouble =
+        queues_[slot] ? queues_[slot]->last_trouble() : lines_[slot].trouble;
+    if (trouble == PortTrouble::None || troubles_said_[slot]) continue;
+    troubles_said_[slot] = true;
+    std::fprintf(stderr, "RIBBONET.EXE: %s: the last byte was refused: %s\n", port_name(slot),
+                 trouble_text(trouble));
+  }
 }
 
 }  // namespace platform

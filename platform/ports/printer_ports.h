@@ -40,12 +40,17 @@ class PrinterPorts {
   // sent, and says so on stderr; called on the way out, whichever way the program ends, once
   // the terminal is restored.
   void finish_queue_sheets();
+  // Why the port's last byte was refused; None when it was taken or none was offered.
+  PortTrouble last_trouble(PortKind kind, int number) const;
 
  private:
+  void say_troubles();
+
   PortTarget targets_[PORT_COUNT];  // where each port's bytes go, LPT1..LPT3 then COM1, COM2
   PortLine lines_[PORT_COUNT];      // each port's open device, file or connection
   std::unique_ptr<QueueLink> queues_[PORT_COUNT];  // the ports whose target is a print queue
   int busy_wait_ms_;                               // the longest wait for a busy printer
+  bool troubles_said_[PORT_COUNT] = {};            // each port's reason is said once at the end
 };
 
 }  // namespace platform

@@ -1,26 +1,28 @@
 // Loading the queue module on demand and opening a queue port from it.
 #include "platform/ports/queue_link.h"
 
-#include <dlfcn.h>
-
 #include <cstdio>
 #include <string>
 #include <string_view>
 
+#include "platform/end_request.h"
 #include "platform/own_executable.h"
+#include "platform/ports/queue_module_file.h"
 
 namespace platform {
 
 namespace {
 
-// A queue port whose module could not be loaded: nothing can be printed through it.
+// A queue port whose module could not be loaded, or gave no port: nothing can be printed
+// through it.
 class UnavailableQueue final : public QueueLink {
  public:
-  UnavailableQueue(std::string reason, const char* port_name)
-      : reason_(std::move(reason)), port_name_(port_name) {}
+  UnavailableQueue(PortTrouble trouble, std::string reason, const char* port_name)
+      : trouble_(trouble), reason_(std::move(reason)), port_name_(port_name) {}
   PortAnswer offer(std::uint8_t) override { return PortAnswer::Refused; }
-  PortTrouble check_now() override { return PortTrouble::ModuleMissing; }
-  PortTrouble last_trouble() const override { return PortTrouble::ModuleMissing; }
+  PortTrouble check_now() override { return trouble_; }
+  PortTrouble last_trouble() const override { return trouble_; }
+  void follow_end_request(const volatile std::sig_atomic_t*) override {}
   void finish_sheets() override {
     if (reason_.empty()) return;
     std::fprintf(stderr, "RIBBONET.EXE: %s: no print queue could be used: %s\n", port_name_.c_str(),
@@ -29,6 +31,7 @@ class UnavailableQueue final : public QueueLink {
   }
 
  private:
+  PortTrouble trouble_;
   std::string reason_;
   std::string port_name_;
 };
@@ -41,12 +44,15 @@ std::string path_in(std::string folder, const char* name) {
   return folder;
 }
 
-// The module stays loaded to the end: its worker threads may outlive the ports.
-OpenQueuePort load_module(std::string& reason) {
+// The module, loaded once. Of the places looked in, the first that holds a file is used; when
+// none does, the reason names them all.
+OpenQueuePort load_module(std::string& reason, PortTrouble& trouble) {
   static OpenQueuePort entry = nullptr;
   static std::string failure;
+  static PortTrouble failure_trouble = PortTrouble::None;
   if (entry != nullptr || !failure.empty()) {
     reason = failure;
+    trouble = failure_trouble;
     return entry;
   }
   // Beside the program (a build), where an install put it relative to the program (so an
@@ -57,21 +63,22 @@ OpenQueuePort load_module(std::string& reason) {
       path_in(folder, QUEUE_MODULE_FILE),
       path_in(path_in(folder, RIBBONET_QUEUE_FROM_PROGRAM), QUEUE_MODULE_FILE),
       path_in(RIBBONET_QUEUE_MODULE_DIR, QUEUE_MODULE_FILE)};
+  std::string missing;
   for (const std::string& candidate : candidates) {
-    void* module = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (module == nullptr) {
-      failure = dlerror();
-      continue;
-    }
-    entry = reinterpret_cast<OpenQueuePort>(dlsym(module, QUEUE_MODULE_ENTRY));
-    if (entry != nullptr) {
-      failure.clear();
-      return entry;
-    }
-    failure = candidate;
-    failure += " has no queue ports";
+    entry = load_queue_module(candidate, failure, failure_trouble);
+    if (entry != nullptr) return entry;
+    if (failure_trouble != PortTrouble::ModuleMissing) break;
+    missing += missing.empty() ? "" : ", ";
+    missing += candidate;
+  }
+  if (failure_trouble == PortTrouble::ModuleMissing) {
+    failure = QUEUE_MODULE_FILE;
+    failure += " is not installed (looked for ";
+    failure += missing;
+    failure += ")";
   }
   reason = failure;
+  trouble = failure_trouble;
   return nullptr;
 }
 
@@ -85,9 +92,22 @@ bool is_queue_target(const char* text) {
 
 std::unique_ptr<QueueLink> open_queue_port(const char* target, const char* port_name) {
   std::string reason;
-  OpenQueuePort entry = load_module(reason);
-  if (entry == nullptr) return std::make_unique<UnavailableQueue>(reason, port_name);
-  return std::unique_ptr<QueueLink>(entry(target, port_name));
+  PortTrouble trouble = PortTrouble::None;
+  OpenQueuePort entry = load_module(reason, trouble);
+  if (entry == nullptr) return std::make_unique<UnavailableQueue>(trouble, reason, port_name);
+  return queue_port_from(entry, target, port_name);
+}
+
+std::unique_ptr<QueueLink> queue_port_from(OpenQueuePort entry, const char* target,
+                                           const char* port_name) {
+  std::unique_ptr<QueueLink> port(entry(target, port_name));
+  if (port) {
+    port->follow_end_request(&end_request_flag::number);
+    return port;
+  }
+  return std::make_unique<UnavailableQueue>(
+      PortTrouble::ModuleDamaged, std::string("the queue module gave no port for ") + target,
+      port_name);
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 // libraries otherwise.
 #pragma once
 
+#include <csignal>
 #include <cstdint>
 #include <memory>
 
@@ -23,6 +24,9 @@ class QueueLink {
   virtual PortTrouble check_now() = 0;
   // Why the last byte was refused; None while nothing has been refused.
   virtual PortTrouble last_trouble() const = 0;
+  // The flag a signal sets to end the program, for the end to look at. The module carries its
+  // own copy of the platform code, flags included: only the program's own one is ever set.
+  virtual void follow_end_request(const volatile std::sig_atomic_t* signal_number) = 0;
 };
 
 // The module's one entry: a queue port for `target` ("cups:office"), named `port_name` ("LPT1").
@@ -36,6 +40,11 @@ bool is_queue_target(const char* text);
 // The queue port, from the module beside the program (else in the folder it is installed to).
 // Without the module every byte is refused, and the reason is given on stderr at the end.
 std::unique_ptr<QueueLink> open_queue_port(const char* target, const char* port_name);
+
+// The port the module's entry opens; an entry that gives none makes a port that refuses every
+// byte and says so at the end, never a port of another kind.
+std::unique_ptr<QueueLink> queue_port_from(OpenQueuePort entry, const char* target,
+                                           const char* port_name);
 
 }  // namespace platform
 
