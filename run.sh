@@ -3,6 +3,7 @@
 # RIBBONET_LPT1 set, LPT1 prints to the paper file build/paper.prn.
 set -euo pipefail
 cd "$(dirname "$0")"
+SETUP_NAME=run.sh bash tools/setup/packages.sh program
 jobs=$(nproc)
 mkdir -p build
 echo "run.sh: configuring build/ (Release) ..."
@@ -21,10 +22,12 @@ if ! cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >build/run-configure.log 2>&
     exit 1
   fi
 fi
-echo "run.sh: building the typewriter, its printed manual and the paper preview ($jobs jobs) ..."
+echo "run.sh: building the typewriter, its printed manual, the paper preview, the print queue"
+echo "        module and the manual pages ($jobs jobs) ..."
 # The build's progress lines are shown as they come; its whole output is kept in the log.
 set +e
-cmake --build build -j"$jobs" --target ribbonet print_file ribbonet-paper 2>&1 |
+# The whole default target: what `cmake --install build` puts in place is all made.
+cmake --build build -j"$jobs" 2>&1 |
   tee build/run-build.log | grep --line-buffered -E '^\[ *[0-9]+%\] (Building|Linking|Laying)'
 status=${PIPESTATUS[0]}
 set -e
