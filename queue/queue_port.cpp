@@ -19,6 +19,7 @@
 #include "paper/sheet_pdf.h"
 #include "platform/clock.h"
 #include "platform/ports/quiet_thread.h"
+#include "platform/program_name.h"
 #include "platform/scan_codes.h"
 #include "queue/held_sheet_files.h"
 #include "queue/queue_address.h"
@@ -370,7 +371,8 @@ void QueuePort::finish_sheets() {
   else
     shared_->worker.detach();
   for (const std::string& line : kept)
-    std::fprintf(stderr, "RIBBONET.EXE: %s: %s\n", shared_->port_name.c_str(), line.c_str());
+    std::fprintf(stderr, "%s: %s: %s\n", platform::program_name(), shared_->port_name.c_str(),
+                 line.c_str());
 }
 
 }  // namespace queue

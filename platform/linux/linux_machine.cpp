@@ -11,6 +11,7 @@
 
 #include "platform/end_request.h"
 #include "platform/own_executable.h"
+#include "platform/program_name.h"
 #include "platform/ports/port_write.h"
 #include "platform/ports/printer_ports.h"
 #include "platform/terminal/key_reader.h"
@@ -130,7 +131,7 @@ class LinuxMachine final : public Machine {
     set_port_waiter({});
     ports_.close_all_now();
     terminal_.restore();
-    if (message) std::fputs(message, stderr);
+    if (message) std::fprintf(stderr, "%s: %s\n", program_name(), message);
     // A sheet a print queue holds is never lost: sent, or kept as a file.
     ports_.finish_queue_sheets();
     std::fflush(nullptr);
@@ -196,7 +197,7 @@ class LinuxMachine final : public Machine {
         if (take_resize()) screen_.resized();
         return;
       case InputEvent::Gone:
-        abandon(EXIT_FATAL, "RIBBONET.EXE: the terminal went away\n");
+        abandon(EXIT_FATAL, "the terminal went away");
     }
   }
 
@@ -217,7 +218,7 @@ LinuxMachine* running = nullptr;
 
 void on_terminate() {
   if (running) running->restore();
-  std::fputs("RIBBONET.EXE: fatal error: the program stopped unexpectedly\n", stderr);
+  std::fprintf(stderr, "%s: fatal error: the program stopped unexpectedly\n", program_name());
   std::abort();
 }
 
@@ -227,7 +228,7 @@ int run_on_linux(void (*program)()) {
   std::setlocale(LC_ALL, "");
   if (!check_terminal()) return EXIT_NO_TERMINAL;
   if (!install_signal_handlers()) {
-    std::fputs("RIBBONET.EXE: cannot set up the signal pipe\n", stderr);
+    std::fprintf(stderr, "%s: cannot set up the signal pipe\n", program_name());
     return EXIT_FATAL;
   }
   std::set_terminate(on_terminate);

@@ -6,6 +6,7 @@
 #include <csignal>
 
 #include "platform/ignore_signal.h"
+#include "platform/ports/default_queue.h"
 #include "platform/ports/port_status.h"
 #include "platform/ports/port_write.h"
 #include "platform/ports/queue_link.h"
@@ -73,8 +74,10 @@ PrinterPorts::PrinterPorts() : PrinterPorts(DEFAULT_BUSY_WAIT_MS) {}
 PrinterPorts::PrinterPorts(int busy_wait_ms) : busy_wait_ms_(busy_wait_ms) {
   for (int slot = 0; slot < PORT_COUNT; ++slot) {
     targets_[slot] = resolve_target(slot);
-    if (targets_[slot].from_environment && is_queue_target(targets_[slot].path))
+    if (named_target(targets_[slot]) && is_queue_target(targets_[slot].path))
       queues_[slot] = open_queue_port(targets_[slot].path, port_name(slot));
+    else
+      queues_[slot] = default_queue_port(slot, targets_[slot]);
   }
   survive_lost_readers();
 }

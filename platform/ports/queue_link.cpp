@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/own_executable.h"
+#include "platform/program_name.h"
 
 namespace platform {
 
@@ -23,8 +24,8 @@ class UnavailableQueue final : public QueueLink {
   PortTrouble last_trouble() const override { return PortTrouble::ModuleMissing; }
   void finish_sheets() override {
     if (reason_.empty()) return;
-    std::fprintf(stderr, "RIBBONET.EXE: %s: no print queue could be used: %s\n", port_name_.c_str(),
-                 reason_.c_str());
+    std::fprintf(stderr, "%s: %s: no print queue could be used: %s\n", program_name(),
+                 port_name_.c_str(), reason_.c_str());
     reason_.clear();
   }
 
