@@ -85,6 +85,8 @@ e2e_init() {
   command -v tmux >/dev/null || { echo "e2e: tmux is needed" >&2; exit 1; }
   E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/ribbonet-e2e.XXXXXX")
   unset TMUX
+  # The ports and settings of the user running the tests stay out of them.
+  export XDG_CONFIG_HOME=$E2E_DIR/config
   trap e2e_cleanup EXIT
   # Ended from outside (ctest's time limit, Ctrl-C), the script still cleans up on its way out.
   trap 'exit 129' HUP
