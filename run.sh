@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the typewriter and starts it in this terminal. Without a printer device and without
-# RIBBONET_LPT1 set, LPT1 prints to the paper file build/paper.prn.
+# Installs the packages the program needs when they are missing, builds the typewriter and
+# starts it in this terminal. Without a printer device and with nothing naming LPT1 (neither
+# RIBBONET_LPT1 nor a ports file), LPT1 prints to the paper file build/paper.prn.
 set -euo pipefail
 cd "$(dirname "$0")"
 SETUP_NAME=run.sh bash tools/setup/packages.sh program
@@ -38,7 +39,11 @@ if [ "$status" != 0 ]; then
 fi
 echo "run.sh: built build/RIBBONET.EXE"
 cd build
-if [ -z "${RIBBONET_LPT1:-}" ] && [ ! -e /dev/lp0 ] && [ ! -e /dev/usb/lp0 ]; then
+# A ports file that names LPT1 is kept to; only a printer left to its default becomes the
+# paper file here.
+ports=$(./RIBBONET.EXE --ports 2>/dev/null || true)
+if [ -z "${RIBBONET_LPT1:-}" ] && [ ! -e /dev/lp0 ] && [ ! -e /dev/usb/lp0 ] &&
+  grep -q '^LPT1  .*  (default' <<<"$ports"; then
   export RIBBONET_LPT1="$PWD/paper.prn"
   echo "No printer on LPT1: printing to $RIBBONET_LPT1"
 fi
