@@ -74,8 +74,12 @@ PortTrouble probe_path(const PortTarget& target) {
     trouble = PortTrouble::None;
   } else if (read_lp_status(fd, &lines)) {
     trouble = parallel_trouble(lines);
-  } else if (tcgetattr(fd, &settings) == 0 && ioctl(fd, TIOCMGET, &lines) == 0) {
-    trouble = serial_status_ready(lines) ? PortTrouble::None : PortTrouble::OffLine;
+  } else if (tcgetattr(fd, &settings) == 0) {
+    // A line without modem lines (a pseudo-terminal) is always ready, as when printing.
+    if (ioctl(fd, TIOCMGET, &lines) != 0)
+      trouble = errno == ENOTTY ? PortTrouble::None : PortTrouble::NoSuchDevice;
+    else if (!serial_status_ready(lines))
+      trouble = PortTrouble::OffLine;
   }
   close(fd);
   return trouble;
