@@ -66,15 +66,15 @@ elif command -v sudo >/dev/null 2>&1; then
   as_root=(sudo)
 else
   echo "$me: these packages are missing: ${missing[*]}" >&2
-  echo "$me: install them as root (su -c '...' or a root shell), then run this again:" >&2
-  echo "    $command_line" >&2
+  echo "$me: install them as root, then run this again:" >&2
+  echo "    su -c '$command_line'" >&2
   exit 1
 fi
 echo "$me: installing the missing packages: ${missing[*]}"
 if ! "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update ||
   ! "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
     apt-get install -y --no-install-recommends "${missing[@]}"; then
-  echo "$me: the packages could not be installed; as root, run:" >&2
+  echo "$me: the packages could not be installed; see above, or as root run:" >&2
   echo "    $command_line" >&2
   exit 1
 fi
