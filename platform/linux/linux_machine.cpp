@@ -11,9 +11,9 @@
 
 #include "platform/end_request.h"
 #include "platform/own_executable.h"
-#include "platform/program_name.h"
 #include "platform/ports/port_write.h"
 #include "platform/ports/printer_ports.h"
+#include "platform/program_name.h"
 #include "platform/terminal/key_reader.h"
 #include "platform/terminal/screen_output.h"
 #include "platform/terminal/terminal_keys.h"
