@@ -88,9 +88,9 @@ TEST_F(PortsFileTest, CommentsBlanksAndAnyCaseAreReadAndAMissingFileNamesNothing
                            "# the office\r\n"
                            "   \t\n"
                            "  lpt1\t=  cups:office  \r\n"
-                           "COM1 = socket://printer.lan\n"
+                           "COM1 = socket://printer.lan  # the one by the door\n"
                            "Lpt2_Status = ignore\n"
-                           "LPT3 = /tmp/a file with blanks.prn");  // no newline at the end
+                           "LPT3 = /tmp/a file with blanks#2.prn");  // no newline at the end
   platform::PortsFile file;
   char error[8192] = "";
   ASSERT_TRUE(platform::read_ports_file(path.c_str(), file, error, sizeof error)) << error;
@@ -99,7 +99,7 @@ TEST_F(PortsFileTest, CommentsBlanksAndAnyCaseAreReadAndAMissingFileNamesNothing
   EXPECT_STREQ(file.ports[3].target, "socket://printer.lan");
   EXPECT_EQ(file.ports[1].status, platform::StatusSetting::Ignore);
   EXPECT_EQ(file.ports[1].target_line, 0);
-  EXPECT_STREQ(file.ports[2].target, "/tmp/a file with blanks.prn");
+  EXPECT_STREQ(file.ports[2].target, "/tmp/a file with blanks#2.prn");
   EXPECT_EQ(file.ports[4].target_line, 0);
 
   EXPECT_TRUE(platform::read_ports_file((dir + "/none").c_str(), file, error, sizeof error));

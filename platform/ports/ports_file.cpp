@@ -45,6 +45,12 @@ bool read_line(char* line, int number, PortsFile& file, char* what, std::size_t 
   char* start = line;
   while (blank(*start)) ++start;
   if (*start == '\0' || *start == '#') return true;
+  // A comment may also follow a blank at the end of a line.
+  for (char* p = start + 1; *p != '\0'; ++p)
+    if (*p == '#' && blank(p[-1])) {
+      *p = '\0';
+      break;
+    }
   char* equals = std::strchr(start, '=');
   if (equals == nullptr) {
     std::snprintf(what, size, "no '=' in the line (write it as LPT1 = TARGET)");
