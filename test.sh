@@ -4,6 +4,7 @@
 # without the tests (no test library looked for). Compiler warnings are errors here.
 set -euo pipefail
 cd "$(dirname "$0")"
+SETUP_NAME=test.sh bash tools/setup/packages.sh tests
 jobs=$(nproc)
 for variant in build build-sanitize; do
   # The tests on, even where run.sh configured build/ without them.

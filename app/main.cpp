@@ -8,58 +8,48 @@
 #include "instructions/print_file_places.h"
 #include "platform/linux/linux_machine.h"
 #include "platform/own_executable.h"
+#include "platform/ports/ports_file.h"
+#include "platform/ports/ports_report.h"
+#include "platform/program_name.h"
 
 namespace {
 
-// Printed by --help; %s is the name the program was started by.
+// Printed by --help; %s is the name the program was started by. The manual page says it all.
 constexpr const char* usage =
-    "Usage: %s [-h | --help | --version]\n"
+    "Usage: %s [-h | --help | --version | --ports]\n"
     "\n"
-    "Ribbonette makes this computer and its printer work as an electric typewriter.\n"
-    "In Line mode a line is composed on the screen and printed at ENTER or at the right\n"
-    "margin, where the last word wraps; in Character mode every key is printed as it is\n"
-    "struck. The printer kind and port chosen with F7 are kept in this program's own\n"
-    "file when it is yours, else in ~/.config/ribbonette/settings.\n"
+    "Makes this computer and its printer work as an electric typewriter: in Line mode a\n"
+    "line is printed at ENTER or at the right margin, in Character mode every key as it\n"
+    "is struck. F1 Help, F2 Instructions (F3 there prints them), F3 Change Mode,\n"
+    "F4 Set Margins, F5/F6 Set/Clear Tab, F7 Specify Printer, F8 Page Feed, F9 then Y\n"
+    "leaves. F10 confirms in the dialogs; Alt-1 ... Alt-0 act as F1 ... F10. The printer\n"
+    "kind and port chosen with F7 are kept in this program's own file when it is yours,\n"
+    "else in ~/.config/ribbonette/settings.\n"
     "\n"
-    "Keys on the typing screen:\n"
-    "  F1 Help            F4 Set Margins      F7 Specify Printer\n"
-    "  F2 Instructions    F5 Set Tab          F8 Page Feed\n"
-    "  F3 Change Mode     F6 Clear Tab        F9 Exit\n"
-    "  Left, Right, Home, End, Tab, Shift-Tab, Backspace, Ins, Del move and edit;\n"
-    "  ENTER prints the line. F10 confirms in the dialogs and leaves the full screens.\n"
-    "  Alt-1 ... Alt-9 and Alt-0 act as F1 ... F9 and F10, for terminals that keep\n"
-    "  function keys for themselves.\n"
+    "  -h, --help  this summary\n"
+    "  --version   the version\n"
+    "  --ports     each port's target, who named it, and whether it is ready\n"
     "\n"
-    "F3 in the Instructions prints the manual from RIBBONET.PRN, looked for in the\n"
-    "current folder, then beside the program file, then in " RIBBONET_DATA_FROM_PROGRAM
+    "Printer ports LPT1-LPT3, COM1, COM2 (PRN is LPT1), each read once at start from\n"
+    "RIBBONET_LPT1, RIBBONET_LPT2, RIBBONET_LPT3, RIBBONET_COM1 or RIBBONET_COM2, else\n"
+    "the user's ports file ($XDG_CONFIG_HOME/ribbonette/ports, lines such as\n"
+    "\"LPT1 = cups:office\"), else /etc/ribbonette/ports, else /dev/lpN or /dev/usb/lpN\n"
+    "and /dev/ttySN; LPT1 with no such device prints to the print server's default\n"
+    "queue (cups:) when it has one. A target is a device, FIFO or file (appended to),\n"
+    "socket://HOST[:PORT] (a network printer's raw port, 9100 by default), or a print\n"
+    "queue: cups:QUEUE, cups: (the default destination), ipp://HOST[:PORT]/PATH or\n"
+    "ipps://...; add ?raw to a queue to send the bytes unchanged.\n"
+    "RIBBONET_LPT1_STATUS=ignore (LPT1_STATUS = ignore in a ports file, where trust\n"
+    "undoes the system file's ignore) stops believing a printer's status lines.\n"
     "\n"
-    "from the program's folder, then in " RIBBONET_DATA_DIR
+    "The manual that F3 prints, RIBBONET.PRN, is looked for in the current folder, beside\n"
+    "the program, in " RIBBONET_DATA_FROM_PROGRAM " from its folder, then in " RIBBONET_DATA_DIR
     ".\n"
     "\n"
-    "Terminal: at least 80 columns and 25 rows, with TERM set to its type; a UTF-8\n"
-    "locale shows the line-drawing and accented characters.\n"
-    "\n"
-    "Printer ports (each read once at start):\n"
-    "  LPT1  $RIBBONET_LPT1, else /dev/lp0 or /dev/usb/lp0\n"
-    "  LPT2  $RIBBONET_LPT2, else /dev/lp1 or /dev/usb/lp1\n"
-    "  LPT3  $RIBBONET_LPT3, else /dev/lp2 or /dev/usb/lp2\n"
-    "  COM1  $RIBBONET_COM1, else /dev/ttyS0\n"
-    "  COM2  $RIBBONET_COM2, else /dev/ttyS1\n"
-    "A port may name any device, FIFO or file (files are appended to), or a print\n"
-    "queue: cups:QUEUE (cups: is the default destination), ipp://HOST[:PORT]/PATH or\n"
-    "ipps://..., which print each finished sheet as a PDF page; add ?raw to send the\n"
-    "bytes unchanged as raw jobs.\n"
-    "\n"
-    "Exit codes: 0 after F9 and Y; 1 the terminal went away or a fatal error; 2 a wrong\n"
-    "command line or a set-id start; 3 not started on a terminal (not a tty, TERM unset\n"
-    "or unknown); 128+N ended by signal N (129 SIGHUP, 130 SIGINT, 143 SIGTERM).\n";
-
-// The name the program was started by, without its folder, for its messages.
-const char* started_as(int argc, char** argv) {
-  if (argc < 1 || argv[0] == nullptr || argv[0][0] == '\0') return "RIBBONET.EXE";
-  const char* slash = std::strrchr(argv[0], '/');
-  return slash != nullptr && slash[1] != '\0' ? slash + 1 : argv[0];
-}
+    "Exit codes: 0 after F9 and Y (and for --help, --version, --ports); 1 the terminal\n"
+    "went away or a fatal error; 2 a wrong command line, a ports file line that cannot\n"
+    "be read, or a set-id start; 3 not started on a terminal; 128+N ended by signal N.\n"
+    "See ribbonette(1) for the whole reference.\n";
 
 // The print file lies beside the program in its build folder, and in the data folder of an
 // installed tree: found from the program's own place (a moved or unpacked tree) and, last,
@@ -77,7 +67,7 @@ void tell_where_the_print_file_lies() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* name = started_as(argc, argv);
+  const char* name = platform::program_name();
   // Borrowed rights would reach files the caller names (ports, settings): refused outright,
   // and no exit handler runs with them either.
   if (platform::started_set_id()) {
@@ -94,7 +84,8 @@ int main(int argc, char** argv) {
                  argc - 1);
     return 2;
   }
-  if (argc == 2) {
+  const bool list_ports = argc == 2 && std::strcmp(argv[1], "--ports") == 0;
+  if (argc == 2 && !list_ports) {
     if (std::strcmp(argv[1], "--version") == 0) {
       std::printf("%s %s\n", name, RIBBONET_VERSION);
       return 0;
@@ -106,6 +97,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: unknown %s '%s' (try --help)\n", name,
                  argv[1][0] == '-' ? "option" : "argument", argv[1]);
     return 2;
+  }
+  // A ports file line that cannot be read stops the program before its screen.
+  char error[platform::PATH_BYTES + 512];
+  if (!platform::load_ports_files(error, sizeof error)) {
+    std::fprintf(stderr, "%s: %s\n", name, error);
+    return 2;
+  }
+  if (list_ports) {
+    platform::print_ports_report(stdout);
+    return 0;
   }
   tell_where_the_print_file_lies();
   return platform::run_on_linux(ribbonet::main_loop);

@@ -31,8 +31,8 @@ set(floors
   "settings: base console printer typing platform/machine.h platform/own_executable.h platform/settings_file.h platform/user_settings_file.h platform/scan_codes.h"
   "instructions: base console printer typing platform/files.h platform/own_executable.h platform/scan_codes.h"
   "app: base console printer typing settings instructions platform/machine.h platform/scan_codes.h"
-  # The real program's entry: the key loop on the Linux machine.
-  "app/main.cpp: app base console printer typing settings instructions platform platform/linux"
+  # The real program's entry: its options, the ports files, the key loop on the Linux machine.
+  "app/main.cpp: app base console printer typing settings instructions platform platform/linux platform/ports"
   "instructions/print_file: instructions"
   # Beside the program: the printer model, the queue ports' module and the paper preview.
   "paper: platform/scan_codes.h platform/cp437.h"

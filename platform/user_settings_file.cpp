@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "platform/file_handle.h"
+#include "platform/program_name.h"
 
 namespace platform {
 
@@ -164,9 +165,9 @@ const char* damaged_user_settings() {
 void tell_damaged_user_settings() {
   if (damaged[0] == '\0') return;
   std::fprintf(stderr,
-               "RIBBONET.EXE: %s is damaged and was not used; the printer choices came from the "
+               "%s: %s is damaged and was not used; the printer choices came from the "
                "program file, and accepting F7 writes it anew\n",
-               damaged);
+               program_name(), damaged);
   forget_damaged_user_settings();
 }
 

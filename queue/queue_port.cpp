@@ -20,6 +20,7 @@
 #include "platform/clock.h"
 #include "platform/end_request.h"
 #include "platform/ports/quiet_thread.h"
+#include "platform/program_name.h"
 #include "platform/scan_codes.h"
 #include "queue/held_sheet_files.h"
 #include "queue/queue_address.h"
@@ -370,8 +371,8 @@ bool QueuePort::wait_for_worker(std::unique_lock<std::mutex>& lock) {
       return true;
     if (!said && *end_request_ == 0 && platform::monotonic_ms() - start >= QUEUE_SAY_WAIT_MS) {
       said = true;
-      std::fprintf(stderr, "RIBBONET.EXE: %s: waiting for the print server (at most %d seconds)\n",
-                   shared_->port_name.c_str(), QUEUE_END_WAIT_MS / 1000);
+      std::fprintf(stderr, "%s: %s: waiting for the print server (at most %d seconds)\n",
+                   platform::program_name(), shared_->port_name.c_str(), QUEUE_END_WAIT_MS / 1000);
     }
   }
 }
@@ -398,7 +399,8 @@ void QueuePort::finish_sheets() {
   else
     shared_->worker.detach();
   for (const std::string& line : kept)
-    std::fprintf(stderr, "RIBBONET.EXE: %s: %s\n", shared_->port_name.c_str(), line.c_str());
+    std::fprintf(stderr, "%s: %s: %s\n", platform::program_name(), shared_->port_name.c_str(),
+                 line.c_str());
 }
 
 }  // namespace queue

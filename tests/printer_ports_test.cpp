@@ -154,12 +154,12 @@ TEST_F(PrinterPortsTest, TargetsComeFromTheEnvironmentReadOnceAtStart) {
 
   const platform::PortTarget& lpt2 = ports.target(PortKind::Parallel, 1);
   EXPECT_STREQ(lpt2.path, "/tmp/somewhere.prn");
-  EXPECT_TRUE(lpt2.from_environment);
+  EXPECT_EQ(lpt2.source, platform::TargetSource::Environment);
   EXPECT_TRUE(lpt2.status_trusted);
 
   const platform::PortTarget& com1 = ports.target(PortKind::Serial, 0);
   EXPECT_STREQ(com1.path, "/dev/ttyS0");
-  EXPECT_FALSE(com1.from_environment);
+  EXPECT_EQ(com1.source, platform::TargetSource::Default);
   EXPECT_TRUE(com1.status_trusted);
 
   const platform::PortTarget& com2 = ports.target(PortKind::Serial, 1);

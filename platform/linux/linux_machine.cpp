@@ -14,6 +14,7 @@
 #include "platform/own_executable.h"
 #include "platform/ports/port_write.h"
 #include "platform/ports/printer_ports.h"
+#include "platform/program_name.h"
 #include "platform/terminal/key_reader.h"
 #include "platform/terminal/screen_output.h"
 #include "platform/terminal/terminal_keys.h"
@@ -145,7 +146,7 @@ class LinuxMachine final : public Machine {
     set_port_waiter({});
     ports_.close_all_now();
     terminal_.restore();
-    if (message) std::fputs(message, stderr);
+    if (message) std::fprintf(stderr, "%s: %s\n", program_name(), message);
     tell_damaged_user_settings();
     // A sheet a print queue holds is never lost: sent, or kept as a file.
     ports_.finish_queue_sheets();
@@ -212,7 +213,7 @@ class LinuxMachine final : public Machine {
         if (take_resize()) screen_.resized();
         return;
       case InputEvent::Gone:
-        abandon(EXIT_FATAL, "RIBBONET.EXE: the terminal went away\n");
+        abandon(EXIT_FATAL, "the terminal went away");
     }
   }
 
@@ -235,7 +236,7 @@ LinuxMachine* running = nullptr;
 
 void on_terminate() {
   if (running) running->restore();
-  std::fputs("RIBBONET.EXE: fatal error: the program stopped unexpectedly\n", stderr);
+  std::fprintf(stderr, "%s: fatal error: the program stopped unexpectedly\n", program_name());
   std::abort();
 }
 
@@ -245,7 +246,7 @@ int run_on_linux(void (*program)()) {
   std::setlocale(LC_ALL, "");
   if (!check_terminal()) return EXIT_NO_TERMINAL;
   if (!install_signal_handlers()) {
-    std::fputs("RIBBONET.EXE: cannot set up the signal pipe\n", stderr);
+    std::fprintf(stderr, "%s: cannot set up the signal pipe\n", program_name());
     return EXIT_FATAL;
   }
   std::set_terminate(on_terminate);

@@ -53,7 +53,7 @@ int open_target(const PortTarget& target) {
   // and a FIFO without a reader fails at once. O_NOCTTY: a tty never becomes ours.
   int flags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_APPEND | O_CLOEXEC;
   // Only a file the user named is made; a missing default device stays missing.
-  if (target.from_environment) flags |= O_CREAT;
+  if (named_target(target)) flags |= O_CREAT;
   int fd = open(target.path, flags, 0666);
   if (fd >= 0 && is_program_terminal(fd)) {
     close(fd);

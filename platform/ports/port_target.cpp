@@ -1,4 +1,5 @@
-// Where each port's bytes go: read from the environment once, or the usual Linux devices.
+// Where each port's bytes go: read once from the environment, the ports files, or the usual
+// Linux devices.
 #include "platform/ports/port_target.h"
 
 #include <strings.h>
@@ -8,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+
+#include "platform/ports/ports_file.h"
 
 namespace platform {
 
@@ -141,15 +144,45 @@ void parse_target(const char* text, PortTarget& target) {
 PortTarget resolve_target(int slot) {
   PortTarget target{};
   char name[32];
+  const PortsFileEntry& user = loaded_user_ports_file().ports[slot];
+  const PortsFileEntry& system = loaded_system_ports_file().ports[slot];
   std::snprintf(name, sizeof name, "RIBBONET_%s", port_name(slot));
   const char* named = environment(name);
-  target.from_environment = named != nullptr;
+  if (named != nullptr) {
+    target.source = TargetSource::Environment;
+  } else if (user.target_line != 0) {
+    named = user.target;
+    target.source = TargetSource::UserFile;
+    target.source_line = user.target_line;
+  } else if (system.target_line != 0) {
+    named = system.target;
+    target.source = TargetSource::SystemFile;
+    target.source_line = system.target_line;
+  }
   parse_target(named != nullptr ? named : default_path(slot), target);
 
   std::snprintf(name, sizeof name, "RIBBONET_%s_STATUS", port_name(slot));
   const char* status = environment(name);
-  target.status_trusted = status == nullptr || std::strcmp(status, STATUS_IGNORED) != 0;
+  if (status != nullptr)
+    target.status_trusted = std::strcmp(status, STATUS_IGNORED) != 0;
+  else if (user.status != StatusSetting::Unset)
+    target.status_trusted = user.status == StatusSetting::Trusted;
+  else
+    target.status_trusted = system.status != StatusSetting::Ignore;
   return target;
+}
+
+bool named_target(const PortTarget& target) {
+  switch (target.source) {
+    case TargetSource::Environment:
+    case TargetSource::UserFile:
+    case TargetSource::SystemFile:
+      return true;
+    case TargetSource::Default:
+    case TargetSource::DefaultQueue:
+      return false;
+  }
+  return false;
 }
 
 }  // namespace platform

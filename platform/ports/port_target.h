@@ -1,4 +1,5 @@
-// Where each port's bytes go: read from the environment once, or the usual Linux devices.
+// Where each port's bytes go: read once from the environment, the ports files, or the usual
+// Linux devices.
 #pragma once
 
 #include <cstdint>
@@ -21,14 +22,24 @@ enum class TargetKind : std::uint8_t {
   Socket,    // socket://HOST[:PORT], a network printer's raw TCP port
 };
 
+// Who named a port's target.
+enum class TargetSource : std::uint8_t {
+  Default,       // nobody: the usual device
+  Environment,   // RIBBONET_LPTn / RIBBONET_COMn
+  UserFile,      // the user's ports file
+  SystemFile,    // the system's ports file
+  DefaultQueue,  // nobody, and there is no printer device: the print server's default queue
+};
+
 // Where one port's bytes go, read once at start.
 struct PortTarget {
   TargetKind kind;                  // decides which of the fields below mean something
   char path[PORT_PATH_SIZE];        // the target as written; empty when it was too long
   char host[PORT_HOST_SIZE];        // Socket: the host name or address, without brackets
   char service[PORT_SERVICE_SIZE];  // Socket: the TCP port, as digits
-  bool from_environment;  // named by RIBBONET_LPTn / RIBBONET_COMn (a missing file is made)
-  bool status_trusted;    // the printer's status lines are believed (a setting turns it off)
+  TargetSource source;  // who named it; a missing file is made only for one that was named
+  int source_line;      // the ports file's line that names it
+  bool status_trusted;  // the printer's status lines are believed (a setting turns it off)
 };
 
 // "LPT1" .. "LPT3", "COM1", "COM2" for slots 0..4.
@@ -42,7 +53,11 @@ const char* default_parallel_path(int number, bool (*exists)(const char* path));
 // kind, path, host and service; a text that names no usable target is Unusable.
 void parse_target(const char* text, PortTarget& target);
 
-// Reads RIBBONET_<port> and RIBBONET_<port>_STATUS for one slot.
+// Reads RIBBONET_<port> and RIBBONET_<port>_STATUS for one slot, else what the user's ports
+// file says, else the system's, else the port's usual device.
 PortTarget resolve_target(int slot);
+
+// The target was named by the environment or a ports file.
+bool named_target(const PortTarget& target);
 
 }  // namespace platform

@@ -29,6 +29,8 @@ const char* trouble_text(PortTrouble trouble) {
       return "no answer";
     case PortTrouble::PrinterClosed:
       return "printer closed the connection";
+    case PortTrouble::NoReader:
+      return "nothing reads the FIFO";
     case PortTrouble::NoSuchQueue:
       return "no such queue";
     case PortTrouble::PasswordAsked:

@@ -19,6 +19,7 @@ enum class PortTrouble : std::uint8_t {
   HostUnreachable,   // no route to the host, or it refused the connection
   NoAnswer,          // nothing answered in time
   PrinterClosed,     // the printer closed the connection before taking anything
+  NoReader,          // nothing reads the FIFO
   NoSuchQueue,       // the server has no such queue (or no default one)
   PasswordAsked,     // the server asks for a password for this queue
   TlsFailed,         // the encrypted connection could not be made

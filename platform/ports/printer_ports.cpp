@@ -8,9 +8,11 @@
 #include <cstdio>
 
 #include "platform/ignore_signal.h"
+#include "platform/ports/default_queue.h"
 #include "platform/ports/port_status.h"
 #include "platform/ports/port_write.h"
 #include "platform/ports/queue_link.h"
+#include "platform/program_name.h"
 
 namespace platform {
 
@@ -93,8 +95,10 @@ PrinterPorts::PrinterPorts() : PrinterPorts(DEFAULT_BUSY_WAIT_MS) {}
 PrinterPorts::PrinterPorts(int busy_wait_ms) : busy_wait_ms_(busy_wait_ms) {
   for (int slot = 0; slot < PORT_COUNT; ++slot) {
     targets_[slot] = resolve_target(slot);
-    if (targets_[slot].from_environment && is_queue_target(targets_[slot].path))
+    if (named_target(targets_[slot]) && is_queue_target(targets_[slot].path))
       queues_[slot] = open_queue_port(targets_[slot].path, port_name(slot));
+    else
+      queues_[slot] = default_queue_port(slot, targets_[slot]);
   }
   survive_lost_readers();
 }
@@ -143,7 +147,7 @@ void PrinterPorts::say_troubles() {
         queues_[slot] ? queues_[slot]->last_trouble() : lines_[slot].trouble;
     if (trouble == PortTrouble::None || troubles_said_[slot]) continue;
     troubles_said_[slot] = true;
-    std::fprintf(stderr, "RIBBONET.EXE: %s: the last byte was refused: %s\n", port_name(slot),
+    std::fprintf(stderr, "%s: %s: the last byte was refused: %s\n", program_name(), port_name(slot),
                  trouble_text(trouble));
   }
 }

@@ -19,7 +19,8 @@ inline constexpr int DEFAULT_BUSY_WAIT_MS = 2000;
 
 class PrinterPorts {
  public:
-  // Reads the targets from the environment (or the default devices) once.
+  // Reads the targets once: the environment, the ports files, else the default devices (for
+  // LPT1 without one, the print server's default queue).
   PrinterPorts();
   // The same with a shorter or longer wait for a busy printer (tests wait briefly).
   explicit PrinterPorts(int busy_wait_ms);

@@ -8,6 +8,7 @@
 #include "platform/end_request.h"
 #include "platform/own_executable.h"
 #include "platform/ports/queue_module_file.h"
+#include "platform/program_name.h"
 
 namespace platform {
 
@@ -25,8 +26,8 @@ class UnavailableQueue final : public QueueLink {
   void follow_end_request(const volatile std::sig_atomic_t*) override {}
   void finish_sheets() override {
     if (reason_.empty()) return;
-    std::fprintf(stderr, "RIBBONET.EXE: %s: no print queue could be used: %s\n", port_name_.c_str(),
-                 reason_.c_str());
+    std::fprintf(stderr, "%s: %s: no print queue could be used: %s\n", program_name(),
+                 port_name_.c_str(), reason_.c_str());
     reason_.clear();
   }
 

@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "platform/ignore_signal.h"
+#include "platform/program_name.h"
 #include "platform/terminal/terminal_signals.h"
 
 namespace platform {
@@ -35,7 +36,7 @@ bool in_foreground() {
 }
 
 void complain(const char* format, const char* detail) {
-  std::fputs("RIBBONET.EXE: ", stderr);
+  std::fprintf(stderr, "%s: ", program_name());
   std::fprintf(stderr, format, detail);
   std::fputc('\n', stderr);
 }

@@ -96,6 +96,14 @@ $found"
       e2e_fail "$page.1: groff failed"
     [ -z "$warnings" ] || e2e_fail "$page.1 warns: $warnings"
   done
+  # The installed pages as a reader sees them.
+  local word text
+  text=$(zcat "$PREFIX/share/man/man1/ribbonette.1.gz" | groff -man -Tascii -P-cbou 2>/dev/null | col -b)
+  for word in socket:// cups: ipp:// ipps:// '?raw' --ports /etc/ribbonette/ports; do
+    grep -qF -- "$word" <<<"$text" || e2e_fail "ribbonette.1 does not name $word"
+  done
+  text=$(zcat "$PREFIX/share/man/man1/ribbonet-paper.1.gz" | groff -man -Tascii -P-cbou 2>/dev/null | col -b)
+  grep -qF -- --pdf <<<"$text" || e2e_fail "ribbonet-paper.1 does not name --pdf"
   if zcat "$PREFIX/share/man/man1/ribbonette.1.gz" | grep -qF "$PREFIX"; then
     e2e_fail "ribbonette.1 names the test's prefix"
   fi
@@ -117,9 +125,9 @@ command_lines() {
   e2e_check "RIBBONET.EXE --version" [ "$(cat "$E2E_DIR/version_exe.out")" = "RIBBONET.EXE $VERSION" ]
   for option in -h --help; do
     run_cli help 0 "$bin/ribbonette" "$option"
-    e2e_check "$option: usage" grep -qF "Usage: ribbonette [-h | --help | --version]" "$E2E_DIR/help.out"
+    e2e_check "$option: usage" grep -qF "Usage: ribbonette [-h | --help | --version | --ports]" "$E2E_DIR/help.out"
     e2e_check "$option: where the print file is looked for" grep -qF \
-      "current folder, then beside the program file, then in ../share/ribbonette" "$E2E_DIR/help.out"
+      "in ../share/ribbonette from its folder" "$E2E_DIR/help.out"
   done
   run_cli two 2 "$bin/ribbonette" --help --version
   e2e_check "two options: said plainly" grep -qF \
@@ -225,6 +233,8 @@ $found"
   done
   dpkg-deb -f "$deb" Depends | grep -q 'libncursesw6' ||
     e2e_fail "package: dependencies not worked out: $(dpkg-deb -f "$deb" Depends)"
+  dpkg-deb -f "$deb" Depends | grep -qw 'fonts-dejavu-core' ||
+    e2e_fail "package: the sheets' font is not a dependency: $(dpkg-deb -f "$deb" Depends)"
   if command -v lintian >/dev/null; then
     lintian --fail-on error "$deb" >"$E2E_DIR/lintian.log" 2>&1 ||
       { cat "$E2E_DIR/lintian.log" >&2; e2e_fail "lintian reports errors"; }

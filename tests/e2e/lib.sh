@@ -90,6 +90,8 @@ e2e_init() {
   E2E_NO_CONFIG=$E2E_DIR/no-config/config
   echo "not a folder" >"$E2E_DIR/no-config"
   unset TMUX
+  # The ports and settings of the user running the tests stay out of them.
+  export XDG_CONFIG_HOME=$E2E_DIR/config
   trap e2e_cleanup EXIT
   # Ended from outside (ctest's time limit, Ctrl-C), the script still cleans up on its way out.
   trap 'exit 129' HUP

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# The manual pages are the whole reference: every option the two programs parse, every kind of
+# port target, the ports file's words and the port variables must be named in their page, and
+# in the typewriter's --help. The words are taken from the sources that parse them, so a new
+# option or target kind without its page text fails here.
+#   man_pages_check.sh SOURCE_DIR MAN_DIR RIBBONET.EXE RIBBONET-PAPER
+set -euo pipefail
+source_dir=$1 man_dir=$2 program=$3 paper=$4
+command -v groff >/dev/null || { echo "man_pages_check: groff is needed (groff-base)" >&2; exit 1; }
+failures=0
+
+# The words a source file gives in the form PATTERN (an extended regular expression whose
+# first quoted string is the word); fails when there are none, so a moved parser is noticed.
+words_of() {
+  local file=$source_dir/$1 pattern=$2 found
+  found=$(grep -oE "$pattern" "$file" | sed -E 's/^[^"]*"([^"]*)".*/\1/' | sort -u)
+  [ -n "$found" ] || { echo "FAIL: no words like /$pattern/ in $1" >&2; exit 1; }
+  echo "$found"
+}
+
+# The page as a reader sees it, in plain text.
+rendered() { groff -man -Tascii -P-cbou "$man_dir/$1" 2>/dev/null | col -b; }
+
+# WORD must be in TEXT, else a failure naming WHERE.
+expect_word() {
+  local where=$1 text=$2 word=$3
+  if [ "$word" = -- ]; then
+    grep -qE '^ *--( |$)' <<<"$text" && return 0
+  else
+    grep -qF -- "$word" <<<"$text" && return 0
+  fi
+  echo "FAIL: $where does not name '$word'" >&2
+  failures=$((failures + 1))
+}
+
+ports=$(grep -oE 'PORT_NAMES\[\] = \{[^}]*\}' "$source_dir/platform/ports/port_target.cpp" |
+  grep -oE '"[A-Z0-9]+"' | tr -d '"')
+[ "$(wc -w <<<"$ports")" = 5 ] || { echo "FAIL: the port names were not found" >&2; exit 1; }
+
+typewriter_words=(
+  $(words_of app/main.cpp 'strcmp\(argv\[1\], "[^"]*"\)')
+  $(words_of platform/ports/port_target.cpp 'SCHEME\[\] = "[^"]*"')
+  $(words_of platform/ports/queue_link.cpp 'starts_with\("[^"]*"\)')
+  $(words_of queue/queue_address.cpp 'RAW_SUFFIX = "[^"]*"')
+  $(words_of platform/ports/ports_file.cpp 'strcmp\(value, "[^"]*"\)')
+  $(words_of platform/ports/ports_file.cpp 'STATUS_SUFFIX\[\] = "[^"]*"')
+  $(words_of platform/ports/ports_file.h 'SYSTEM_PORTS_FILE = "[^"]*"')
+  $(words_of platform/ports/default_queue.h 'DEFAULT_QUEUE_TARGET = "[^"]*"')
+)
+for port in $ports; do typewriter_words+=("RIBBONET_$port"); done
+
+page=$(rendered ribbonette.1)
+help=$("$program" --help)
+for word in "${typewriter_words[@]}"; do
+  expect_word ribbonette.1 "$page" "$word"
+  expect_word "ribbonette --help" "$help" "$word"
+done
+
+paper_words=($(words_of tools/paper/paper_options.cpp 'arg == "-[^"]*"'))
+page=$(rendered ribbonet-paper.1)
+help=$("$paper" --help)
+for word in "${paper_words[@]}"; do
+  expect_word ribbonet-paper.1 "$page" "$word"
+  [ "$word" = -- ] || expect_word "ribbonet-paper --help" "$help" "$word"
+done
+
+echo "checked ${#typewriter_words[@]} words of the typewriter and ${#paper_words[@]} of the preview"
+[ "$failures" = 0 ]
