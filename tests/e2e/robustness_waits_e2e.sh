@@ -122,11 +122,13 @@ system_call() {
   echo "$nr"
 }
 
-# The process PID is the program (no longer the script before it), writing or setting modes.
+# The process PID is the program (no longer the script before it), writing, waiting for room to
+# write (the terminal's modes for Alt keys go out through the program's own writer once the
+# screen library has started) or setting modes.
 held_in_start() {
   local nr
   nr=$(system_call "$1")
-  [ "$(readlink "/proc/$1/exe")" = "$E2E_EXE" ] && { [ "$nr" = 1 ] || [ "$nr" = 16 ]; }
+  [ "$(readlink "/proc/$1/exe")" = "$E2E_EXE" ] && { [ "$nr" = 1 ] || [ "$nr" = 7 ] || [ "$nr" = 16 ]; }
 }
 
 # The same while the program starts on a terminal that is already full: the screen library's
