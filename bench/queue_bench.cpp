@@ -61,7 +61,8 @@ Drawing draw_sheets(const std::string& bytes, int rounds) {
     std::string error;
     bench::start_counting_allocations();
     Clock::time_point start = Clock::now();
-    drawing.ok = paper::sheets_pdf({&sheet, 1}, drawing.pdf, error) && drawing.ok;
+    drawing.ok =
+        paper::sheets_pdf({&sheet, 1}, paper::PageLayout{}, drawing.pdf, error) && drawing.ok;
     drawing.ms.push_back(ms_since(start));
     drawing.allocations = bench::stop_counting_allocations();
   }

@@ -14,8 +14,8 @@ const Sheet blank_sheet{};
 }  // namespace
 
 Sheet& PaperModel::head_sheet() {
-  while (static_cast<int>(sheets_.size()) <= head_.sheet) sheets_.emplace_back();
-  return sheets_[head_.sheet];
+  while (first_ + static_cast<int>(sheets_.size()) <= head_.sheet) sheets_.emplace_back();
+  return sheets_[head_.sheet - first_];
 }
 
 void PaperModel::line_feed() {
@@ -53,7 +53,8 @@ void PaperModel::feed(std::uint8_t byte) {
       break;
     default:
       if (byte < BLANK) {
-        stray_.push_back({offset_, byte});
+        ++stray_count_;
+        if (keep_strays_) stray_.push_back({offset_, byte});
         break;
       }
       if (byte != BLANK) strike(byte);
@@ -68,20 +69,23 @@ void PaperModel::feed(std::string_view bytes) {
 }
 
 int PaperModel::sheet_count() const {
-  int count = 0;
+  // Every forgotten sheet was fed past.
+  int count = first_;
   for (int i = 0; i < static_cast<int>(sheets_.size()); ++i)
-    if (sheets_[i].inked || sheets_[i].fed_past) count = i + 1;
+    if (sheets_[i].inked || sheets_[i].fed_past) count = first_ + i + 1;
   return count;
 }
 
 void PaperModel::forget_finished_sheets() {
-  for (; forgotten_ < head_.sheet && forgotten_ < static_cast<int>(sheets_.size()); ++forgotten_)
-    for (PaperLine& line : sheets_[forgotten_].lines) std::vector<Strikes>().swap(line.cells);
+  const int finished = std::min(head_.sheet - first_, static_cast<int>(sheets_.size()));
+  if (finished <= 0) return;
+  sheets_.erase(sheets_.begin(), sheets_.begin() + finished);
+  first_ += finished;
 }
 
 const Sheet& PaperModel::sheet(int index) const {
-  if (index < 0 || index >= static_cast<int>(sheets_.size())) return blank_sheet;
-  return sheets_[index];
+  if (index < first_ || index >= first_ + static_cast<int>(sheets_.size())) return blank_sheet;
+  return sheets_[index - first_];
 }
 
 int widest_line(const Sheet& sheet) {

@@ -53,9 +53,12 @@ class PaperModel {
   const Sheet& sheet(int index) const;
   HeadPosition head() const { return head_; }
   std::size_t bytes_fed() const { return offset_; }
+  // The control bytes left out, listed unless keep_stray_list(false) was called; always counted.
   const std::vector<StrayControl>& stray_controls() const { return stray_; }
-  // Lets go of the strikes on the sheets the head has left (they read as blank afterwards), so
-  // a model fed for a long session holds only the sheet being printed.
+  std::size_t stray_count() const { return stray_count_; }
+  void keep_stray_list(bool keep) { keep_strays_ = keep; }
+  // Lets go of the sheets the head has left (they read as blank afterwards), so a model fed
+  // for a long session holds only the sheet being printed.
   void forget_finished_sheets();
 
  private:
@@ -63,11 +66,13 @@ class PaperModel {
   void line_feed();
   void strike(std::uint8_t byte);
 
-  std::vector<Sheet> sheets_;
+  std::vector<Sheet> sheets_;  // from sheet number first_ on
+  int first_ = 0;              // the sheets before this one are forgotten
   HeadPosition head_{0, 0, 0};
   std::size_t offset_ = 0;
   std::vector<StrayControl> stray_;
-  int forgotten_ = 0;  // the sheets before this one have let go of their strikes
+  std::size_t stray_count_ = 0;
+  bool keep_strays_ = true;
 };
 
 }  // namespace paper

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "paper/page_layout.h"
 #include "paper/paper_model.h"
 #include "paper/sheet_pdf.h"
 #include "platform/clock.h"
@@ -41,6 +42,8 @@ using Job = std::string;
 struct QueueShared {
   QueueAddress address;
   bool valid = false;
+  std::string unusable;      // why the target cannot be used, said at the end
+  paper::PageLayout layout;  // the queue's paper as last asked, for sheets kept as files
   std::string port_name;
   std::string title;
 
@@ -80,9 +83,10 @@ void keep_document(QueueShared& shared, const std::string& document, bool is_byt
   bool ready = true;
   if (is_bytes) {
     paper::PaperModel model;
+    model.keep_stray_list(false);
     model.feed(document);
     if (only_ink && !leaves_ink(model)) return;
-    ready = paper::paper_pdf(model, drawn, error);
+    ready = paper::paper_pdf(model, shared.layout, drawn, error);
   }
   std::string note = "a sheet that could not be printed ";
   if (ready && keep_held_sheet(is_bytes ? drawn : document, shared.port_name.c_str(), path))
@@ -106,10 +110,23 @@ void keep_unplayed(QueueShared& shared) {
   keep_document(shared, bytes, true, true);
 }
 
+// The paper before the queue has said what it has: the locale's, the typing from its corner,
+// moved by the target's offset.
+paper::PageLayout first_layout(const QueueAddress& address) {
+  paper::PageLayout layout;
+  layout.paper = paper::locale_paper();
+  layout.from_edge = address.from_edge;
+  layout.shift_x = address.shift_x;
+  layout.shift_y = address.shift_y;
+  return layout;
+}
+
 class QueueWorker {
  public:
   explicit QueueWorker(std::shared_ptr<QueueShared> shared) : s_(std::move(shared)) {
     bytes_.reserve(INCOMING_SIZE);
+    model_.keep_stray_list(false);
+    layout_ = s_->layout;
   }
 
   void run() {
@@ -181,7 +198,7 @@ class QueueWorker {
     const paper::Sheet* sheet = &model_.sheet(index);
     Job job;
     std::string error;
-    if (paper::sheets_pdf({&sheet, 1}, job, error))
+    if (paper::sheets_pdf({&sheet, 1}, layout_, job, error))
       drawn_.push_back(std::move(job));
     else
       failures_.push_back("a sheet could not be drawn: " + error);  // said at the end
@@ -232,10 +249,22 @@ class QueueWorker {
     }
   }
 
-  // Held sheets go first; then the queue must be there and taking jobs.
+  // Held sheets go first; then the queue must be there and taking jobs. A sheet about to begin
+  // is drawn on the paper the queue has now.
   bool check() {
     if (s_->holding) send_unsent();
-    return !s_->holding && queue_ready(s_->address);
+    const bool ready = !s_->holding && queue_ready(s_->address);
+    if (ready && !s_->address.raw) ask_paper();
+    return ready;
+  }
+
+  // The queue's paper and printable area, else the locale's paper from its corner.
+  void ask_paper() {
+    paper::PageLayout layout = first_layout(s_->address);
+    queue_paper(s_->address, layout);
+    layout_ = layout;
+    std::lock_guard lock(s_->mutex);
+    s_->layout = layout;
   }
 
   void finish() {
@@ -255,6 +284,7 @@ class QueueWorker {
   std::shared_ptr<QueueShared> s_;
   std::vector<std::uint8_t> bytes_;    // the bytes taken from the key loop's buffer
   paper::PaperModel model_;            // the page printer's paper
+  paper::PageLayout layout_;           // where the sheets go on its pages
   int next_sheet_ = 0;                 // the sheet being printed
   std::size_t sheet_bytes_ = 0;        // the bytes of the sheet being printed
   std::string raw_;                    // the raw job being gathered
@@ -267,14 +297,17 @@ class QueueWorker {
 
 QueuePort::QueuePort(const char* target, const char* port_name)
     : shared_(std::make_shared<QueueShared>()) {
-  shared_->valid = parse_queue_address(target, shared_->address);
+  shared_->valid = parse_queue_address(target, shared_->address, &shared_->unusable);
+  shared_->layout = first_layout(shared_->address);
   shared_->port_name = port_name;
   shared_->title = std::string("RIBBONET.EXE ") + port_name;
   if (!shared_->valid) return;
   // Without its worker the queue takes nothing: every byte is refused.
   if (!platform::start_quiet_thread(shared_->worker,
-                                    [shared = shared_] { QueueWorker(shared).run(); }))
+                                    [shared = shared_] { QueueWorker(shared).run(); })) {
     shared_->valid = false;
+    shared_->unusable = "the port's worker thread could not be started";
+  }
 }
 
 QueuePort::~QueuePort() {
@@ -347,10 +380,20 @@ platform::PortAnswer QueuePort::offer(std::uint8_t byte) {
   return platform::PortAnswer::Accepted;
 }
 
+// A target that cannot be used says why, once, at the end.
+void QueuePort::say_unusable() const {
+  if (shared_->unusable.empty()) return;
+  std::fprintf(stderr, "RIBBONET.EXE: %s: no print queue could be used: %s\n",
+               shared_->port_name.c_str(), shared_->unusable.c_str());
+}
+
 void QueuePort::finish_sheets() {
   if (finished_) return;
   finished_ = true;
-  if (!shared_->valid) return;
+  if (!shared_->valid) {
+    say_unusable();
+    return;
+  }
   std::unique_lock lock(shared_->mutex);
   shared_->finishing = true;
   shared_->work.notify_one();
