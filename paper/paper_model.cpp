@@ -11,10 +11,18 @@ namespace {
 using ascii::BACKSPACE, ascii::LINE_FEED, ascii::FORM_FEED, ascii::CARRIAGE_RETURN;
 constexpr std::uint8_t BLANK = ascii::SPACE;
 const Sheet blank_sheet{};
+constexpr std::size_t MAX_SPARE_SHEETS = 2;
 }  // namespace
 
 Sheet& PaperModel::head_sheet() {
-  while (first_ + static_cast<int>(sheets_.size()) <= head_.sheet) sheets_.emplace_back();
+  while (first_ + static_cast<int>(sheets_.size()) <= head_.sheet) {
+    if (spare_.empty()) {
+      sheets_.emplace_back();
+      continue;
+    }
+    sheets_.push_back(std::move(spare_.back()));
+    spare_.pop_back();
+  }
   return sheets_[head_.sheet - first_];
 }
 
@@ -29,7 +37,11 @@ void PaperModel::line_feed() {
 void PaperModel::strike(std::uint8_t byte) {
   Sheet& sheet = head_sheet();
   std::vector<Strikes>& cells = sheet.lines[head_.line].cells;
-  if (static_cast<int>(cells.size()) <= head_.column) cells.resize(head_.column + 1);
+  if (static_cast<int>(cells.size()) <= head_.column) {
+    // Most lines are struck up to the page's width, grown to it in one step.
+    if (cells.capacity() == 0) cells.reserve(PAGE_COLUMNS);
+    cells.resize(head_.column + 1);
+  }
   cells[head_.column].push_back(byte);
   sheet.inked = true;
 }
@@ -79,6 +91,13 @@ int PaperModel::sheet_count() const {
 void PaperModel::forget_finished_sheets() {
   const int finished = std::min(head_.sheet - first_, static_cast<int>(sheets_.size()));
   if (finished <= 0) return;
+  // A forgotten sheet is wiped and kept for a sheet to come, its lines' room with it.
+  for (int i = 0; i < finished; ++i) {
+    Sheet& sheet = sheets_[i];
+    for (PaperLine& line : sheet.lines) line.cells.clear();
+    sheet.inked = sheet.fed_past = false;
+    if (spare_.size() < MAX_SPARE_SHEETS) spare_.push_back(std::move(sheet));
+  }
   sheets_.erase(sheets_.begin(), sheets_.begin() + finished);
   first_ += finished;
 }

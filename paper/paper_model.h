@@ -1,8 +1,10 @@
 // The printer model: the sheets an impact printer makes of a byte stream, with every strike kept.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 #include <vector>
 
@@ -11,8 +13,40 @@ namespace paper {
 inline constexpr int SHEET_LINES = 66;   // a sheet of continuous form
 inline constexpr int PAGE_COLUMNS = 80;  // the width of the page as drawn; a line may run past it
 
-// Every byte struck at one column of a line, the first strike first.
-using Strikes = std::vector<std::uint8_t>;
+// Every byte struck at one column of a line, the first strike first. The first few are held in
+// place, as a column is seldom struck more than twice; any more go on the heap.
+class Strikes {
+ public:
+  Strikes() = default;
+  Strikes(std::initializer_list<std::uint8_t> bytes) {
+    for (std::uint8_t byte : bytes) push_back(byte);
+  }
+  std::size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  std::uint8_t operator[](std::size_t i) const {
+    return i < IN_PLACE ? in_place_[i] : more_[i - IN_PLACE];
+  }
+  std::uint8_t back() const { return (*this)[count_ - 1]; }
+  void push_back(std::uint8_t byte) {
+    if (count_ < IN_PLACE)
+      in_place_[count_] = byte;
+    else
+      more_.push_back(byte);
+    ++count_;
+  }
+  friend bool operator==(const Strikes& a, const Strikes& b) {
+    if (a.count_ != b.count_) return false;
+    for (std::size_t i = 0; i < a.count_; ++i)
+      if (a[i] != b[i]) return false;
+    return true;
+  }
+
+ private:
+  static constexpr std::size_t IN_PLACE = 4;
+  std::uint32_t count_ = 0;
+  std::array<std::uint8_t, IN_PLACE> in_place_{};
+  std::vector<std::uint8_t> more_;
+};
 
 // One printed line: cell c holds the strikes at column c (0-based); it is only as long as the
 // rightmost strike needs.
@@ -68,6 +102,7 @@ class PaperModel {
 
   std::vector<Sheet> sheets_;  // from sheet number first_ on
   int first_ = 0;              // the sheets before this one are forgotten
+  std::vector<Sheet> spare_;   // forgotten sheets, wiped, for the sheets to come
   HeadPosition head_{0, 0, 0};
   std::size_t offset_ = 0;
   std::vector<StrayControl> stray_;

@@ -82,21 +82,26 @@ struct SheetPdfWriter::Drawing {
   }
 
   // One layer of a line: strike number `layer` of every column struck that often, the columns
-  // between them filled with blanks.
+  // between them filled with blanks so that the line is one run. False when no column of the
+  // line is struck that often.
   bool add_run(const std::vector<Strikes>& cells, std::size_t layer, double x0, double y) {
-    glyphs.clear();
+    const std::size_t begin = glyphs.size();
     std::size_t blanks = 0;
     for (std::size_t column = 0; column < cells.size(); ++column) {
       if (cells[column].size() <= layer) {
-        if (!glyphs.empty()) ++blanks;
+        if (glyphs.size() > begin) ++blanks;
         continue;
       }
       for (; blanks > 0; --blanks) add_glyph(SPACE, column - blanks, x0, y);
       add_glyph(cells[column][layer], column, x0, y);
     }
-    if (glyphs.empty()) return false;
-    cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
-    return true;
+    return glyphs.size() > begin;
+  }
+
+  // Everything gathered so far, drawn in one go.
+  void show_glyphs() {
+    if (!glyphs.empty()) cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+    glyphs.clear();
   }
 
   void add_glyph(std::uint8_t byte, std::size_t column, double x0, double y) {
@@ -117,11 +122,15 @@ struct SheetPdfWriter::Drawing {
     // A line longer than the page widens it rather than being cut off or scaled down.
     const double width = std::max(layout.paper.width, x0 + widest * COLUMN_WIDTH);
     cairo_pdf_surface_set_size(surface, width, layout.paper.height);
-    for (int row = first; row < end; ++row) {
-      const std::vector<Strikes>& cells = sheet.lines[row].cells;
-      const double y = top + (row - first) * LINE_HEIGHT + BASELINE;
-      for (std::size_t layer = 0; add_run(cells, layer, x0, y); ++layer) {
-      }
+    // The first strikes of every line, then the strikes over them, layer by layer.
+    for (std::size_t layer = 0;; ++layer) {
+      bool struck = false;
+      for (int row = first; row < end; ++row)
+        struck = add_run(sheet.lines[row].cells, layer, x0,
+                         top + (row - first) * LINE_HEIGHT + BASELINE) ||
+                 struck;
+      show_glyphs();
+      if (!struck) break;
     }
     cairo_show_page(cr);
   }

@@ -1,4 +1,6 @@
 // The paper preview: shows the sheets an impact printer would make of the typewriter's stream.
+#include <malloc.h>
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -12,6 +14,8 @@
 #include "tools/paper/stream_input.h"
 
 namespace {
+
+constexpr int KEPT_FREE_BYTES = 16 << 20;
 
 // Says so when the stream left no sheet.
 void say_no_sheet(const paper::PaperModel& model, const std::string& file) {
@@ -69,6 +73,9 @@ int show_sheets(const paper::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Drawing a page takes and gives back the same few hundred kilobytes; keeping them saves
+  // asking the kernel for them again on every page.
+  mallopt(M_TRIM_THRESHOLD, KEPT_FREE_BYTES);
   paper::Options options;
   std::string error;
   if (!paper::parse_options(argc, argv, options, error)) {
