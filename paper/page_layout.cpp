@@ -92,6 +92,12 @@ bool parse_paper(std::string_view text, PaperSize& paper) {
 PaperSize locale_paper() {
   double width = 0, height = 0;
   if (!platform::locale_paper_mm(width, height)) return LETTER;
+  // Locales give whole millimetres: 216 by 279 is Letter, 216 by 356 Legal.
+  const PaperSize inch_papers[] = {LETTER, {8.5 * POINTS_PER_INCH, 14 * POINTS_PER_INCH}};
+  for (const PaperSize& paper : inch_papers)
+    if (std::fabs(width * POINTS_PER_MM - paper.width) < POINTS_PER_MM &&
+        std::fabs(height * POINTS_PER_MM - paper.height) < POINTS_PER_MM)
+      return paper;
   return {width * POINTS_PER_MM, height * POINTS_PER_MM};
 }
 
