@@ -19,6 +19,7 @@
 #include "paper/paper_model.h"
 #include "paper/sheet_pdf.h"
 #include "platform/clock.h"
+#include "platform/free_memory.h"
 #include "platform/ports/quiet_thread.h"
 #include "platform/scan_codes.h"
 #include "queue/held_sheet_files.h"
@@ -213,6 +214,8 @@ class QueueWorker {
   // ones (which end with the sheet or raw job being gathered), in one step: the end, should it
   // stop waiting, finds every byte in exactly one of the two.
   void publish() {
+    // A long session's memory stays flat: what drawing the sheets took for a moment goes back.
+    if (!drawn_.empty() && !s_->address.raw) platform::give_back_free_memory();
     std::lock_guard lock(s_->mutex);
     for (Job& job : drawn_) s_->unsent.push_back(std::move(job));
     drawn_.clear();
