@@ -21,12 +21,25 @@ bool refuse(std::string* reason, std::string why) {
   return false;
 }
 
+// The text before the first `mark` and, when there is one, the text after it. Scanned by hand:
+// GCC 12, optimising across files, takes find() on a piece of a view for an overlong read.
+struct Split {
+  std::string_view before, after;
+  bool marked = false;
+};
+
+Split split_at(std::string_view text, char mark) {
+  std::size_t at = 0;
+  while (at < text.size() && text[at] != mark) ++at;
+  if (at == text.size()) return {text, {}, false};
+  return {text.substr(0, at), text.substr(at + 1), true};
+}
+
 // offset=X,Y: two lengths with their units.
 bool read_offset(std::string_view value, QueueAddress& address, std::string* reason) {
-  const std::size_t comma = value.find(',');
-  if (comma == std::string_view::npos ||
-      !paper::parse_length(value.substr(0, comma), address.shift_x) ||
-      !paper::parse_length(value.substr(comma + 1), address.shift_y))
+  const Split lengths = split_at(value, ',');
+  if (!lengths.marked || !paper::parse_length(lengths.before, address.shift_x) ||
+      !paper::parse_length(lengths.after, address.shift_y))
     return refuse(reason, "offset=" + std::string(value) +
                               " is not two lengths X,Y with their units (in, mm or pt), "
                               "as offset=0.5in,1in");
@@ -37,12 +50,11 @@ bool read_offset(std::string_view value, QueueAddress& address, std::string* rea
 bool read_settings(std::string_view settings, QueueAddress& address, std::string* reason) {
   bool raw = false, offset = false, origin = false;
   while (!settings.empty()) {
-    const std::size_t end = std::min(settings.find('&'), settings.size());
-    const std::string_view setting = settings.substr(0, end);
-    settings.remove_prefix(std::min(end + 1, settings.size()));
-    const std::size_t equals = std::min(setting.find('='), setting.size());
-    const std::string_view name = setting.substr(0, equals);
-    const std::string_view value = setting.substr(std::min(equals + 1, setting.size()));
+    const Split next = split_at(settings, '&');
+    settings = next.after;
+    const std::string_view setting = next.before;
+    const Split named = split_at(setting, '=');
+    const std::string_view name = named.before, value = named.after;
     bool* seen = name == "raw"      ? &raw
                  : name == "offset" ? &offset
                  : name == "origin" ? &origin
@@ -52,7 +64,7 @@ bool read_settings(std::string_view settings, QueueAddress& address, std::string
                                 " (raw, offset=X,Y and origin=edge are known)");
     if (*seen) return refuse(reason, std::string(name) + " is given twice");
     *seen = true;
-    if (name == "raw" && equals == setting.size()) {
+    if (name == "raw" && !named.marked) {
       address.raw = true;
     } else if (name == "offset") {
       if (!read_offset(value, address, reason)) return false;
