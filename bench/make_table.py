@@ -110,12 +110,12 @@ def paper_rows(paper):
                          fmt(pdf["ms_per_sheet"] / cups["ms_per_sheet"], 2), "—", "—", "≤ 1",
                          verdict(pdf["ms_per_sheet"] <= cups["ms_per_sheet"])))
     if enscript:
-        rows.append(("enscript | ps2pdf, the same 1,000 sheets: time per sheet (ms), peak memory "
+        rows.append(("enscript through ps2pdf, the same 1,000 sheets: time per sheet (ms), peak memory "
                      "(KiB), bytes a sheet",
                      f"{fmt(enscript['ms_per_sheet'], 3)}; {fmt(enscript['peak_kib'], 0)}; "
                      f"{fmt(enscript['bytes_per_sheet'], 0)}", "—", "—", "—", ""))
         if pdf:
-            rows.append(("ribbonet-paper --pdf bytes a sheet ÷ enscript | ps2pdf's",
+            rows.append(("ribbonet-paper --pdf bytes a sheet ÷ enscript through ps2pdf's",
                          fmt(pdf["bytes_per_sheet"] / enscript["bytes_per_sheet"], 2), "—", "—",
                          "≤ 1", verdict(pdf["bytes_per_sheet"] <= enscript["bytes_per_sheet"])))
     return rows
