@@ -11,16 +11,18 @@
 #include <array>
 #include <vector>
 
+#include "paper/pdf_compact.h"
 #include "paper/sheet_text.h"
 
 namespace paper {
 
 namespace {
 
-// A 12-point face, its baseline this far below the top of its line: the ascenders and the
-// descenders of the letters stay inside the line's sixth of an inch.
-constexpr double FONT_SIZE = 12.0;
-constexpr double BASELINE = 9.3;
+// An 11.5-point face, its baseline this far below the top of its line: the tallest letters and
+// the deepest descenders keep some 0.4 points from the edges of the line's sixth of an inch, so
+// a printer rasterising at low resolution inks nothing of line 1 above the top of its area.
+constexpr double FONT_SIZE = 11.5;
+constexpr double BASELINE = 9.2;
 constexpr const char* FONT_FAMILY = "DejaVu Sans Mono";
 constexpr int SPACE = ' ';
 
@@ -74,11 +76,23 @@ struct SheetPdfWriter::Drawing {
   GlyphTable table{};
   std::vector<cairo_glyph_t> glyphs;
 
+  // The document is made smaller on its way to the sink where the drawing library's layout
+  // allows.
+  bool compact = PdfCompactor::suits_drawing_library();
+  PdfCompactor compactor{to_user, this};
+
   static cairo_status_t to_sink(void* closure, const unsigned char* data, unsigned int length) {
     auto* drawing = static_cast<Drawing*>(closure);
-    if (drawing->sink(drawing->closure, data, length)) return CAIRO_STATUS_SUCCESS;
+    const bool taken = drawing->compact ? drawing->compactor.write(data, length)
+                                        : drawing->sink(drawing->closure, data, length);
+    if (taken) return CAIRO_STATUS_SUCCESS;
     drawing->sink_failed = true;
     return CAIRO_STATUS_WRITE_ERROR;
+  }
+
+  static bool to_user(void* closure, const unsigned char* data, unsigned int length) {
+    auto* drawing = static_cast<Drawing*>(closure);
+    return drawing->sink(drawing->closure, data, length);
   }
 
   // One layer of a line: strike number `layer` of every column struck that often, the columns
@@ -170,6 +184,10 @@ bool SheetPdfWriter::finish(std::string& error) {
   if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(d.surface);
   cairo_surface_destroy(d.surface);
   d.surface = nullptr;
+  if (status == CAIRO_STATUS_SUCCESS && d.compact && !d.compactor.finish()) {
+    error = d.sink_failed ? "cannot write the PDF" : "the PDF did not end as it should";
+    return false;
+  }
   if (status == CAIRO_STATUS_SUCCESS) return true;
   error = d.sink_failed ? "cannot write the PDF"
                         : std::string("cannot draw the PDF: ") + cairo_status_to_string(status);

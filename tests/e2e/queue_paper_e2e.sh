@@ -79,7 +79,8 @@ check_word() {
 
 # A page rendered by Ghostscript at 72 dpi (one pixel a point), as a plain PGM: prints the box
 # of its ink, "left top right bottom" in points from the paper's top left corner, then the
-# lines (0-based, 12 points each from TOP down) that hold ink.
+# lines (0-based, 12 points each from TOP down) that hold ink. At this resolution a letter's
+# edge may ink the pixel row next to it, so a line counts when three of its rows hold ink.
 ink_of_page() {
   awk -v top="$2" '
     /^#/ { next }
@@ -91,13 +92,13 @@ ink_of_page() {
           if (x + 1 > right) right = x + 1
           if (high == "" || y < high) high = y
           if (y + 1 > low) low = y + 1
-          lines[int((y - top) / 12)] = 1
+          if (!(y in inked)) { inked[y] = 1; rows[int((y - top) / 12)]++ }
         }
         n++ } }
     END {
       print left, high, right, low
       out = ""
-      for (l = 0; l < 100; l++) if (l in lines) out = out (out == "" ? "" : " ") l
+      for (l = 0; l < 100; l++) if (rows[l] >= 3) out = out (out == "" ? "" : " ") l
       print out }' "$1"
 }
 
