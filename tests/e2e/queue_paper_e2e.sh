@@ -16,7 +16,7 @@ if ! cups_have_server; then
 fi
 cups_have_socket_backend || { echo "e2e: the socket backend is needed (Debian's cups)" >&2; exit 1; }
 e2e_init "$1"
-for tool in lpadmin pdftotext pdfinfo gs ps2pdf; do
+for tool in lpadmin pdftotext pdfinfo gs; do
   command -v "$tool" >/dev/null ||
     { echo "e2e: $tool is needed (cups-client, poppler-utils, ghostscript)" >&2; exit 1; }
 done
