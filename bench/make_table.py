@@ -80,6 +80,47 @@ def port_rows(ports):
     return rows
 
 
+def paper_rows(paper):
+    """ribbonet-paper on long documents, beside CUPS's text filter and enscript through ps2pdf."""
+    rows = []
+    few, many = paper["sheets"]["10"], paper["sheets"]["1000"]
+    others = paper["others"]
+    cups = others.get("cupsfilter")
+    enscript = others.get("enscript")
+    names = {"pdf": "--pdf", "text": "text", "svg": "--svg"}
+    for mode, name in names.items():
+        a, b = few.get(mode), many.get(mode)
+        if not a or not b:
+            rows.append((f"ribbonet-paper {name}", "failed", "—", "—", "—", "**no**"))
+            continue
+        rows.append((f"ribbonet-paper {name}: peak memory, 10 / 1,000 sheets (KiB)",
+                     f"{fmt(a['peak_kib'], 0)} / {fmt(b['peak_kib'], 0)}", "—", "—",
+                     "≤ 1.5 × 10 sheets", verdict(b["peak_kib"] <= 1.5 * a["peak_kib"])))
+        rows.append((f"ribbonet-paper {name}: 1,000 sheets, time per sheet (ms) and bytes a sheet",
+                     f"{fmt(b['ms_per_sheet'], 3)}; {fmt(b['bytes_per_sheet'], 0)}", "—", "—",
+                     "—", ""))
+    pdf = many.get("pdf")
+    if cups:
+        rows.append(("cupsfilter -m application/pdf, the same 1,000 sheets: time per sheet (ms), "
+                     "peak memory (KiB), bytes a sheet",
+                     f"{fmt(cups['ms_per_sheet'], 3)}; {fmt(cups['peak_kib'], 0)}; "
+                     f"{fmt(cups['bytes_per_sheet'], 0)}", "—", "—", "—", ""))
+        if pdf:
+            rows.append(("ribbonet-paper --pdf time per sheet ÷ cupsfilter's",
+                         fmt(pdf["ms_per_sheet"] / cups["ms_per_sheet"], 2), "—", "—", "≤ 1",
+                         verdict(pdf["ms_per_sheet"] <= cups["ms_per_sheet"])))
+    if enscript:
+        rows.append(("enscript through ps2pdf, the same 1,000 sheets: time per sheet (ms), peak memory "
+                     "(KiB), bytes a sheet",
+                     f"{fmt(enscript['ms_per_sheet'], 3)}; {fmt(enscript['peak_kib'], 0)}; "
+                     f"{fmt(enscript['bytes_per_sheet'], 0)}", "—", "—", "—", ""))
+        if pdf:
+            rows.append(("ribbonet-paper --pdf bytes a sheet ÷ enscript through ps2pdf's",
+                         fmt(pdf["bytes_per_sheet"] / enscript["bytes_per_sheet"], 2), "—", "—",
+                         "≤ 1", verdict(pdf["bytes_per_sheet"] <= enscript["bytes_per_sheet"])))
+    return rows
+
+
 def main():
     keys = key_figures(sys.argv[1])
     pty = json.load(open(sys.argv[2]))
@@ -141,6 +182,18 @@ def main():
     rows.append(("Start-up to the first full screen (ms)", fmt(start, 2), fmt(vim_start, 2),
                  fmt(of(c, "startup_ms"), 2), "≤ vim",
                  pty_verdict(vim_start is not None and start <= vim_start) if v else ""))
+    st = pty.get("startup")
+    if st:
+        ratio = st["queue_ms"] / st["file_ms"] if st["file_ms"] else None
+        rows.append(("Start-up with LPT1 on a print queue (`cups:bench`) / on a file (ms)",
+                     f"{fmt(st['queue_ms'], 2)} / {fmt(st['file_ms'], 2)}", "—", "—",
+                     "≤ 1.2 × file", verdict(ratio is not None and ratio <= 1.2)))
+        rows.append(("Start-up with LPT1 on a raw queue (`cups:bench?raw`) (ms)",
+                     fmt(st["raw_queue_ms"], 2), "—", "—", "≤ 1.2 × file",
+                     verdict(st["raw_queue_ms"] <= 1.2 * st["file_ms"])))
+        rows.append(("Resident memory at the first screen, queue / raw queue / file (KiB)",
+                     f"{fmt(st['queue_rss_kib'], 0)} / {fmt(st['raw_queue_rss_kib'], 0)} / "
+                     f"{fmt(st['file_rss_kib'], 0)}", "—", "—", "—", ""))
     rows.append(("Peak resident memory (KiB)", fmt(of(r, "peak_rss_kib"), 0),
                  fmt(of(v, "peak_rss_kib"), 0), fmt(of(c, "peak_rss_kib"), 0), "—", ""))
 
@@ -185,9 +238,17 @@ def main():
                          verdict(q["key_allocations"] == 0 and q["refused"] == 0)))
             rows.append(("Queue port: the end waiting for the last job (ms)",
                          fmt(q["finish_ms"], 2), "—", "—", "—", ""))
+            if q.get("rss_at_end_kib", -1) > 0:
+                growth = q["rss_at_end_kib"] - q["rss_after_10_kib"]
+                rows.append((f"Queue port, a long session: resident memory after 10 sheets / after "
+                             f"{q['session_sheets']:,} (KiB)",
+                             f"{fmt(q['rss_after_10_kib'], 0)} / {fmt(q['rss_at_end_kib'], 0)}",
+                             "—", "—", "within 1,024", verdict(growth <= 1024)))
         else:
             rows.append(("Queue port figures", "not run: cupsd is not installed", "—", "—",
                          "—", ""))
+    if len(sys.argv) > 5 and os.path.exists(sys.argv[5]):
+        rows.extend(paper_rows(json.load(open(sys.argv[5]))))
 
     failures = sum(s.get("incomplete_answers", 0) for s in subjects.values())
     print(f"Machine: {machine()}.  ")

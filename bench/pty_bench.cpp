@@ -366,6 +366,30 @@ int main(int argc, char** argv) {
     if (on_path("strace")) traced = print_manual(options.program, options.manual, true);
   }
 
+  // Start-up with LPT1 on a print queue beside LPT1 on a file: the queue's module is loaded
+  // only at its first byte, so the two should cost the same.
+  struct StartupKind {
+    const char* name;
+    std::string target;
+    std::vector<double> ms, rss_kib;
+  };
+  fs::path startup_dir = fresh_directory("startup");
+  StartupKind startups[] = {{"file", (startup_dir / "paper.prn").string(), {}, {}},
+                            {"queue", "cups:bench", {}, {}},
+                            {"raw_queue", "cups:bench?raw", {}, {}}};
+  for (int r = 0; r < std::max(1, options.rounds); ++r) {
+    for (StartupKind& kind : startups) {
+      bench::PtyProgram program({options.program}, {"RIBBONET_LPT1=" + kind.target},
+                                startup_dir.string());
+      bench::Answer first = program.first_screen(milliseconds(5000));
+      kind.ms.push_back(std::chrono::duration<double, std::milli>(first.took).count());
+      kind.rss_kib.push_back(static_cast<double>(program.peak_resident_kib()));
+      program.write_input(std::string(F9) + "y");
+      program.finish(milliseconds(2000));
+    }
+  }
+  fs::remove_all(startup_dir);
+
   int failures = 0;
   std::string json = "{\n  \"keys\": " + std::to_string(text.size()) +
                      ",\n  \"rounds\": " + std::to_string(options.rounds) + ",\n";
@@ -398,7 +422,13 @@ int main(int argc, char** argv) {
           ", \"busy_ms\": " + std::to_string(printing.busy_ms) +
           ", \"pauses\": " + std::to_string(printing.pauses) +
           ", \"read_write_calls\": " + std::to_string(printing.read_write_calls) +
-          ", \"all_calls\": " + std::to_string(traced.all_calls) + "}\n}\n";
+          ", \"all_calls\": " + std::to_string(traced.all_calls) + "},\n";
+  json += "  \"startup\": {";
+  for (const StartupKind& kind : startups)
+    json += std::string(&kind == startups ? "" : ", ") + "\"" + kind.name +
+            "_ms\": " + std::to_string(median(kind.ms)) + ", \"" + kind.name +
+            "_rss_kib\": " + std::to_string(median(kind.rss_kib));
+  json += "}\n}\n";
   if (options.out.empty())
     std::fputs(json.c_str(), stdout);
   else

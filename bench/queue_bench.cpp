@@ -2,7 +2,11 @@
 // a PDF page, to send it as a job, and what the key loop pays per byte while a queue port takes
 // a whole sheet (its allocations must be none; the drawing happens on the port's worker).
 //
-//   queue_bench --out FILE [--queue TARGET] [--rounds N]
+//   queue_bench --out FILE [--queue TARGET] [--rounds N] [--sheets N]
+//
+// With a queue, --sheets N (1000 unless given) sheets also go through one port, as a long
+// session would send them, and the program's resident memory is taken after the 10th and the
+// last.
 //   queue_bench --smoke        a few drawings, checked
 #include <algorithm>
 #include <chrono>
@@ -61,11 +65,45 @@ Drawing draw_sheets(const std::string& bytes, int rounds) {
     std::string error;
     bench::start_counting_allocations();
     Clock::time_point start = Clock::now();
-    drawing.ok = paper::sheets_pdf({&sheet, 1}, drawing.pdf, error) && drawing.ok;
+    drawing.ok =
+        paper::sheets_pdf({&sheet, 1}, paper::PageLayout{}, drawing.pdf, error) && drawing.ok;
     drawing.ms.push_back(ms_since(start));
     drawing.allocations = bench::stop_counting_allocations();
   }
   return drawing;
+}
+
+// The program's resident memory now (KiB).
+long resident_kib() {
+  long pages = 0, resident = 0;
+  std::FILE* statm = std::fopen("/proc/self/statm", "r");
+  if (statm == nullptr) return -1;
+  if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = -1;
+  std::fclose(statm);
+  return resident < 0 ? -1 : resident * 4;
+}
+
+struct LongSession {
+  long rss_after_10_kib = -1;
+  long rss_at_end_kib = -1;
+  int refused = 0;
+};
+
+// Sheet after sheet through one port. Each sheet's first byte waits for the worker to answer
+// whether the queue is ready, so the memory is taken with the earlier sheets sent.
+LongSession long_session(const char* queue, const std::string& sheet, int sheets) {
+  LongSession session;
+  queue::QueuePort port(queue, "LPT1");
+  for (int n = 1; n <= sheets; ++n) {
+    for (char byte : sheet)
+      if (port.offer(static_cast<std::uint8_t>(byte)) != platform::PortAnswer::Accepted)
+        ++session.refused;
+    if (n == 10) session.rss_after_10_kib = resident_kib();
+  }
+  port.offer(' ');  // waits for the last sheet's job to be on its way
+  session.rss_at_end_kib = resident_kib();
+  port.finish_sheets();
+  return session;
 }
 
 int smoke() {
@@ -83,10 +121,12 @@ int main(int argc, char** argv) {
   const char* out_path = nullptr;
   const char* queue = nullptr;
   int rounds = 50;
+  int sheets = 1000;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (std::strcmp(argv[i], "--out") == 0) out_path = argv[i + 1];
     if (std::strcmp(argv[i], "--queue") == 0) queue = argv[i + 1];
     if (std::strcmp(argv[i], "--rounds") == 0) rounds = std::max(1, std::atoi(argv[i + 1]));
+    if (std::strcmp(argv[i], "--sheets") == 0) sheets = std::max(10, std::atoi(argv[i + 1]));
   }
   if (out_path == nullptr) {
     std::fprintf(stderr, "usage: queue_bench --out FILE [--queue TARGET] [--rounds N]\n");
@@ -127,6 +167,8 @@ int main(int argc, char** argv) {
     port.finish_sheets();
     finish_ms = ms_since(start);
   }
+  LongSession session;
+  if (queue != nullptr) session = long_session(queue, bytes, sheets);
 
   std::FILE* out = std::fopen(out_path, "w");
   if (out == nullptr) return 1;
@@ -134,11 +176,13 @@ int main(int argc, char** argv) {
                "{\"draw_ms_median\": %.3f, \"draw_ms_p99\": %.3f, \"draw_allocations\": %zu, "
                "\"pdf_bytes\": %zu, \"queue\": %s, \"send_ms_median\": %.3f, "
                "\"offer_us_median\": %.3f, \"offer_us_p99\": %.3f, \"offered_bytes\": %zu, "
-               "\"key_allocations\": %zu, \"finish_ms\": %.3f, \"refused\": %d}\n",
+               "\"key_allocations\": %zu, \"finish_ms\": %.3f, \"refused\": %d, "
+               "\"session_sheets\": %d, \"rss_after_10_kib\": %ld, \"rss_at_end_kib\": %ld}\n",
                percentile(drawing.ms, 0.5), percentile(drawing.ms, 0.99), drawing.allocations,
                drawing.pdf.size(), queue != nullptr ? "true" : "false", percentile(send_ms, 0.5),
                percentile(offer_us, 0.5), percentile(offer_us, 0.99), offer_us.size(),
-               key_allocations, finish_ms, refused);
+               key_allocations, finish_ms, refused + session.refused, sheets,
+               session.rss_after_10_kib, session.rss_at_end_kib);
   std::fclose(out);
   return drawing.ok && refused == 0 ? 0 : 1;
 }

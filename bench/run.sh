@@ -2,14 +2,15 @@
 # Runs every benchmark in one go, prints one table and writes it to build/bench-results.md.
 # Keys through the program on the scripted machine (Google Benchmark), then the real program in a
 # pseudo-terminal next to vim and cat, then the printing of the manual, then printing to a
-# network printer of its own on 127.0.0.1 next to a file.
+# network printer of its own on 127.0.0.1 next to a file, then long documents drawn by the paper
+# preview next to CUPS's text filter and enscript (each left out when it is not installed).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build"
 rounds=${RIBBONET_BENCH_ROUNDS:-7}
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" --target ribbonet key_bench pty_bench port_bench queue_bench \
-  tcp_sink >/dev/null
+  tcp_sink ribbonet-paper measured_run >/dev/null
 
 "$build/bench/key_bench" --benchmark_repetitions="$rounds" --benchmark_min_time=0.2 \
   --benchmark_report_aggregates_only=true --benchmark_out="$build/key-bench.json" \
@@ -38,11 +39,14 @@ if cups_have_server && cups_start_all "$queue_dir" "$build/tests/tcp_sink" &&
   queue_args=(--queue cups:bench)
 fi
 "$build/bench/queue_bench" --rounds $((rounds * 10)) --out "$build/queue-bench.json" \
-  "${queue_args[@]}" || status=$?
+  --sheets 1000 "${queue_args[@]}" || status=$?
 cups_stop_all
 
+python3 "$root/bench/paper_bench.py" --paper "$build/ribbonet-paper" \
+  --runner "$build/bench/measured_run" --rounds 3 --out "$build/paper-bench.json" || status=$?
+
 python3 "$root/bench/make_table.py" "$build/key-bench.json" "$build/pty-bench.json" \
-  "$build/port-bench.json" "$build/queue-bench.json" \
+  "$build/port-bench.json" "$build/queue-bench.json" "$build/paper-bench.json" \
   | tee "$build/bench-results.md"
 echo
 echo "Written to $build/bench-results.md"

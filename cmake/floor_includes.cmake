@@ -35,7 +35,7 @@ set(floors
   "app/main.cpp: app base console printer typing settings instructions platform platform/linux platform/ports"
   "instructions/print_file: instructions"
   # Beside the program: the printer model, the queue ports' module and the paper preview.
-  "paper: platform/scan_codes.h platform/cp437.h"
+  "paper: platform/scan_codes.h platform/cp437.h platform/locale_paper.h"
   "queue: paper platform platform/ports"
   "tools/paper: paper platform"
 )

@@ -11,11 +11,19 @@ namespace {
 using ascii::BACKSPACE, ascii::LINE_FEED, ascii::FORM_FEED, ascii::CARRIAGE_RETURN;
 constexpr std::uint8_t BLANK = ascii::SPACE;
 const Sheet blank_sheet{};
+constexpr std::size_t MAX_SPARE_SHEETS = 2;
 }  // namespace
 
 Sheet& PaperModel::head_sheet() {
-  while (static_cast<int>(sheets_.size()) <= head_.sheet) sheets_.emplace_back();
-  return sheets_[head_.sheet];
+  while (first_ + static_cast<int>(sheets_.size()) <= head_.sheet) {
+    if (spare_.empty()) {
+      sheets_.emplace_back();
+      continue;
+    }
+    sheets_.push_back(std::move(spare_.back()));
+    spare_.pop_back();
+  }
+  return sheets_[head_.sheet - first_];
 }
 
 void PaperModel::line_feed() {
@@ -29,7 +37,11 @@ void PaperModel::line_feed() {
 void PaperModel::strike(std::uint8_t byte) {
   Sheet& sheet = head_sheet();
   std::vector<Strikes>& cells = sheet.lines[head_.line].cells;
-  if (static_cast<int>(cells.size()) <= head_.column) cells.resize(head_.column + 1);
+  if (static_cast<int>(cells.size()) <= head_.column) {
+    // Most lines are struck up to the page's width, grown to it in one step.
+    if (cells.capacity() == 0) cells.reserve(PAGE_COLUMNS);
+    cells.resize(head_.column + 1);
+  }
   cells[head_.column].push_back(byte);
   sheet.inked = true;
 }
@@ -53,7 +65,8 @@ void PaperModel::feed(std::uint8_t byte) {
       break;
     default:
       if (byte < BLANK) {
-        stray_.push_back({offset_, byte});
+        ++stray_count_;
+        if (keep_strays_) stray_.push_back({offset_, byte});
         break;
       }
       if (byte != BLANK) strike(byte);
@@ -68,20 +81,30 @@ void PaperModel::feed(std::string_view bytes) {
 }
 
 int PaperModel::sheet_count() const {
-  int count = 0;
+  // Every forgotten sheet was fed past.
+  int count = first_;
   for (int i = 0; i < static_cast<int>(sheets_.size()); ++i)
-    if (sheets_[i].inked || sheets_[i].fed_past) count = i + 1;
+    if (sheets_[i].inked || sheets_[i].fed_past) count = first_ + i + 1;
   return count;
 }
 
 void PaperModel::forget_finished_sheets() {
-  for (; forgotten_ < head_.sheet && forgotten_ < static_cast<int>(sheets_.size()); ++forgotten_)
-    for (PaperLine& line : sheets_[forgotten_].lines) std::vector<Strikes>().swap(line.cells);
+  const int finished = std::min(head_.sheet - first_, static_cast<int>(sheets_.size()));
+  if (finished <= 0) return;
+  // A forgotten sheet is wiped and kept for a sheet to come, its lines' room with it.
+  for (int i = 0; i < finished; ++i) {
+    Sheet& sheet = sheets_[i];
+    for (PaperLine& line : sheet.lines) line.cells.clear();
+    sheet.inked = sheet.fed_past = false;
+    if (spare_.size() < MAX_SPARE_SHEETS) spare_.push_back(std::move(sheet));
+  }
+  sheets_.erase(sheets_.begin(), sheets_.begin() + finished);
+  first_ += finished;
 }
 
 const Sheet& PaperModel::sheet(int index) const {
-  if (index < 0 || index >= static_cast<int>(sheets_.size())) return blank_sheet;
-  return sheets_[index];
+  if (index < first_ || index >= first_ + static_cast<int>(sheets_.size())) return blank_sheet;
+  return sheets_[index - first_];
 }
 
 int widest_line(const Sheet& sheet) {

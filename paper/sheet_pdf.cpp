@@ -1,5 +1,7 @@
-// Drawing sheets as PDF pages with cairo. Each strike is one glyph placed at its own column, so
-// the columns stay true whatever the font's advance, and strikes at one place overlap as ink.
+// Drawing sheets as PDF pages with cairo. The font is stretched so that its advance is exactly a
+// tenth of an inch: a line is one run of glyphs (blanks between its words drawn as blanks) that
+// needs no spacing adjustments, and the columns stay true. Strikes over strikes are runs of
+// their own over the first, so both show as ink.
 #include "paper/sheet_pdf.h"
 
 #include <cairo-pdf.h>
@@ -9,34 +11,28 @@
 #include <array>
 #include <vector>
 
+#include "paper/pdf_compact.h"
 #include "paper/sheet_text.h"
 
 namespace paper {
 
 namespace {
 
-constexpr double POINTS_PER_INCH = 72.0;
-constexpr double COLUMN_WIDTH = POINTS_PER_INCH / 10;  // ten characters to the inch
-constexpr double LINE_HEIGHT = POINTS_PER_INCH / 6;    // six lines to the inch
-constexpr double PAGE_WIDTH = 8.5 * POINTS_PER_INCH;
-constexpr double PAGE_HEIGHT = SHEET_LINES * LINE_HEIGHT;  // 66 lines: 11 inches
-// A 12-point monospaced face is a tenth of an inch wide; its baseline sits this far below the
-// top of its line, leaving the descenders (and an underline) inside the line.
-constexpr double FONT_SIZE = 12.0;
-constexpr double BASELINE = 9.5;
+// An 11.5-point face, its baseline this far below the top of its line: the tallest letters and
+// the deepest descenders keep some 0.4 points from the edges of the line's sixth of an inch, so
+// a printer rasterising at low resolution inks nothing of line 1 above the top of its area.
+constexpr double FONT_SIZE = 11.5;
+constexpr double BASELINE = 9.2;
 constexpr const char* FONT_FAMILY = "DejaVu Sans Mono";
+constexpr int SPACE = ' ';
 
-cairo_status_t append_to_string(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-  return CAIRO_STATUS_SUCCESS;
-}
-
-// The font's glyph for each code page 437 byte from 32 up; 0 (the font's blank) for the rest.
+// The font's glyph for each code page 437 byte from 32 up; 0 (the font's missing glyph) for the
+// rest.
 using GlyphTable = std::array<unsigned long, 256>;
 
 GlyphTable glyph_table(cairo_scaled_font_t* font) {
   GlyphTable table{};
-  for (int byte = 33; byte < 256; ++byte) {
+  for (int byte = SPACE; byte < 256; ++byte) {
     std::string utf8;
     append_cp437(utf8, static_cast<std::uint8_t>(byte));
     cairo_glyph_t* glyphs = nullptr;
@@ -51,56 +47,175 @@ GlyphTable glyph_table(cairo_scaled_font_t* font) {
   return table;
 }
 
-void draw_sheet(cairo_t* cr, const Sheet& sheet, const GlyphTable& table,
-                std::vector<cairo_glyph_t>& glyphs) {
-  glyphs.clear();
-  for (int row = 0; row < SHEET_LINES; ++row) {
-    const std::vector<Strikes>& cells = sheet.lines[row].cells;
-    double y = row * LINE_HEIGHT + BASELINE;
-    for (std::size_t column = 0; column < cells.size(); ++column) {
-      double x = static_cast<double>(column) * COLUMN_WIDTH;
-      for (std::uint8_t byte : cells[column]) glyphs.push_back({table[byte], x, y});
-    }
-  }
-  cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
-  cairo_show_page(cr);
+// The font at FONT_SIZE, stretched across so that one advance is COLUMN_WIDTH.
+void select_font(cairo_t* cr) {
+  cairo_select_font_face(cr, FONT_FAMILY, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  cairo_set_font_options(cr, options);
+  cairo_font_options_destroy(options);
+  cairo_set_font_size(cr, FONT_SIZE);
+  cairo_text_extents_t extents;
+  cairo_text_extents(cr, "M", &extents);
+  if (extents.x_advance <= 0) return;  // no font at all: cairo's own will do
+  cairo_matrix_t matrix;
+  cairo_matrix_init_scale(&matrix, FONT_SIZE * COLUMN_WIDTH / extents.x_advance, FONT_SIZE);
+  cairo_set_font_matrix(cr, &matrix);
 }
 
 }  // namespace
 
-bool sheets_pdf(std::span<const Sheet* const> sheets, std::string& pdf, std::string& error) {
-  pdf.clear();
-  cairo_surface_t* surface =
-      cairo_pdf_surface_create_for_stream(append_to_string, &pdf, PAGE_WIDTH, PAGE_HEIGHT);
-  cairo_t* cr = cairo_create(surface);
-  cairo_select_font_face(cr, FONT_FAMILY, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr, FONT_SIZE);
-  cairo_set_source_rgb(cr, 0, 0, 0);
-  const GlyphTable table = glyph_table(cairo_get_scaled_font(cr));
+struct SheetPdfWriter::Drawing {
+  PageLayout layout;
+  Sink sink = nullptr;
+  void* closure = nullptr;
+  bool sink_failed = false;
+  cairo_surface_t* surface = nullptr;
+  cairo_t* cr = nullptr;
+  GlyphTable table{};
   std::vector<cairo_glyph_t> glyphs;
-  for (const Sheet* sheet : sheets) {
+
+  // The document is made smaller on its way to the sink where the drawing library's layout
+  // allows.
+  bool compact = PdfCompactor::suits_drawing_library();
+  PdfCompactor compactor{to_user, this};
+
+  static cairo_status_t to_sink(void* closure, const unsigned char* data, unsigned int length) {
+    auto* drawing = static_cast<Drawing*>(closure);
+    const bool taken = drawing->compact ? drawing->compactor.write(data, length)
+                                        : drawing->sink(drawing->closure, data, length);
+    if (taken) return CAIRO_STATUS_SUCCESS;
+    drawing->sink_failed = true;
+    return CAIRO_STATUS_WRITE_ERROR;
+  }
+
+  static bool to_user(void* closure, const unsigned char* data, unsigned int length) {
+    auto* drawing = static_cast<Drawing*>(closure);
+    return drawing->sink(drawing->closure, data, length);
+  }
+
+  // One layer of a line: strike number `layer` of every column struck that often, the columns
+  // between them filled with blanks so that the line is one run. False when no column of the
+  // line is struck that often.
+  bool add_run(const std::vector<Strikes>& cells, std::size_t layer, double x0, double y) {
+    const std::size_t begin = glyphs.size();
+    std::size_t blanks = 0;
+    for (std::size_t column = 0; column < cells.size(); ++column) {
+      if (cells[column].size() <= layer) {
+        if (glyphs.size() > begin) ++blanks;
+        continue;
+      }
+      for (; blanks > 0; --blanks) add_glyph(SPACE, column - blanks, x0, y);
+      add_glyph(cells[column][layer], column, x0, y);
+    }
+    return glyphs.size() > begin;
+  }
+
+  // Everything gathered so far, drawn in one go.
+  void show_glyphs() {
+    if (!glyphs.empty()) cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+    glyphs.clear();
+  }
+
+  void add_glyph(std::uint8_t byte, std::size_t column, double x0, double y) {
+    glyphs.push_back({table[byte], x0 + static_cast<double>(column) * COLUMN_WIDTH, y});
+  }
+
+  // Lines [first, end) of the sheet as one page; nothing when `only_inked` and none is struck.
+  void add_page(const Sheet& sheet, int first, int end, bool only_inked) {
+    const double x0 = first_column_x(layout), top = first_line_top(layout);
+    if (only_inked) {
+      bool inked = false;
+      for (int row = first; row < end && !inked; ++row) inked = !sheet.lines[row].cells.empty();
+      if (!inked) return;
+    }
+    int widest = 0;
+    for (int row = first; row < end; ++row)
+      widest = std::max(widest, static_cast<int>(sheet.lines[row].cells.size()));
     // A line longer than the page widens it rather than being cut off or scaled down.
-    double width = std::max(PAGE_WIDTH, widest_line(*sheet) * COLUMN_WIDTH);
-    cairo_pdf_surface_set_size(surface, width, PAGE_HEIGHT);
-    draw_sheet(cr, *sheet, table, glyphs);
+    const double width = std::max(layout.paper.width, x0 + widest * COLUMN_WIDTH);
+    cairo_pdf_surface_set_size(surface, width, layout.paper.height);
+    // The first strikes of every line, then the strikes over them, layer by layer.
+    for (std::size_t layer = 0;; ++layer) {
+      bool struck = false;
+      for (int row = first; row < end; ++row)
+        struck = add_run(sheet.lines[row].cells, layer, x0,
+                         top + (row - first) * LINE_HEIGHT + BASELINE) ||
+                 struck;
+      show_glyphs();
+      if (!struck) break;
+    }
+    cairo_show_page(cr);
   }
-  cairo_status_t status = cairo_status(cr);
-  cairo_destroy(cr);
-  cairo_surface_finish(surface);
-  if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
-  cairo_surface_destroy(surface);
-  if (status != CAIRO_STATUS_SUCCESS) {
-    error = std::string("cannot draw the PDF: ") + cairo_status_to_string(status);
-    pdf.clear();
-    return false;
-  }
-  return true;
+};
+
+SheetPdfWriter::SheetPdfWriter(const PageLayout& layout, Sink sink, void* closure)
+    : drawing_(std::make_unique<Drawing>()) {
+  Drawing& d = *drawing_;
+  d.layout = layout;
+  d.sink = sink;
+  d.closure = closure;
+  d.surface = cairo_pdf_surface_create_for_stream(Drawing::to_sink, &d, layout.paper.width,
+                                                  layout.paper.height);
+  d.cr = cairo_create(d.surface);
+  select_font(d.cr);
+  cairo_set_source_rgb(d.cr, 0, 0, 0);
+  d.table = glyph_table(cairo_get_scaled_font(d.cr));
 }
 
-bool paper_pdf(const PaperModel& model, std::string& pdf, std::string& error) {
+SheetPdfWriter::~SheetPdfWriter() {
+  if (drawing_->cr != nullptr) cairo_destroy(drawing_->cr);
+  if (drawing_->surface != nullptr) cairo_surface_destroy(drawing_->surface);
+}
+
+void SheetPdfWriter::add_sheet(const Sheet& sheet) {
+  const int per_page = lines_per_page(drawing_->layout);
+  for (int first = 0; first < SHEET_LINES; first += per_page)
+    drawing_->add_page(sheet, first, std::min(SHEET_LINES, first + per_page), first > 0);
+}
+
+bool SheetPdfWriter::finish(std::string& error) {
+  Drawing& d = *drawing_;
+  cairo_status_t status = cairo_status(d.cr);
+  cairo_destroy(d.cr);
+  d.cr = nullptr;
+  cairo_surface_finish(d.surface);
+  if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(d.surface);
+  cairo_surface_destroy(d.surface);
+  d.surface = nullptr;
+  if (status == CAIRO_STATUS_SUCCESS && d.compact && !d.compactor.finish()) {
+    error = d.sink_failed ? "cannot write the PDF" : "the PDF did not end as it should";
+    return false;
+  }
+  if (status == CAIRO_STATUS_SUCCESS) return true;
+  error = d.sink_failed ? "cannot write the PDF"
+                        : std::string("cannot draw the PDF: ") + cairo_status_to_string(status);
+  return false;
+}
+
+namespace {
+bool append_to_string(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return true;
+}
+}  // namespace
+
+bool sheets_pdf(std::span<const Sheet* const> sheets, const PageLayout& layout, std::string& pdf,
+                std::string& error) {
+  pdf.clear();
+  SheetPdfWriter writer(layout, append_to_string, &pdf);
+  for (const Sheet* sheet : sheets) writer.add_sheet(*sheet);
+  if (writer.finish(error)) return true;
+  pdf.clear();
+  return false;
+}
+
+bool paper_pdf(const PaperModel& model, const PageLayout& layout, std::string& pdf,
+               std::string& error) {
   std::vector<const Sheet*> sheets;
   for (int i = 0; i < model.sheet_count(); ++i) sheets.push_back(&model.sheet(i));
-  return sheets_pdf(sheets, pdf, error);
+  return sheets_pdf(sheets, layout, pdf, error);
 }
 
 }  // namespace paper

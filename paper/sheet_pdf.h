@@ -1,19 +1,44 @@
 // Sheets as PDF pages at actual size, as a page printer is to print them.
 #pragma once
 
+#include <memory>
 #include <span>
 #include <string>
 
+#include "paper/page_layout.h"
 #include "paper/paper_model.h"
 
 namespace paper {
 
-// One page per sheet, in order: ten columns and six lines to the inch from the sheet's top left
-// corner on an 8.5 by 11 inch page (wider when a line runs past it), every strike inked in a
-// monospaced font. False with `error` set when the drawing fails.
-bool sheets_pdf(std::span<const Sheet* const> sheets, std::string& pdf, std::string& error);
+// Draws sheets one after the other into a PDF document that goes out as it is made, so a long
+// document costs no more memory than one sheet. Ten columns and six lines to the inch from the
+// layout's first column and line, every strike inked in a monospaced font; the lines of a sheet
+// below what one page holds go on a page of their own after it, at the same pitch (only when
+// something is struck on them). A page is widened when a line runs past its right edge.
+class SheetPdfWriter {
+ public:
+  // `sink` takes the document's bytes as they are made and returns false when it cannot.
+  using Sink = bool (*)(void* closure, const unsigned char* data, unsigned int length);
+  SheetPdfWriter(const PageLayout& layout, Sink sink, void* closure);
+  ~SheetPdfWriter();
+  SheetPdfWriter(const SheetPdfWriter&) = delete;
+  SheetPdfWriter& operator=(const SheetPdfWriter&) = delete;
+
+  void add_sheet(const Sheet& sheet);
+  // Ends the document; false with `error` set when drawing or the sink failed.
+  bool finish(std::string& error);
+
+ private:
+  struct Drawing;
+  std::unique_ptr<Drawing> drawing_;
+};
+
+// The sheets as one document in `pdf`. False with `error` set when the drawing fails.
+bool sheets_pdf(std::span<const Sheet* const> sheets, const PageLayout& layout, std::string& pdf,
+                std::string& error);
 
 // Every sheet of the paper as one document.
-bool paper_pdf(const PaperModel& model, std::string& pdf, std::string& error);
+bool paper_pdf(const PaperModel& model, const PageLayout& layout, std::string& pdf,
+               std::string& error);
 
 }  // namespace paper

@@ -1,31 +1,99 @@
-// Reading a queue port's target: ipp://HOST[:PORT]/PATH, ipps://..., cups:QUEUE, each with an
-// optional ?raw.
+// Reading a queue port's target: ipp://HOST[:PORT]/PATH, ipps://..., cups:QUEUE, each with
+// optional settings after a '?', joined by '&': raw, offset=X,Y and origin=edge.
 #include "queue/queue_address.h"
 
 #include <cups/cups.h>
 
+#include <algorithm>
+#include <string>
 #include <string_view>
+
+#include "paper/page_layout.h"
 
 namespace queue {
 
 namespace {
 constexpr std::string_view LOCAL_PREFIX = "cups:";
-constexpr std::string_view RAW_SUFFIX = "?raw";
 constexpr int IPP_DEFAULT_PORT = 631;
+
+bool refuse(std::string* reason, std::string why) {
+  if (reason != nullptr) *reason = std::move(why);
+  return false;
+}
+
+// The text before the first `mark` and, when there is one, the text after it. Scanned by hand:
+// GCC 12, optimising across files, takes find() on a piece of a view for an overlong read.
+struct Split {
+  std::string_view before, after;
+  bool marked = false;
+};
+
+Split split_at(std::string_view text, char mark) {
+  std::size_t at = 0;
+  while (at < text.size() && text[at] != mark) ++at;
+  if (at == text.size()) return {text, {}, false};
+  return {text.substr(0, at), text.substr(at + 1), true};
+}
+
+// offset=X,Y: two lengths with their units.
+bool read_offset(std::string_view value, QueueAddress& address, std::string* reason) {
+  const Split lengths = split_at(value, ',');
+  if (!lengths.marked || !paper::parse_length(lengths.before, address.shift_x) ||
+      !paper::parse_length(lengths.after, address.shift_y))
+    return refuse(reason, "offset=" + std::string(value) +
+                              " is not two lengths X,Y with their units (in, mm or pt), "
+                              "as offset=0.5in,1in");
+  return true;
+}
+
+// The settings after the '?', each one once.
+bool read_settings(std::string_view settings, QueueAddress& address, std::string* reason) {
+  bool raw = false, offset = false, origin = false;
+  while (!settings.empty()) {
+    const Split next = split_at(settings, '&');
+    settings = next.after;
+    const std::string_view setting = next.before;
+    const Split named = split_at(setting, '=');
+    const std::string_view name = named.before, value = named.after;
+    bool* seen = name == "raw"      ? &raw
+                 : name == "offset" ? &offset
+                 : name == "origin" ? &origin
+                                    : nullptr;
+    if (seen == nullptr)
+      return refuse(reason, "unknown setting " + std::string(setting) +
+                                " (raw, offset=X,Y and origin=edge are known)");
+    if (*seen) return refuse(reason, std::string(name) + " is given twice");
+    *seen = true;
+    if (name == "raw" && !named.marked) {
+      address.raw = true;
+    } else if (name == "offset") {
+      if (!read_offset(value, address, reason)) return false;
+    } else if (name == "origin" && value == "edge") {
+      address.from_edge = true;
+    } else {
+      return refuse(reason, name == "raw" ? std::string("raw takes no value")
+                                          : "origin=" + std::string(value) + " is not origin=edge");
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
-bool parse_queue_address(const char* text, QueueAddress& address) {
+bool parse_queue_address(const char* text, QueueAddress& address, std::string* reason) {
   address = QueueAddress{};
   std::string_view target = text;
-  if (target.ends_with(RAW_SUFFIX)) {
-    address.raw = true;
-    target.remove_suffix(RAW_SUFFIX.size());
+  const std::size_t question = target.find('?');
+  if (question != std::string_view::npos) {
+    if (!read_settings(target.substr(question + 1), address, reason)) return false;
+    target = target.substr(0, question);
   }
   if (target.starts_with(LOCAL_PREFIX)) {
     target.remove_prefix(LOCAL_PREFIX.size());
-    // A queue's name is printable, without blanks, slashes, '#' or '?'.
+    // A queue's name is printable, without blanks, slashes or '#'.
     for (char c : target)
-      if (c <= ' ' || c == 127 || c == '/' || c == '#' || c == '?') return false;
+      if (c <= ' ' || c == 127 || c == '/' || c == '#')
+        return refuse(reason, "a queue's name has no blanks, slashes or '#'");
     address.local = true;
     address.queue = target;
     return true;
@@ -35,11 +103,10 @@ bool parse_queue_address(const char* text, QueueAddress& address) {
   int port = 0;
   if (httpSeparateURI(HTTP_URI_CODING_ALL, uri.c_str(), scheme, sizeof scheme, user, sizeof user,
                       host, sizeof host, &port, resource, sizeof resource) < HTTP_URI_STATUS_OK)
-    return false;
+    return refuse(reason, "not a printer's address");
   std::string_view kind = scheme;
-  if ((kind != "ipp" && kind != "ipps") || host[0] == '\0') return false;
-  // The only query a target may carry is ?raw, taken off above.
-  if (std::string_view(resource).find('?') != std::string_view::npos) return false;
+  if ((kind != "ipp" && kind != "ipps") || host[0] == '\0')
+    return refuse(reason, "not a printer's address");
   address.host = host;
   address.port = port > 0 ? port : IPP_DEFAULT_PORT;
   address.resource = resource[0] != '\0' ? resource : "/";

@@ -13,9 +13,12 @@ struct QueueAddress {
   std::string resource;  // and the printer's path on it, "/printers/NAME" say
   bool encrypted = false;  // ipps://: always over TLS
   bool raw = false;        // ?raw: the bytes go unchanged as raw jobs instead of drawn pages
+  bool from_edge = false;  // ?origin=edge: the typing starts at the paper's corner
+  double shift_x = 0;      // ?offset=X,Y: the typing moved right and down (points)
+  double shift_y = 0;
 };
 
-// False when the text is no usable queue address.
-bool parse_queue_address(const char* text, QueueAddress& address);
+// False when the text is no usable queue address, with the reason in `reason` when given.
+bool parse_queue_address(const char* text, QueueAddress& address, std::string* reason = nullptr);
 
 }  // namespace queue

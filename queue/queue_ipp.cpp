@@ -93,6 +93,7 @@ struct Queue {
   Connection http;
   std::string uri;
   std::string resource;
+  std::string name;  // a local queue's name
 };
 
 PortTrouble connect_queue(const QueueAddress& address, Queue& queue) {
@@ -123,6 +124,7 @@ PortTrouble connect_queue(const QueueAddress& address, Queue& queue) {
       cupsFreeDests(1, dest);
     }
     queue.resource = "/printers/" + name;
+    queue.name = name;
     httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", port,
                      "/printers/%s", name.c_str());
   } else {
@@ -163,7 +165,53 @@ PortTrouble ready(const Queue& queue) {
   return PortTrouble::None;
 }
 
+struct DestFree {
+  void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
+};
+struct InfoFree {
+  void operator()(cups_dinfo_t* info) const { cupsFreeDestInfo(info); }
+};
+
+// Hundredths of a millimetre, as the print server gives sizes, in points.
+double points(int hundredths_mm) {
+  return hundredths_mm * paper::POINTS_PER_MM / 100;
+}
+
 }  // namespace
+
+bool queue_paper(const QueueAddress& address, paper::PageLayout& layout) {
+  Queue queue;
+  if (connect_queue(address, queue) != PortTrouble::None) return false;
+  http_t* http = queue.http.get();
+  std::unique_ptr<cups_dest_t, DestFree> dest(
+      address.local ? cupsGetNamedDest(http, queue.name.c_str(), nullptr)
+                    : cupsGetDestWithURI(nullptr, queue.uri.c_str()));
+  if (!dest) return false;
+  std::unique_ptr<cups_dinfo_t, InfoFree> info(cupsCopyDestInfo(http, dest.get()));
+  if (!info) return false;
+  cups_size_t size;
+  if (cupsGetDestMediaDefault(http, dest.get(), info.get(), 0, &size) && size.width > 0 &&
+      size.length > 0) {
+    layout.paper = {points(size.width), points(size.length)};
+    layout.left = points(size.left);
+    layout.top = points(size.top);
+    layout.right = points(size.right);
+    layout.bottom = points(size.bottom);
+    return true;
+  }
+  // A queue without a driver has no sizes of its own, only the name of its default.
+  const char* media = cupsGetOption("media", dest->num_options, dest->options);
+  ipp_attribute_t* fallback = cupsFindDestDefault(http, dest.get(), info.get(), "media");
+  if (media == nullptr && fallback != nullptr) media = ippGetString(fallback, 0, nullptr);
+  if (media == nullptr) return false;
+  pwg_media_t* known = pwgMediaForPWG(media);
+  if (known == nullptr) known = pwgMediaForLegacy(media);
+  if (known == nullptr) known = pwgMediaForPPD(media);
+  if (known == nullptr || known->width <= 0 || known->length <= 0) return false;
+  layout.paper = {points(known->width), points(known->length)};
+  layout.left = layout.top = layout.right = layout.bottom = 0;
+  return true;
+}
 
 PortTrouble queue_ready(const QueueAddress& address) {
   Queue queue;

@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "paper/page_layout.h"
 #include "platform/ports/port_trouble.h"
 #include "queue/queue_address.h"
 
@@ -15,6 +16,11 @@ inline constexpr double QUEUE_ANSWER_SECONDS = 3.0;
 // None when the queue is there, not stopped and accepting jobs; else why not. A server that
 // asks for a password is never given one: no one is asked for it, the answer is PasswordAsked.
 platform::PortTrouble queue_ready(const QueueAddress& address);
+
+// The queue's default paper and the margins its printer cannot print in: the media the driver's
+// page size names, else the queue's media default (margins unknown, so none). False when the
+// queue does not say or does not answer; `layout` is then left as it was.
+bool queue_paper(const QueueAddress& address, paper::PageLayout& layout);
 
 // Asks queue_ready first (a stopped queue would take the job and only keep it), then sends the
 // document as one job: a PDF page, or the bytes as they are for a raw queue. None once the

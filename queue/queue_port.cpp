@@ -15,10 +15,12 @@
 #include <thread>
 #include <vector>
 
+#include "paper/page_layout.h"
 #include "paper/paper_model.h"
 #include "paper/sheet_pdf.h"
 #include "platform/clock.h"
 #include "platform/end_request.h"
+#include "platform/free_memory.h"
 #include "platform/ports/quiet_thread.h"
 #include "platform/program_name.h"
 #include "platform/scan_codes.h"
@@ -47,6 +49,8 @@ using Job = std::string;
 struct QueueShared {
   QueueAddress address;
   bool valid = false;
+  std::string unusable;      // why the target cannot be used, said at the end
+  paper::PageLayout layout;  // the queue's paper as last asked, for sheets kept as files
   std::string port_name;
   std::string title;
 
@@ -87,9 +91,10 @@ void keep_document(QueueShared& shared, const std::string& document, bool is_byt
   bool ready = true;
   if (is_bytes) {
     paper::PaperModel model;
+    model.keep_stray_list(false);
     model.feed(document);
     if (only_ink && !leaves_ink(model)) return;
-    ready = paper::paper_pdf(model, drawn, error);
+    ready = paper::paper_pdf(model, shared.layout, drawn, error);
   }
   std::string note = "a sheet that could not be printed ";
   if (ready && keep_held_sheet(is_bytes ? drawn : document, shared.port_name.c_str(), path))
@@ -113,10 +118,23 @@ void keep_unplayed(QueueShared& shared) {
   keep_document(shared, bytes, true, true);
 }
 
+// The paper before the queue has said what it has: the locale's, the typing from its corner,
+// moved by the target's offset.
+paper::PageLayout first_layout(const QueueAddress& address) {
+  paper::PageLayout layout;
+  layout.paper = paper::locale_paper();
+  layout.from_edge = address.from_edge;
+  layout.shift_x = address.shift_x;
+  layout.shift_y = address.shift_y;
+  return layout;
+}
+
 class QueueWorker {
  public:
   explicit QueueWorker(std::shared_ptr<QueueShared> shared) : s_(std::move(shared)) {
     bytes_.reserve(INCOMING_SIZE);
+    model_.keep_stray_list(false);
+    layout_ = s_->layout;
   }
 
   void run() {
@@ -188,7 +206,7 @@ class QueueWorker {
     const paper::Sheet* sheet = &model_.sheet(index);
     Job job;
     std::string error;
-    if (paper::sheets_pdf({&sheet, 1}, job, error))
+    if (paper::sheets_pdf({&sheet, 1}, layout_, job, error))
       drawn_.push_back(std::move(job));
     else
       failures_.push_back("a sheet could not be drawn: " + error);  // said at the end
@@ -203,6 +221,8 @@ class QueueWorker {
   // ones (which end with the sheet or raw job being gathered), in one step: the end, should it
   // stop waiting, finds every byte in exactly one of the two.
   void publish() {
+    // A long session's memory stays flat: what drawing the sheets took for a moment goes back.
+    if (!drawn_.empty() && !s_->address.raw) platform::give_back_free_memory();
     std::lock_guard lock(s_->mutex);
     for (Job& job : drawn_) s_->unsent.push_back(std::move(job));
     drawn_.clear();
@@ -240,10 +260,23 @@ class QueueWorker {
     }
   }
 
-  // Held sheets go first; then the queue must be there and taking jobs.
+  // Held sheets go first; then the queue must be there and taking jobs. A sheet about to begin
+  // is drawn on the paper the queue has now.
   platform::PortTrouble check() {
     if (s_->holding) send_unsent();
-    return s_->holding ? s_->held_because.load() : queue_ready(s_->address);
+    const platform::PortTrouble trouble =
+        s_->holding ? s_->held_because.load() : queue_ready(s_->address);
+    if (trouble == platform::PortTrouble::None && !s_->address.raw) ask_paper();
+    return trouble;
+  }
+
+  // The queue's paper and printable area, else the locale's paper from its corner.
+  void ask_paper() {
+    paper::PageLayout layout = first_layout(s_->address);
+    queue_paper(s_->address, layout);
+    layout_ = layout;
+    std::lock_guard lock(s_->mutex);
+    s_->layout = layout;
   }
 
   void finish() {
@@ -263,6 +296,7 @@ class QueueWorker {
   std::shared_ptr<QueueShared> s_;
   std::vector<std::uint8_t> bytes_;    // the bytes taken from the key loop's buffer
   paper::PaperModel model_;            // the page printer's paper
+  paper::PageLayout layout_;           // where the sheets go on its pages
   int next_sheet_ = 0;                 // the sheet being printed
   std::size_t sheet_bytes_ = 0;        // the bytes of the sheet being printed
   std::string raw_;                    // the raw job being gathered
@@ -275,14 +309,17 @@ class QueueWorker {
 
 QueuePort::QueuePort(const char* target, const char* port_name)
     : shared_(std::make_shared<QueueShared>()) {
-  shared_->valid = parse_queue_address(target, shared_->address);
+  shared_->valid = parse_queue_address(target, shared_->address, &shared_->unusable);
+  shared_->layout = first_layout(shared_->address);
   shared_->port_name = port_name;
   shared_->title = std::string("RIBBONET.EXE ") + port_name;
   if (!shared_->valid) return;
   // Without its worker the queue takes nothing: every byte is refused.
   if (!platform::start_quiet_thread(shared_->worker,
-                                    [shared = shared_] { QueueWorker(shared).run(); }))
+                                    [shared = shared_] { QueueWorker(shared).run(); })) {
     shared_->valid = false;
+    shared_->unusable = "the port's worker thread could not be started";
+  }
 }
 
 QueuePort::~QueuePort() {
@@ -377,10 +414,20 @@ bool QueuePort::wait_for_worker(std::unique_lock<std::mutex>& lock) {
   }
 }
 
+// A target that cannot be used says why, once, at the end.
+void QueuePort::say_unusable() const {
+  if (shared_->unusable.empty()) return;
+  std::fprintf(stderr, "%s: %s: no print queue could be used: %s\n",
+               platform::program_name(), shared_->port_name.c_str(), shared_->unusable.c_str());
+}
+
 void QueuePort::finish_sheets() {
   if (finished_) return;
   finished_ = true;
-  if (!shared_->valid) return;
+  if (!shared_->valid) {
+    say_unusable();
+    return;
+  }
   std::unique_lock lock(shared_->mutex);
   shared_->finishing = true;
   shared_->work.notify_one();

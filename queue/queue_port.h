@@ -52,6 +52,7 @@ class QueuePort final : public platform::QueueLink {
   bool hand_over(std::uint8_t byte, long long now_ms);
   bool ends_job(std::uint8_t byte);
   bool wait_for_worker(std::unique_lock<std::mutex>& lock);
+  void say_unusable() const;
 
   std::shared_ptr<QueueShared> shared_;  // what the key loop and the worker share
   bool open_ = false;            // the queue said ready at the first byte of this sheet or job

@@ -133,6 +133,12 @@ TEST(PaperModel, ForgettingFinishedSheetsKeepsTheSheetBeingPrinted) {
   EXPECT_EQ(line_of(model, 1, 1), "");
   EXPECT_EQ(line_of(model, 2, 0), "third");
   EXPECT_EQ(model.sheet_count(), 3);
+  // A sheet to come is blank, though it may be made of a forgotten one.
+  model.feed("\fx");
+  model.forget_finished_sheets();
+  EXPECT_EQ(line_of(model, 3, 0), "x");
+  EXPECT_EQ(line_of(model, 3, 1), "");
+  EXPECT_EQ(model.sheet_count(), 4);
 }
 
 TEST(PaperModel, ALineOfEightyOneCharactersIsKeptToItsEnd) {

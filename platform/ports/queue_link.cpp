@@ -1,14 +1,19 @@
 // Loading the queue module on demand and opening a queue port from it.
 #include "platform/ports/queue_link.h"
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "platform/end_request.h"
 #include "platform/own_executable.h"
 #include "platform/ports/queue_module_file.h"
 #include "platform/program_name.h"
+#include "platform/ports/quiet_thread.h"
 
 namespace platform {
 
@@ -83,6 +88,87 @@ OpenQueuePort load_module(std::string& reason, PortTrouble& trouble) {
   return nullptr;
 }
 
+// The queue port itself, from the module, else one that refuses every byte and says why.
+std::unique_ptr<QueueLink> load_queue_port(const char* target, const char* port_name) {
+  std::string reason;
+  PortTrouble trouble = PortTrouble::None;
+  OpenQueuePort entry = load_module(reason, trouble);
+  if (entry == nullptr) return std::make_unique<UnavailableQueue>(trouble, reason, port_name);
+  return queue_port_from(entry, target, port_name);
+}
+
+// A queue port whose module (and with it the print client and the drawing libraries) is loaded
+// only when the port is first used: at the first byte it must take, or when asked whether the
+// queue would take a job. A thread of its own, started with the program and idle until then,
+// does the loading, so the key loop allocates nothing for it.
+class LazyQueue final : public QueueLink {
+ public:
+  LazyQueue(const char* target, const char* port_name) : target_(target), port_name_(port_name) {
+    if (!start_quiet_thread(loader_, [this] { load_when_wanted(); })) loader_failed_ = true;
+  }
+  ~LazyQueue() override { stop_loader(); }
+  LazyQueue(const LazyQueue&) = delete;
+  LazyQueue& operator=(const LazyQueue&) = delete;
+
+  PortAnswer offer(std::uint8_t byte) override { return port().offer(byte); }
+  PortTrouble check_now() override { return port().check_now(); }
+  PortTrouble last_trouble() const override {
+    return loaded_ ? port_->last_trouble() : PortTrouble::None;
+  }
+  // The port from the module follows the program's own request to end (queue_port_from).
+  void follow_end_request(const volatile std::sig_atomic_t*) override {}
+  // A port never used has nothing to finish, and its module is never loaded.
+  void finish_sheets() override {
+    stop_loader();
+    if (port_) port_->finish_sheets();
+  }
+
+ private:
+  QueueLink& port() {
+    if (loaded_) return *port_;
+    if (loader_failed_) {
+      port_ = load_queue_port(target_.c_str(), port_name_.c_str());
+    } else {
+      std::unique_lock lock(mutex_);
+      wanted_ = true;
+      change_.notify_all();
+      change_.wait(lock, [this] { return port_ != nullptr; });
+    }
+    loaded_ = true;
+    return *port_;
+  }
+
+  void load_when_wanted() {
+    std::unique_lock lock(mutex_);
+    change_.wait(lock, [this] { return wanted_ || stopping_; });
+    if (!wanted_) return;
+    lock.unlock();
+    std::unique_ptr<QueueLink> port = load_queue_port(target_.c_str(), port_name_.c_str());
+    lock.lock();
+    port_ = std::move(port);
+    change_.notify_all();
+  }
+
+  void stop_loader() {
+    if (!loader_.joinable()) return;
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+      change_.notify_all();
+    }
+    loader_.join();
+  }
+
+  std::string target_, port_name_;
+  std::unique_ptr<QueueLink> port_;  // set once, by the loader (or here when it could not start)
+  std::atomic<bool> loaded_{false};  // port_ is set and may be used without the mutex
+  bool loader_failed_ = false;
+  std::mutex mutex_;
+  std::condition_variable change_;
+  bool wanted_ = false, stopping_ = false;
+  std::thread loader_;
+};
+
 }  // namespace
 
 bool is_queue_target(const char* text) {
@@ -92,11 +178,7 @@ bool is_queue_target(const char* text) {
 }
 
 std::unique_ptr<QueueLink> open_queue_port(const char* target, const char* port_name) {
-  std::string reason;
-  PortTrouble trouble = PortTrouble::None;
-  OpenQueuePort entry = load_module(reason, trouble);
-  if (entry == nullptr) return std::make_unique<UnavailableQueue>(trouble, reason, port_name);
-  return queue_port_from(entry, target, port_name);
+  return std::make_unique<LazyQueue>(target, port_name);
 }
 
 std::unique_ptr<QueueLink> queue_port_from(OpenQueuePort entry, const char* target,

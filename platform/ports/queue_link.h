@@ -37,8 +37,9 @@ inline constexpr const char* QUEUE_MODULE_ENTRY = "ribbonet_open_queue_port";
 // True for the targets that name a queue (ipp://, ipps://, cups:), whether well formed or not.
 bool is_queue_target(const char* text);
 
-// The queue port, from the module beside the program (else in the folder it is installed to).
-// Without the module every byte is refused, and the reason is given on stderr at the end.
+// The queue port, from the module beside the program (else in the folder it is installed to),
+// loaded when the port is first used. Without the module every byte is refused, and the reason
+// is given on stderr at the end.
 std::unique_ptr<QueueLink> open_queue_port(const char* target, const char* port_name);
 
 // The port the module's entry opens; an entry that gives none makes a port that refuses every

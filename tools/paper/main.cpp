@@ -1,10 +1,12 @@
 // The paper preview: shows the sheets an impact printer would make of the typewriter's stream.
+#include <malloc.h>
+
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "paper/paper_model.h"
-#include "paper/sheet_pdf.h"
-#include "paper/sheet_text.h"
 #include "tools/paper/follow_view.h"
 #include "tools/paper/output_files.h"
 #include "tools/paper/paper_options.h"
@@ -13,43 +15,57 @@
 
 namespace {
 
-// Says so when the stream leaves no sheet; true when there are sheets to show.
-bool has_sheets(const paper::PaperModel& model, const std::string& file) {
-  if (model.sheet_count() > 0) return true;
+constexpr int KEPT_FREE_BYTES = 16 << 20;
+
+// Says so when the stream left no sheet.
+void say_no_sheet(const paper::PaperModel& model, const std::string& file) {
   std::string name = paper::stream_name(file);
   if (model.bytes_fed() == 0)
     std::printf("no sheet: %s is empty\n", name.c_str());
   else
     std::printf("no sheet: nothing was struck in %s and no sheet was fed out\n", name.c_str());
-  return false;
 }
 
-bool write_pdf(const paper::PaperModel& model, const std::string& path, std::string& error) {
-  std::string pdf;
-  return paper::paper_pdf(model, pdf, error) && paper::write_output_file(path, pdf, error);
+std::unique_ptr<paper::SheetOutput> output_for(const paper::Options& options) {
+  switch (options.action) {
+    case paper::Action::WriteSvg:
+      return paper::svg_output(options.svg_directory);
+    case paper::Action::WritePdf:
+      return paper::pdf_output(options.pdf_file, paper::edge_layout(options.paper));
+    default:
+      return paper::text_output();
+  }
 }
 
+// The stream is played a piece at a time; each sheet goes out as soon as the paper has left it
+// and is then forgotten, so only the sheet being printed is held.
 int show_sheets(const paper::Options& options) {
-  std::string bytes, error;
-  if (!paper::read_stream(options.file, bytes, error)) {
+  paper::PaperModel model;
+  model.keep_stray_list(options.verbose);
+  std::unique_ptr<paper::SheetOutput> output = output_for(options);
+  int shown = 0;
+  std::string error, output_error;
+  auto show_up_to = [&](int end) {
+    for (; shown < end; ++shown)
+      if (!output->put(model.sheet(shown), shown + 1, output_error)) return false;
+    model.forget_finished_sheets();
+    return true;
+  };
+  auto take = [&](std::string_view piece) {
+    model.feed(piece);
+    return show_up_to(model.head().sheet);
+  };
+  const bool read = paper::read_stream(options.file, take, error);
+  if (read && output_error.empty() && show_up_to(model.sheet_count())) output->finish(output_error);
+  if (!output_error.empty()) {
+    std::fprintf(stderr, "ribbonet-paper: %s\n", output_error.c_str());
+    return 1;
+  }
+  if (!read) {
     std::fprintf(stderr, "ribbonet-paper: %s\n", error.c_str());
     return 1;
   }
-  paper::PaperModel model;
-  model.feed(bytes);
-  if (has_sheets(model, options.file)) {
-    if (options.action == paper::Action::WriteSvg || options.action == paper::Action::WritePdf) {
-      bool written = options.action == paper::Action::WriteSvg
-                         ? paper::write_svg_sheets(model, options.svg_directory, error)
-                         : write_pdf(model, options.pdf_file, error);
-      if (!written) {
-        std::fprintf(stderr, "ribbonet-paper: %s\n", error.c_str());
-        return 1;
-      }
-    } else {
-      std::fputs(paper::paper_text(model).c_str(), stdout);
-    }
-  }
+  if (model.sheet_count() == 0) say_no_sheet(model, options.file);
   paper::report_strays(model, options.verbose);
   return 0;
 }
@@ -57,6 +73,9 @@ int show_sheets(const paper::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Drawing a page takes and gives back the same few hundred kilobytes; keeping them saves
+  // asking the kernel for them again on every page.
+  mallopt(M_TRIM_THRESHOLD, KEPT_FREE_BYTES);
   paper::Options options;
   std::string error;
   if (!paper::parse_options(argc, argv, options, error)) {

@@ -1,38 +1,120 @@
-// Writing the files the preview makes: one file, or the sheets as SVG files in one directory.
+// Writing the preview's sheets as they are finished, so a long stream costs no more memory than
+// its longest sheet.
 #include "tools/paper/output_files.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
+#include "paper/sheet_pdf.h"
 #include "paper/sheet_svg.h"
+#include "paper/sheet_text.h"
 
 namespace paper {
 
-bool write_output_file(const std::string& path, const std::string& contents, std::string& error) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << contents;
-  out.close();
-  if (!out) {
-    error = "cannot write " + path;
-    return false;
+namespace {
+
+class TextOutput final : public SheetOutput {
+ public:
+  bool put(const Sheet& sheet, int number, std::string&) override {
+    std::printf("sheet %d\n", number);
+    std::fputs(sheet_text(sheet).c_str(), stdout);
+    return true;
   }
-  std::printf("%s\n", path.c_str());
-  return true;
+};
+
+class SvgOutput final : public SheetOutput {
+ public:
+  explicit SvgOutput(std::string directory) : directory_(std::move(directory)) {}
+
+  bool put(const Sheet& sheet, int number, std::string& error) override {
+    if (number == 1) {
+      std::error_code code;
+      std::filesystem::create_directories(directory_, code);
+      if (code) {
+        error = "cannot make directory " + directory_ + ": " + code.message();
+        return false;
+      }
+    }
+    const std::string path = directory_ + "/sheet-" + std::to_string(number) + ".svg";
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << sheet_svg(sheet, number);
+    out.close();
+    if (!out) {
+      error = "cannot write " + path;
+      return false;
+    }
+    std::printf("%s\n", path.c_str());
+    return true;
+  }
+
+ private:
+  std::string directory_;
+};
+
+class PdfOutput final : public SheetOutput {
+ public:
+  PdfOutput(std::string path, const PageLayout& layout) : path_(std::move(path)), layout_(layout) {}
+  ~PdfOutput() override {
+    writer_.reset();
+    if (file_ != nullptr) std::fclose(file_);
+  }
+  PdfOutput(const PdfOutput&) = delete;
+  PdfOutput& operator=(const PdfOutput&) = delete;
+
+  bool put(const Sheet& sheet, int, std::string& error) override {
+    if (!writer_) {
+      file_ = std::fopen(path_.c_str(), "wb");
+      if (file_ == nullptr) {
+        error = "cannot write " + path_;
+        return false;
+      }
+      writer_ = std::make_unique<SheetPdfWriter>(layout_, to_file, file_);
+    }
+    writer_->add_sheet(sheet);
+    return true;
+  }
+
+  bool finish(std::string& error) override {
+    if (!writer_) return true;
+    bool written = writer_->finish(error);
+    writer_.reset();
+    if (std::fclose(file_) != 0 && written) {
+      error = "cannot write the PDF";
+      written = false;
+    }
+    file_ = nullptr;
+    if (!written) {
+      error = "cannot write " + path_ + ": " + error;
+      return false;
+    }
+    std::printf("%s\n", path_.c_str());
+    return true;
+  }
+
+ private:
+  static bool to_file(void* closure, const unsigned char* data, unsigned int length) {
+    return std::fwrite(data, 1, length, static_cast<std::FILE*>(closure)) == length;
+  }
+
+  std::string path_;
+  PageLayout layout_;
+  std::FILE* file_ = nullptr;
+  std::unique_ptr<SheetPdfWriter> writer_;
+};
+
+}  // namespace
+
+std::unique_ptr<SheetOutput> text_output() {
+  return std::make_unique<TextOutput>();
 }
 
-bool write_svg_sheets(const PaperModel& model, const std::string& directory, std::string& error) {
-  std::error_code code;
-  std::filesystem::create_directories(directory, code);
-  if (code) {
-    error = "cannot make directory " + directory + ": " + code.message();
-    return false;
-  }
-  for (int i = 0; i < model.sheet_count(); ++i) {
-    std::string path = directory + "/sheet-" + std::to_string(i + 1) + ".svg";
-    if (!write_output_file(path, sheet_svg(model.sheet(i), i + 1), error)) return false;
-  }
-  return true;
+std::unique_ptr<SheetOutput> svg_output(const std::string& directory) {
+  return std::make_unique<SvgOutput>(directory);
+}
+
+std::unique_ptr<SheetOutput> pdf_output(const std::string& path, const PageLayout& layout) {
+  return std::make_unique<PdfOutput>(path, layout);
 }
 
 }  // namespace paper

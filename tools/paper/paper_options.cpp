@@ -8,7 +8,7 @@ namespace paper {
 namespace {
 constexpr const char* HELP = R"(Usage: ribbonet-paper [--verbose] FILE
        ribbonet-paper [--verbose] --svg DIR FILE
-       ribbonet-paper [--verbose] --pdf OUT.pdf FILE
+       ribbonet-paper [--verbose] --pdf OUT.pdf [--paper SIZE] FILE
        ribbonet-paper [--verbose] --follow FILE
        ribbonet-paper -h | --help | --version
 
@@ -23,8 +23,13 @@ file that run.sh points LPT1 at) and shows the sheets it makes.
                     each other; it needs no fonts or other files and opens in any browser
   --pdf OUT FILE    write all sheets as one PDF document, a page for each sheet at actual
                     size: ten characters and six lines to the inch from the top left corner
-                    of an 8.5 by 11 inch page, every strike inked in DejaVu Sans Mono; the
-                    same pages a page printer gets from a queue port
+                    of the page, every strike inked in DejaVu Sans Mono; the pages a page
+                    printer gets from a queue port, there placed inside its printable area.
+                    A sheet whose 66 lines do not fit on the paper goes on with the lines
+                    left over on a page of their own
+  --paper SIZE      the paper of --pdf: a4, letter, or WIDTHxHEIGHT with a unit (in, mm or
+                    pt) after both, as 210x297mm or 8.5x14in; without it the paper the
+                    locale names (LC_PAPER), else Letter
   --follow FILE     keep reading as the stream grows and redraw the sheet being printed, the
                     head's position shown in reverse video.  A regular file is watched until
                     Ctrl-C.  When FILE does not exist a FIFO is made there (and removed at the
@@ -58,7 +63,8 @@ const char* help_text() {
 
 bool parse_options(int argc, char** argv, Options& options, std::string& error) {
   options = Options{};
-  bool have_file = false;
+  options.paper = locale_paper();
+  bool have_file = false, paper_given = false;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -71,6 +77,17 @@ bool parse_options(int argc, char** argv, Options& options, std::string& error) 
     }
     if (arg == "--verbose" || arg == "-v") {
       options.verbose = true;
+    } else if (arg == "--paper") {
+      if (i + 1 >= argc) {
+        error = "--paper needs a size (a4, letter or WIDTHxHEIGHT as 210x297mm)";
+        return false;
+      }
+      if (!parse_paper(argv[++i], options.paper)) {
+        error = "--paper " + std::string(argv[i]) +
+                ": not a4, letter or WIDTHxHEIGHT with a unit (in, mm, pt), as 210x297mm";
+        return false;
+      }
+      paper_given = true;
     } else if (arg == "--svg" || arg == "--pdf" || arg == "--follow") {
       if (options.action != Action::ShowText) {
         error = "one of --svg, --pdf and --follow at a time, please";
@@ -102,6 +119,10 @@ bool parse_options(int argc, char** argv, Options& options, std::string& error) 
   }
   if (!have_file) {
     error = "no FILE given";
+    return false;
+  }
+  if (paper_given && options.action != Action::WritePdf) {
+    error = "--paper is for --pdf";
     return false;
   }
   if (options.action == Action::Follow && options.file == "-") {

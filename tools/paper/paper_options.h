@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "paper/page_layout.h"
+
 namespace paper {
 
 enum class Action { ShowText, WriteSvg, WritePdf, Follow, ShowHelp, ShowVersion };
@@ -11,6 +13,7 @@ struct Options {
   Action action = Action::ShowText;
   std::string svg_directory;  // where --svg writes its sheets
   std::string pdf_file;       // where --pdf writes all sheets
+  PaperSize paper;            // --pdf's paper: --paper, else the locale's, else Letter
   std::string file;           // the printer stream; "-" is standard input
   bool verbose = false;       // list the control bytes left out of the sheets
 };

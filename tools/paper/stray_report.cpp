@@ -6,13 +6,12 @@
 namespace paper {
 
 void report_strays(const PaperModel& model, bool verbose) {
-  const std::vector<StrayControl>& strays = model.stray_controls();
-  if (strays.empty()) return;
-  std::fprintf(stderr, "ribbonet-paper: %zu control byte%s left out of the sheets%s\n",
-               strays.size(), strays.size() == 1 ? "" : "s",
-               verbose ? ":" : " (--verbose lists them)");
+  const std::size_t count = model.stray_count();
+  if (count == 0) return;
+  std::fprintf(stderr, "ribbonet-paper: %zu control byte%s left out of the sheets%s\n", count,
+               count == 1 ? "" : "s", verbose ? ":" : " (--verbose lists them)");
   if (!verbose) return;
-  for (const StrayControl& stray : strays)
+  for (const StrayControl& stray : model.stray_controls())
     std::fprintf(stderr, "  offset %zu: byte %u (0x%02X)\n", stray.offset,
                  static_cast<unsigned>(stray.byte), static_cast<unsigned>(stray.byte));
 }

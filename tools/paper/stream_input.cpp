@@ -1,4 +1,4 @@
-// Reading a whole printer stream with the system's own calls, so that a directory or a
+// Reading a printer stream with the system's own calls, so that a directory or a
 // device that fails says why.
 #include "tools/paper/stream_input.h"
 
@@ -14,8 +14,8 @@ std::string stream_name(const std::string& path) {
   return path == "-" ? "standard input" : path;
 }
 
-bool read_stream(const std::string& path, std::string& bytes, std::string& error) {
-  bytes.clear();
+bool read_stream_pieces(const std::string& path, bool (*take)(void*, std::string_view),
+                        void* closure, std::string& error) {
   bool from_stdin = path == "-";
   int fd = from_stdin ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
@@ -31,8 +31,7 @@ bool read_stream(const std::string& path, std::string& bytes, std::string& error
       if (!from_stdin) close(fd);
       return false;
     }
-    if (got == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(got));
+    if (got == 0 || !take(closure, std::string_view(buffer, static_cast<std::size_t>(got)))) break;
   }
   if (!from_stdin) close(fd);
   return true;

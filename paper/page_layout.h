@@ -1,0 +1,49 @@
+// Where the typing goes on a page printer's paper: the paper's size, the area the printer can
+// print, and a shift the user asks for to line typing up with a preprinted form.
+#pragma once
+
+#include <string_view>
+
+namespace paper {
+
+inline constexpr double POINTS_PER_INCH = 72.0;
+inline constexpr double POINTS_PER_MM = POINTS_PER_INCH / 25.4;
+inline constexpr double COLUMN_WIDTH = POINTS_PER_INCH / 10;  // ten characters to the inch
+inline constexpr double LINE_HEIGHT = POINTS_PER_INCH / 6;    // six lines to the inch
+
+struct PaperSize {
+  double width = 0;  // points
+  double height = 0;
+};
+
+inline constexpr PaperSize LETTER{8.5 * POINTS_PER_INCH, 11 * POINTS_PER_INCH};
+inline constexpr PaperSize A4{210 * POINTS_PER_MM, 297 * POINTS_PER_MM};
+
+struct PageLayout {
+  PaperSize paper = LETTER;
+  // The margins the printer cannot print in, from each edge of the paper (points).
+  double left = 0, top = 0, right = 0, bottom = 0;
+  bool from_edge = false;  // the typing starts at the paper's corner, margins or not
+  double shift_x = 0;      // the user's shift of the whole typing, right and down (points)
+  double shift_y = 0;
+};
+
+// Where column 1 of line 1 starts: the printable area's top left corner (the paper's with
+// from_edge), moved by the shift; from the paper's top left corner, y downwards.
+double first_column_x(const PageLayout& layout);
+double first_line_top(const PageLayout& layout);
+// How many lines a page holds from first_line_top() down to the printable area's bottom
+// (the paper's with from_edge); at least one.
+int lines_per_page(const PageLayout& layout);
+
+// The layout for paper of that size printed to its edges.
+PageLayout edge_layout(PaperSize paper);
+
+// "0.5in", "12.7mm", "36pt", "-3mm": a length in points. False for anything else.
+bool parse_length(std::string_view text, double& points);
+// "a4", "letter", or "WxH" with one unit after both ("210x297mm", "8.5x14in"); both positive.
+bool parse_paper(std::string_view text, PaperSize& paper);
+// The locale's paper (LC_PAPER), else Letter.
+PaperSize locale_paper();
+
+}  // namespace paper

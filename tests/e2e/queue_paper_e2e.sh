@@ -1,0 +1,192 @@
+#!/usr/bin/env bash
+# The page as the printer has it, against a print server of the test's own: a queue whose
+# default paper is A4 gets A4 pages and one left at Letter gets Letter; through the generic
+# PostScript driver a sheet typed from column 1 on lines 1, 64 and 66 arrives with all its ink
+# inside the driver's printable area and every line there; ?offset= moves the typing by exactly
+# that much, and a bad one is refused with its reason. Skipped (exit 77) only where cupsd is
+# missing.
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/pdf_places.sh"
+source "$(dirname "$0")/cups_server.sh"
+
+if ! cups_have_server; then
+  echo "SKIP: cupsd is not installed (Debian's cups-daemon)"
+  exit 77
+fi
+cups_have_socket_backend || { echo "e2e: the socket backend is needed (Debian's cups)" >&2; exit 1; }
+e2e_init "$1"
+for tool in lpadmin pdftotext pdfinfo gs; do
+  command -v "$tool" >/dev/null ||
+    { echo "e2e: $tool is needed (cups-client, poppler-utils, ghostscript)" >&2; exit 1; }
+done
+BUILD=${RIBBONET_BUILD_DIR:-$(dirname "$E2E_EXE")}
+SINK=$BUILD/tests/tcp_sink
+[ -x "$SINK" ] || { echo "e2e: no tcp_sink at $SINK" >&2; exit 1; }
+unset LPDEST PRINTER LC_ALL LC_PAPER
+NOT_READY="PRINTER NOT READY"
+TYPING="THE RIBBONETTE TYPING SCREEN"
+
+stop_all() {
+  local status=$?
+  set +e
+  cups_stop_all
+  e2e_cleanup "$status"
+}
+trap stop_all EXIT
+cups_start_all "$E2E_DIR" "$SINK" || exit 1
+
+job() { echo "$E2E_DIR/sink-$1/job-$2"; }
+job_there() { [ -s "$(job "$1" "$2")" ] && [ ! -e "$(job "$1" "$2").part" ]; }
+wait_job() { e2e_wait_until -t 10 job_there "$1" "${2:-1}"; }
+
+start_typewriter() {
+  e2e_start "$1" 80 25 CUPS_SERVER="$CUPS_SERVER" RIBBONET_LPT1="$2"
+  e2e_wait_for "$1" "$TYPING"
+}
+
+line() {
+  e2e_type "$1" "$2"
+  e2e_keys "$1" Enter
+}
+
+# One word on the first line at the left margin, the sheet ended by F8.
+one_word_job() {
+  local name=$1 queue=$2 target=$3 word=$4
+  start_typewriter "$name" "$target" || { e2e_fail "$name: no typing screen"; return 1; }
+  line "$name" "$word"
+  e2e_keys "$name" F8
+  wait_job "$queue" || { e2e_fail "$name: no job"; return 1; }
+  e2e_leave "$name" || true
+}
+
+page_size() { pdfinfo "$1" 2>/dev/null | awk '/^Page size:/ { printf "%.0f x %.0f\n", $3, $5 }'; }
+
+# The queue's default paper, a queue without a driver saying it only by its media default.
+paper_sizes() {
+  one_word_job a4 a4 cups:a4 north || return
+  one_word_job letter letter cups:letter south || return
+  e2e_check "a4: an A4 page: $(page_size "$(job a4 1)")" [ "$(page_size "$(job a4 1)")" = "595 x 842" ]
+  e2e_check "letter: a Letter page: $(page_size "$(job letter 1)")" \
+    [ "$(page_size "$(job letter 1)")" = "612 x 792" ]
+  check_word "$(job a4 1)" 1 north "0 9"
+}
+
+check_word() {
+  grep -qx "$4" <<<"$(pdf_word_place "$1" "$2" "$3")" ||
+    e2e_fail "$(basename "$1"): '$3' not at $4 on page $2: $(pdf_word_place "$1" "$2" "$3")"
+}
+
+# A page rendered by Ghostscript at 72 dpi (one pixel a point), as a plain PGM: prints the box
+# of its ink, "left top right bottom" in points from the paper's top left corner, then the
+# lines (0-based, 12 points each from TOP down) that hold ink. At this resolution a letter's
+# edge may ink the pixel row next to it, so a line counts when three of its rows hold ink.
+ink_of_page() {
+  awk -v top="$2" '
+    /^#/ { next }
+    fields < 4 { for (i = 1; i <= NF && fields < 4; i++) header[++fields] = $i; width = header[2]; next }
+    { for (i = 1; i <= NF; i++) {
+        if ($i < 128) {
+          x = n % width; y = int(n / width)
+          if (left == "" || x < left) left = x
+          if (x + 1 > right) right = x + 1
+          if (high == "" || y < high) high = y
+          if (y + 1 > low) low = y + 1
+          if (!(y in inked)) { inked[y] = 1; rows[int((y - top) / 12)]++ }
+        }
+        n++ } }
+    END {
+      print left, high, right, low
+      out = ""
+      for (l = 0; l < 100; l++) if (rows[l] >= 3) out = out (out == "" ? "" : " ") l
+      print out }' "$1"
+}
+
+# Through the generic PostScript driver (printable area 12 12 600 780 on Letter): a sheet with
+# text from column 1 on lines 1, 64 and 66.
+printable_area() {
+  local name=ps queue=ps
+  local area
+  area=$(sed -n 's/^\*ImageableArea Letter[^"]*"\([^"]*\)".*/\1/p' "$CUPS_DIR/etc/ppd/$queue.ppd")
+  [ -n "$area" ] || { e2e_fail "$name: no ImageableArea for Letter in the PPD"; return; }
+  start_typewriter "$name" "cups:$queue" || { e2e_fail "$name: no typing screen"; return; }
+  # The left margin at column 1, and the head taken there.
+  e2e_keys "$name" F4
+  e2e_type "$name" "01"
+  e2e_keys "$name" Enter Enter Left Left Left Left Left Left Left Left Left
+  line "$name" "Topgyp"
+  e2e_tmux "$name" send-keys -t "$name" $(printf 'Enter %.0s' $(seq 62))
+  line "$name" "Lowline64"
+  e2e_keys "$name" Enter
+  e2e_type "$name" "Endline66"
+  e2e_keys "$name" F8
+  wait_job "$queue" || { e2e_fail "$name: no job"; return; }
+  e2e_leave "$name" || true
+  gs -q -dNOPAUSE -dBATCH -dSAFER -r72 -sDEVICE=pgm -sOutputFile="$E2E_DIR/ps-%d.pgm" \
+    "$(job "$queue" 1)" || { e2e_fail "$name: Ghostscript cannot render the job"; return; }
+  e2e_check "$name: two pages" [ -s "$E2E_DIR/ps-2.pgm" ] && [ ! -e "$E2E_DIR/ps-3.pgm" ]
+  # The printable area from the paper's top left corner.
+  local left top right bottom
+  read -r left bottom right top <<<"$area"
+  top=$((792 - top))
+  bottom=$((792 - bottom))
+  local page ink box lines
+  # The first 64 lines fit from the area's top: lines 1 and 64 on the first page, 66 on the
+  # second, each a sixth of an inch below the one before.
+  for page in "1 0 63" "2 1"; do
+    ink=$(ink_of_page "$E2E_DIR/ps-${page%% *}.pgm" "$top")
+    box=$(head -1 <<<"$ink")
+    lines=$(tail -1 <<<"$ink")
+    read -r l t r b <<<"$box"
+    [ -n "$l" ] && [ "$l" -ge "$left" ] && [ "$t" -ge "$top" ] && [ "$r" -le "$right" ] &&
+      [ "$b" -le "$bottom" ] ||
+      e2e_fail "$name: page ${page%% *}: ink at $box, the printable area is $left $top $right $bottom"
+    [ "$lines" = "${page#* }" ] ||
+      e2e_fail "$name: page ${page%% *}: ink on lines '$lines', not '${page#* }'"
+  done
+  # Column 1 is the tenth of an inch from the area's left edge.
+  [ "$l" -lt $((left + 7)) ] || e2e_fail "$name: nothing in column 1: the ink starts at $l"
+}
+
+# Where a word's box starts on the page, in points from its top left corner.
+word_corner() {
+  pdftotext -bbox -f 1 -l 1 "$1" - 2>/dev/null |
+    awk -v word="$2" -F'"' '/<word / { t = $0; sub(/.*">/, "", t); sub(/<\/word>.*/, "", t)
+      if (t == word) print $2, $4 }'
+}
+
+# ?offset=0.5in,1in moves a word 36 points right and 72 down from where it stands without.
+offset() {
+  one_word_job plain plain cups:plain form || return
+  one_word_job moved moved "cups:moved?offset=0.5in,1in" form || return
+  local here there
+  here=$(word_corner "$(job plain 1)" form)
+  there=$(word_corner "$(job moved 1)" form)
+  awk -v a="$here" -v b="$there" 'BEGIN { split(a, p, " "); split(b, q, " ")
+    dx = q[1] - p[1]; dy = q[2] - p[2]
+    exit !(p[1] != "" && q[1] != "" && dx > 35.9 && dx < 36.1 && dy > 71.9 && dy < 72.1) }' ||
+    e2e_fail "offset: 'form' at $here without the offset and at $there with it"
+}
+
+# A bad offset: the queue refuses, and the reason is on stderr at the end.
+bad_offset() {
+  start_typewriter bad "cups:bad?offset=1in" || { e2e_fail "bad: no typing screen"; return; }
+  line bad "lost"
+  e2e_check "bad: refused" e2e_wait_for bad "$NOT_READY" 5
+  e2e_keys bad Escape
+  e2e_wait_for bad "$TYPING" 3 || e2e_fail "bad: ESC did not lead back to typing"
+  e2e_leave bad || true
+  e2e_check "bad: the reason on stderr" \
+    grep -qF "offset=1in is not two lengths" <(e2e_screen bad | tr -d '\n')
+}
+
+# The queues, made here: the cases run in subshells, and their printers' listeners must be
+# known to this shell to be stopped at the end.
+for queue in a4 letter ps plain moved bad; do cups_add_queue "$queue"; done
+lpadmin -p a4 -o media-default=iso_a4_210x297mm
+lpadmin -p letter -o media-default=na_letter_8.5x11in
+# The generic PostScript driver, through the server's own filters and Ghostscript.
+lpadmin -p ps -m drv:///sample.drv/generic.ppd -o PageSize=Letter 2>/dev/null
+
+e2e_run_cases paper_sizes printable_area offset bad_offset
+e2e_finish
