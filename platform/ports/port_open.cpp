@@ -112,24 +112,6 @@ void release_serial_line(int fd, const termios& saved, int wait_ms) {
   tcsetattr(fd, TCSANOW, &saved);
 }
 
-PortTrouble open_trouble(int error) {
-  switch (error) {
-    case ENOENT:
-    case ENXIO:
-    case ENODEV:
-    case ENOTDIR:
-      return PortTrouble::NoSuchDevice;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      return PortTrouble::PermissionDenied;
-    case EBUSY:
-      return PortTrouble::Busy;
-    default:
-      return PortTrouble::UnusableTarget;
-  }
-}
-
 int open_descriptor(PortLine& line, const PortTarget& target, int busy_wait_ms) {
   switch (target.kind) {
     case TargetKind::Unusable:
@@ -147,6 +129,24 @@ int open_descriptor(PortLine& line, const PortTarget& target, int busy_wait_ms) 
 }
 
 }  // namespace
+
+PortTrouble open_trouble(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENXIO:
+    case ENODEV:
+    case ENOTDIR:
+      return PortTrouble::NoSuchDevice;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return PortTrouble::PermissionDenied;
+    case EBUSY:
+      return PortTrouble::Busy;
+    default:
+      return PortTrouble::UnusableTarget;
+  }
+}
 
 bool open_line(PortLine& line, const PortTarget& target, int busy_wait_ms) {
   int fd = open_descriptor(line, target, busy_wait_ms);

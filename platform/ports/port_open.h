@@ -48,4 +48,7 @@ void close_line(PortLine& line, int busy_wait_ms);
 // connection being made; that byte is refused, and the next offer connects afresh.
 bool printer_hung_up(PortLine& line, int busy_wait_ms);
 
+// Why a device, FIFO or file could not be opened, from the error the system gave.
+PortTrouble open_trouble(int error);
+
 }  // namespace platform

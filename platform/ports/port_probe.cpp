@@ -15,6 +15,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/ports/port_open.h"
 #include "platform/ports/port_status.h"
 #include "platform/ports/printer_ports.h"
 #include "platform/ports/queue_link.h"
@@ -23,19 +24,6 @@ namespace platform {
 
 namespace {
 
-PortTrouble trouble_of_errno(int error) {
-  switch (error) {
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      return PortTrouble::PermissionDenied;
-    case EBUSY:
-      return PortTrouble::Busy;
-    default:
-      return PortTrouble::NoSuchDevice;
-  }
-}
-
 // A missing file that was named is made at the first byte, when its folder lets it.
 PortTrouble missing_file(const PortTarget& target) {
   if (!named_target(target)) return PortTrouble::NoSuchDevice;
@@ -43,7 +31,7 @@ PortTrouble missing_file(const PortTarget& target) {
   std::size_t slash = folder.rfind('/');
   folder = slash == std::string::npos ? "." : slash == 0 ? "/" : folder.substr(0, slash);
   if (access(folder.c_str(), W_OK | X_OK) == 0) return PortTrouble::None;
-  return trouble_of_errno(errno);
+  return open_trouble(errno);
 }
 
 // What an lp printer's status lines say.
@@ -58,14 +46,14 @@ PortTrouble parallel_trouble(int status) {
 PortTrouble probe_path(const PortTarget& target) {
   struct stat info;
   if (stat(target.path, &info) != 0)
-    return errno == ENOENT ? missing_file(target) : trouble_of_errno(errno);
+    return errno == ENOENT ? missing_file(target) : open_trouble(errno);
   if (S_ISDIR(info.st_mode)) return PortTrouble::UnusableTarget;
   if (S_ISREG(info.st_mode))
-    return access(target.path, W_OK) == 0 ? PortTrouble::None : trouble_of_errno(errno);
+    return access(target.path, W_OK) == 0 ? PortTrouble::None : open_trouble(errno);
   int fd = open(target.path, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENXIO && S_ISFIFO(info.st_mode)) return PortTrouble::NoReader;
-    return trouble_of_errno(errno);
+    return open_trouble(errno);
   }
   PortTrouble trouble = PortTrouble::None;
   int lines = 0;

@@ -10,6 +10,8 @@
 #   cups_add_queue NAME               a queue whose jobs land in DIR/sink-NAME/job-1, job-2, ...
 #   cups_start / cups_stop            the server alone (its queues are kept between runs)
 #   cups_stop_all                     the server and every listener
+#   cups_require_server               skips the script (exit 77) where cupsd is not installed
+#   cups_stop_all_at_exit             the server, the listeners and the program go at the end
 
 CUPSD=$(command -v cupsd || echo /usr/sbin/cupsd)
 CUPSD_PID=
@@ -19,6 +21,16 @@ cups_have_server() { [ -x "$CUPSD" ]; }
 
 # The queues print through the socket backend, which Debian ships in cups, not in cups-daemon.
 cups_have_socket_backend() { [ -x /usr/lib/cups/backend/socket ]; }
+
+# A script that needs a server of its own cannot run without cupsd (skipped), nor without the
+# socket backend its queues print through (a fault of the machine).
+cups_require_server() {
+  if ! cups_have_server; then
+    echo "SKIP: cupsd is not installed (Debian's cups-daemon)"
+    exit 77
+  fi
+  cups_have_socket_backend || { echo "e2e: the socket backend is needed (Debian's cups)" >&2; exit 1; }
+}
 
 # cupsd's files. Jobs run as lp, which must reach the spool.
 cups_write_config() {
@@ -133,4 +145,15 @@ cups_stop_all() {
     kill -TERM "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true
   done
   CUPS_SINK_PIDS=()
+}
+
+# Everything the script started goes, whichever way it ends.
+cups_stop_all_at_exit() {
+  trap cups_end_of_script EXIT
+}
+cups_end_of_script() {
+  local status=$?
+  set +e
+  cups_stop_all
+  e2e_cleanup "$status"
 }

@@ -14,13 +14,7 @@ TYPING="THE RIBBONETTE TYPING SCREEN"
 for port in LPT1 LPT2 LPT3 COM1 COM2; do unset "RIBBONET_$port" "RIBBONET_${port}_STATUS"; done
 unset LPDEST PRINTER
 
-stop_all() {
-  local status=$?
-  set +e
-  cups_stop_all
-  e2e_cleanup "$status"
-}
-trap stop_all EXIT
+cups_stop_all_at_exit
 
 # A folder to stand as XDG_CONFIG_HOME, its ports file holding TEXT.
 config_with() {

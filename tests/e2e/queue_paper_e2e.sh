@@ -10,11 +10,7 @@ source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/pdf_places.sh"
 source "$(dirname "$0")/cups_server.sh"
 
-if ! cups_have_server; then
-  echo "SKIP: cupsd is not installed (Debian's cups-daemon)"
-  exit 77
-fi
-cups_have_socket_backend || { echo "e2e: the socket backend is needed (Debian's cups)" >&2; exit 1; }
+cups_require_server
 e2e_init "$1"
 for tool in lpadmin pdftotext pdfinfo gs; do
   command -v "$tool" >/dev/null ||
@@ -27,13 +23,7 @@ unset LPDEST PRINTER LC_ALL LC_PAPER
 NOT_READY="PRINTER NOT READY"
 TYPING="THE RIBBONETTE TYPING SCREEN"
 
-stop_all() {
-  local status=$?
-  set +e
-  cups_stop_all
-  e2e_cleanup "$status"
-}
-trap stop_all EXIT
+cups_stop_all_at_exit
 cups_start_all "$E2E_DIR" "$SINK" || exit 1
 
 job() { echo "$E2E_DIR/sink-$1/job-$2"; }

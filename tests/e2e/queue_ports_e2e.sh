@@ -10,11 +10,7 @@ source "$(dirname "$0")/pdf_places.sh"
 
 source "$(dirname "$0")/cups_server.sh"
 
-if ! cups_have_server; then
-  echo "SKIP: cupsd is not installed (Debian's cups-daemon)"
-  exit 77
-fi
-cups_have_socket_backend || { echo "e2e: the socket backend is needed (Debian's cups)" >&2; exit 1; }
+cups_require_server
 e2e_init "$1"
 for tool in lpadmin cupsdisable cupsenable lpstat pdftotext pdfinfo; do
   command -v "$tool" >/dev/null || { echo "e2e: $tool is needed (cups-client, poppler-utils)" >&2; exit 1; }
@@ -28,14 +24,7 @@ unset LPDEST PRINTER
 NOT_READY="PRINTER NOT READY"
 TYPING="THE RIBBONETTE TYPING SCREEN"
 
-# Everything this script started goes, whichever way it ends.
-stop_all() {
-  local status=$?
-  set +e
-  cups_stop_all
-  e2e_cleanup "$status"
-}
-trap stop_all EXIT
+cups_stop_all_at_exit
 cups_start_all "$E2E_DIR" "$SINK" || exit 1
 jobs_of() { find "$E2E_DIR/sink-$1" -name 'job-*' ! -name '*.part' | wc -l; }
 
