@@ -12,7 +12,7 @@
 # folder (any header in it) or one header, always of a place listed above it, so the table
 # itself cannot hold a cycle: no folder includes another that includes it back.
 set(floors
-  # The small PC under it all, its Linux machine's parts and the machine made of them.
+  # The small PC under it all, the pieces of its Linux machine and the machine made of them.
   "platform:"
   "platform/ports: platform"
   "platform/terminal: platform"

@@ -1,4 +1,4 @@
-// Handing memory the program has freed back to the system, for a part that runs for a long
+// Handing memory the program has freed back to the system, for code that runs for a long
 // session and now and then needs a large block for a moment.
 #pragma once
 

@@ -15,7 +15,7 @@ inline constexpr std::size_t PATH_BYTES = 4096;  // room for any path the system
 // does not fit. A file deleted or replaced since the start reads with " (deleted)" after it.
 bool program_file_path(char* path, std::size_t size);
 
-// The folder part of `file_path` (everything before its last '/'; "/" for a file at the root)
+// The folder of `file_path` (everything before its last '/'; "/" for a file at the root)
 // into `folder`; false, with `folder` empty, when there is no '/' or it does not fit.
 bool folder_of(const char* file_path, char* folder, std::size_t size);
 

@@ -51,7 +51,7 @@ bool config_home(char* folder, std::size_t size) {
   return made > 0 && static_cast<std::size_t>(made) < size;
 }
 
-// The folder part of `path` into `folder`; false when there is none or it does not fit.
+// The folder of `path` into `folder`; false when there is none or it does not fit.
 bool folder_part(const char* path, char* folder, std::size_t size) {
   const char* slash = std::strrchr(path, '/');
   if (slash == nullptr || slash == path) return false;

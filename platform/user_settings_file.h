@@ -27,7 +27,7 @@ bool user_settings_path(char* path, std::size_t size);
 UserSettingsFound read_user_settings(const char* path, UserSettings& settings);
 
 // Writes the file whole: a new file in the same folder, flushed to disk and renamed over the
-// old one, so that a reader finds the old settings or the new and never a part. The folders
+// old one, so that a reader finds the old settings or the new and never a mix. The folders
 // on the way (the configuration folder and its ribbonette folder) are made with mode 0700
 // when missing. False when any step failed; the old file is then as it was.
 bool write_user_settings(const char* path, const UserSettings& settings);

@@ -3,7 +3,7 @@
 # ports line that cannot be read (exit 2, the file and the line on stderr, no screen), --ports
 # without a terminal, the name the program was started by in its messages, and LPT1 with no
 # printer device printing to a print server's default queue (a cupsd of the test's own; that
-# part is skipped where cupsd is missing or a printer device or the system's ports file is
+# case is skipped where cupsd is missing or a printer device or the system's ports file is
 # there).
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
