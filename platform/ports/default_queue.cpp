@@ -34,17 +34,24 @@ bool queue_exists(PortTrouble trouble) {
   return false;
 }
 
-std::unique_ptr<QueueLink> default_queue_port(int slot, PortTarget& target) {
+bool may_take_default_queue(int slot, const PortTarget& target) {
   struct stat info;
-  if (slot != 0 || target.source != TargetSource::Default || stat(target.path, &info) == 0)
-    return nullptr;
-  std::unique_ptr<QueueLink> queue = open_queue_port(DEFAULT_QUEUE_TARGET, port_name(slot));
-  if (!queue_exists(queue->check_now())) return nullptr;
+  return slot == 0 && target.source == TargetSource::Default && stat(target.path, &info) != 0;
+}
+
+void take_default_queue(PortTarget& target) {
   const bool trusted = target.status_trusted;
   parse_target(DEFAULT_QUEUE_TARGET, target);
   target.source = TargetSource::DefaultQueue;
   target.status_trusted = trusted;
-  return queue;
+}
+
+bool ask_default_queue(int slot, PortTarget& target, PortTrouble& said) {
+  if (!may_take_default_queue(slot, target)) return false;
+  said = open_queue_port(DEFAULT_QUEUE_TARGET, port_name(slot))->check_now();
+  if (!queue_exists(said)) return false;
+  take_default_queue(target);
+  return true;
 }
 
 }  // namespace platform

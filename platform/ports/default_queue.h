@@ -13,10 +13,19 @@ namespace platform {
 // The print server's default queue, as a target.
 inline constexpr const char* DEFAULT_QUEUE_TARGET = "cups:";
 
-// For LPT1 (slot 0) left to its default device when that device is not there: the default
-// queue's port, with `target` made "cups:" (TargetSource::DefaultQueue). Otherwise, or when
-// the module is missing or the server has no default queue, nothing, and `target` unchanged.
-std::unique_ptr<QueueLink> default_queue_port(int slot, PortTarget& target);
+// LPT1 (slot 0) left to its default device, and that device is not there: the default queue
+// may stand in for it.
+bool may_take_default_queue(int slot, const PortTarget& target);
+
+// `target` made the default queue's ("cups:", TargetSource::DefaultQueue), its status setting
+// kept.
+void take_default_queue(PortTarget& target);
+
+// For `--ports`: when LPT1 may take the default queue and the server has one, `target` is made
+// the queue's and what the queue said is in `said`; else false and `target` unchanged. The
+// program itself decides at LPT1's first byte instead (PrinterPorts), so its start asks no
+// server and loads no module for it.
+bool ask_default_queue(int slot, PortTarget& target, PortTrouble& said);
 
 // The answer of check_now() that says the server has the queue, whether or not it would take a
 // job now.

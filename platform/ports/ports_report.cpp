@@ -48,9 +48,10 @@ void print_ports_report(std::FILE* out) {
   PortTrouble first_trouble = PortTrouble::None;
   for (int slot = 0; slot < PORT_COUNT; ++slot) {
     PortTarget target = resolve_target(slot);
-    default_queue_port(slot, target);
+    // The default queue, once asked, is not asked again.
+    PortTrouble trouble = PortTrouble::None;
+    if (!ask_default_queue(slot, target, trouble)) trouble = probe_target(target, port_name(slot));
     const std::string source = source_text(target, slot);
-    const PortTrouble trouble = probe_target(target, port_name(slot));
     print_line(out, port_name(slot), target, source, trouble);
     if (slot == 0) {
       first = target;

@@ -97,8 +97,8 @@ PrinterPorts::PrinterPorts(int busy_wait_ms) : busy_wait_ms_(busy_wait_ms) {
     targets_[slot] = resolve_target(slot);
     if (named_target(targets_[slot]) && is_queue_target(targets_[slot].path))
       queues_[slot] = open_queue_port(targets_[slot].path, port_name(slot));
-    else
-      queues_[slot] = default_queue_port(slot, targets_[slot]);
+    else if (may_take_default_queue(slot, targets_[slot]))
+      default_queue_ = open_queue_port(DEFAULT_QUEUE_TARGET, port_name(slot));
   }
   survive_lost_readers();
 }
@@ -111,8 +111,23 @@ PrinterPorts::~PrinterPorts() {
 PortAnswer PrinterPorts::offer(PortKind kind, int number, std::uint8_t byte) {
   int slot = port_slot(kind, number);
   if (slot < 0) return PortAnswer::Refused;
+  if (slot == 0 && default_queue_) return offer_to_default_queue(byte);
   if (queues_[slot]) return queues_[slot]->offer(byte);
   return offer_to_line(lines_[slot], targets_[slot], byte, busy_wait_ms_);
+}
+
+// The first byte decides: a queue the server has takes it (or refuses it as a queue does) and
+// stays LPT1's; without one the byte goes to the device after all, and so does every other.
+// The module is loaded and the queue asked then, beside the key loop, not at the start.
+PortAnswer PrinterPorts::offer_to_default_queue(std::uint8_t byte) {
+  const PortAnswer answer = default_queue_->offer(byte);
+  if (answer == PortAnswer::Accepted || queue_exists(default_queue_->last_trouble())) {
+    take_default_queue(targets_[0]);
+    queues_[0] = std::move(default_queue_);
+    return answer;
+  }
+  default_queue_.reset();
+  return offer_to_line(lines_[0], targets_[0], byte, busy_wait_ms_);
 }
 
 const PortTarget& PrinterPorts::target(PortKind kind, int number) const {
@@ -131,6 +146,7 @@ void PrinterPorts::close_all_now() {
 void PrinterPorts::finish_queue_sheets() {
   for (std::unique_ptr<QueueLink>& queue : queues_)
     if (queue) queue->finish_sheets();
+  if (default_queue_) default_queue_->finish_sheets();  // never used: nothing to send
   say_troubles();
 }
 

@@ -20,7 +20,7 @@ inline constexpr int DEFAULT_BUSY_WAIT_MS = 2000;
 class PrinterPorts {
  public:
   // Reads the targets once: the environment, the ports files, else the default devices (for
-  // LPT1 without one, the print server's default queue).
+  // LPT1 without one, the print server's default queue, decided at its first byte).
   PrinterPorts();
   // The same with a shorter or longer wait for a busy printer (tests wait briefly).
   explicit PrinterPorts(int busy_wait_ms);
@@ -46,12 +46,16 @@ class PrinterPorts {
 
  private:
   void say_troubles();
+  PortAnswer offer_to_default_queue(std::uint8_t byte);
 
   PortTarget targets_[PORT_COUNT];  // where each port's bytes go, LPT1..LPT3 then COM1, COM2
   PortLine lines_[PORT_COUNT];      // each port's open device, file or connection
   std::unique_ptr<QueueLink> queues_[PORT_COUNT];  // the ports whose target is a print queue
-  int busy_wait_ms_;                               // the longest wait for a busy printer
-  bool troubles_said_[PORT_COUNT] = {};            // each port's reason is said once at the end
+  // LPT1 left to a device that is not there: the print server's default queue, taken at the
+  // first byte when the server has one, else let go and the device used.
+  std::unique_ptr<QueueLink> default_queue_;
+  int busy_wait_ms_;                     // the longest wait for a busy printer
+  bool troubles_said_[PORT_COUNT] = {};  // each port's reason is said once at the end
 };
 
 }  // namespace platform
