@@ -3,10 +3,7 @@
 
 #include <fcntl.h>
 #include <linux/lp.h>
-#include <netdb.h>
-#include <poll.h>
 #include <sys/ioctl.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -19,6 +16,7 @@
 #include "platform/ports/port_status.h"
 #include "platform/ports/printer_ports.h"
 #include "platform/ports/queue_link.h"
+#include "platform/ports/socket_line.h"
 
 namespace platform {
 
@@ -42,6 +40,19 @@ PortTrouble parallel_trouble(int status) {
   return PortTrouble::PrinterError;
 }
 
+// What an open device's status lines say: a parallel printer's, a serial line's DSR (a line
+// without modem lines, a pseudo-terminal, is always ready, as when printing); nothing for the
+// rest.
+PortTrouble status_trouble(int fd) {
+  int lines = 0;
+  termios settings;
+  if (read_lp_status(fd, &lines)) return parallel_trouble(lines);
+  if (tcgetattr(fd, &settings) != 0) return PortTrouble::None;
+  if (ioctl(fd, TIOCMGET, &lines) != 0)
+    return errno == ENOTTY ? PortTrouble::None : PortTrouble::NoSuchDevice;
+  return serial_status_ready(lines) ? PortTrouble::None : PortTrouble::OffLine;
+}
+
 // A device, FIFO or file, opened without being made and let go at once.
 PortTrouble probe_path(const PortTarget& target) {
   struct stat info;
@@ -55,61 +66,20 @@ PortTrouble probe_path(const PortTarget& target) {
     if (errno == ENXIO && S_ISFIFO(info.st_mode)) return PortTrouble::NoReader;
     return open_trouble(errno);
   }
-  PortTrouble trouble = PortTrouble::None;
-  int lines = 0;
-  termios settings;
-  if (!target.status_trusted) {
-    trouble = PortTrouble::None;
-  } else if (read_lp_status(fd, &lines)) {
-    trouble = parallel_trouble(lines);
-  } else if (tcgetattr(fd, &settings) == 0) {
-    // A line without modem lines (a pseudo-terminal) is always ready, as when printing.
-    if (ioctl(fd, TIOCMGET, &lines) != 0)
-      trouble = errno == ENOTTY ? PortTrouble::None : PortTrouble::NoSuchDevice;
-    else if (!serial_status_ready(lines))
-      trouble = PortTrouble::OffLine;
-  }
+  const PortTrouble trouble = target.status_trusted ? status_trouble(fd) : PortTrouble::None;
   close(fd);
   return trouble;
 }
 
-// The connection made and closed again, waiting DEFAULT_BUSY_WAIT_MS at most for it.
-PortTrouble connect_within(const addrinfo& address) {
-  int fd = socket(address.ai_family, address.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
-                  address.ai_protocol);
-  if (fd < 0) return PortTrouble::HostUnreachable;
-  PortTrouble trouble = PortTrouble::None;
-  if (connect(fd, address.ai_addr, address.ai_addrlen) != 0) {
-    if (errno != EINPROGRESS) {
-      trouble = PortTrouble::HostUnreachable;
-    } else {
-      pollfd wait{fd, POLLOUT, 0};
-      int error = 0;
-      socklen_t length = sizeof error;
-      if (poll(&wait, 1, DEFAULT_BUSY_WAIT_MS) != 1)
-        trouble = PortTrouble::NoAnswer;
-      else if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0)
-        trouble = error == ETIMEDOUT ? PortTrouble::NoAnswer : PortTrouble::HostUnreachable;
-    }
-  }
-  close(fd);
-  return trouble;
-}
-
+// The connection made the way printing makes it (every address in its turn, within the busy
+// wait) and let go at once.
 PortTrouble probe_socket(const PortTarget& target) {
-  addrinfo hints{};
-  hints.ai_socktype = SOCK_STREAM;
-  hints.ai_flags = AI_ADDRCONFIG;
-  addrinfo* found = nullptr;
-  int looked_up = getaddrinfo(target.host, target.service, &hints, &found);
-  if (looked_up != 0) return PortTrouble::NameNotFound;
-  PortTrouble trouble = PortTrouble::HostUnreachable;
-  for (addrinfo* address = found; address != nullptr; address = address->ai_next) {
-    trouble = connect_within(*address);
-    if (trouble == PortTrouble::None) break;
-  }
-  freeaddrinfo(found);
-  return trouble;
+  PendingLookup lookup;
+  PortTrouble trouble = PortTrouble::None;
+  const int fd = connect_socket(target, DEFAULT_BUSY_WAIT_MS, lookup, trouble);
+  if (fd < 0) return trouble;
+  close(fd);
+  return PortTrouble::None;
 }
 
 }  // namespace
