@@ -9,6 +9,10 @@
 #include <random>
 #include <string>
 
+// What the printer dialog says when the choices could be kept nowhere.
+inline const std::string COULD_NOT_SAVE =
+    "Couldn't make changes to file RIBBONET.EXE.  Press any key to continue: ";
+
 class ProgramCopy {
  public:
   ProgramCopy() : previous_(std::filesystem::current_path()) {

@@ -31,9 +31,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string COULD_NOT_SAVE =
-    "Couldn't make changes to file RIBBONET.EXE.  Press any key to continue: ";
-
 // The positions where two files of the same length differ.
 std::string differences(const std::string& a, const std::string& b) {
   std::string out;

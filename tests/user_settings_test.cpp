@@ -20,9 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string COULD_NOT_SAVE =
-    "Couldn't make changes to file RIBBONET.EXE.  Press any key to continue: ";
-
 std::string settings_text(char port, char letter) {
   return std::string("ribbonette settings 1\nport_code=") + port + "\nprinter_type=" + letter +
          "\n";

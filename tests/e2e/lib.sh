@@ -392,3 +392,15 @@ e2e_finish() {
   fi
   echo "all passed"
 }
+
+# NAME's byte is refused (PRINTER NOT READY), ESC leads back to the typing screen, F9 Y ends the
+# program, and what it said at the end holds REASON.
+e2e_refused_with_reason() {
+  local name=$1 reason=$2
+  e2e_check "$name: refused" e2e_wait_for "$name" "PRINTER NOT READY" 5
+  e2e_keys "$name" Escape
+  e2e_wait_for "$name" "THE RIBBONETTE TYPING SCREEN" 3 ||
+    e2e_fail "$name: ESC did not lead back to typing"
+  e2e_leave "$name" || true
+  e2e_check "$name: the reason on stderr" grep -qF "$reason" <(e2e_screen "$name" | tr -d '\n')
+}

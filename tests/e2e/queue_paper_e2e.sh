@@ -162,12 +162,7 @@ offset() {
 bad_offset() {
   start_typewriter bad "cups:bad?offset=1in" || { e2e_fail "bad: no typing screen"; return; }
   line bad "lost"
-  e2e_check "bad: refused" e2e_wait_for bad "$NOT_READY" 5
-  e2e_keys bad Escape
-  e2e_wait_for bad "$TYPING" 3 || e2e_fail "bad: ESC did not lead back to typing"
-  e2e_leave bad || true
-  e2e_check "bad: the reason on stderr" \
-    grep -qF "offset=1in is not two lengths" <(e2e_screen bad | tr -d '\n')
+  e2e_refused_with_reason bad "offset=1in is not two lengths"
 }
 
 # The queues, made here: the cases run in subshells, and their printers' listeners must be

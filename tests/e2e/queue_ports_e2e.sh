@@ -240,12 +240,7 @@ no_module() {
   E2E_EXE=$alone/RIBBONET.EXE e2e_start nomod 80 25 RIBBONET_LPT1="cups:a"
   e2e_wait_for nomod "$TYPING" || { e2e_fail "nomod: no typing screen"; return; }
   line nomod "lost"
-  e2e_check "nomod: refused" e2e_wait_for nomod "$NOT_READY" 5
-  e2e_keys nomod Escape
-  e2e_wait_for nomod "$TYPING" 3 || e2e_fail "nomod: ESC did not lead back to typing"
-  e2e_leave nomod || true
-  e2e_check "nomod: the reason on stderr" \
-    grep -qF "LPT1: no print queue could be used" <(e2e_screen nomod | tr -d '\n')
+  e2e_refused_with_reason nomod "LPT1: no print queue could be used"
 }
 
 no_module
