@@ -100,24 +100,20 @@ def paper_rows(paper):
                      f"{fmt(b['ms_per_sheet'], 3)}; {fmt(b['bytes_per_sheet'], 0)}", "—", "—",
                      "—", ""))
     pdf = many.get("pdf")
-    if cups:
-        rows.append(("cupsfilter -m application/pdf, the same 1,000 sheets: time per sheet (ms), "
-                     "peak memory (KiB), bytes a sheet",
-                     f"{fmt(cups['ms_per_sheet'], 3)}; {fmt(cups['peak_kib'], 0)}; "
-                     f"{fmt(cups['bytes_per_sheet'], 0)}", "—", "—", "—", ""))
+    # Each other tool's run of the same sheets, and ours measured against it by one figure.
+    for other, label, figure, name in ((cups, "cupsfilter -m application/pdf", "ms_per_sheet",
+                                        "time per sheet ÷ cupsfilter's"),
+                                       (enscript, "enscript through ps2pdf", "bytes_per_sheet",
+                                        "bytes a sheet ÷ enscript through ps2pdf's")):
+        if not other:
+            continue
+        rows.append((f"{label}, the same 1,000 sheets: time per sheet (ms), peak memory (KiB), "
+                     "bytes a sheet",
+                     f"{fmt(other['ms_per_sheet'], 3)}; {fmt(other['peak_kib'], 0)}; "
+                     f"{fmt(other['bytes_per_sheet'], 0)}", "—", "—", "—", ""))
         if pdf:
-            rows.append(("ribbonet-paper --pdf time per sheet ÷ cupsfilter's",
-                         fmt(pdf["ms_per_sheet"] / cups["ms_per_sheet"], 2), "—", "—", "≤ 1",
-                         verdict(pdf["ms_per_sheet"] <= cups["ms_per_sheet"])))
-    if enscript:
-        rows.append(("enscript through ps2pdf, the same 1,000 sheets: time per sheet (ms), peak memory "
-                     "(KiB), bytes a sheet",
-                     f"{fmt(enscript['ms_per_sheet'], 3)}; {fmt(enscript['peak_kib'], 0)}; "
-                     f"{fmt(enscript['bytes_per_sheet'], 0)}", "—", "—", "—", ""))
-        if pdf:
-            rows.append(("ribbonet-paper --pdf bytes a sheet ÷ enscript through ps2pdf's",
-                         fmt(pdf["bytes_per_sheet"] / enscript["bytes_per_sheet"], 2), "—", "—",
-                         "≤ 1", verdict(pdf["bytes_per_sheet"] <= enscript["bytes_per_sheet"])))
+            rows.append((f"ribbonet-paper --pdf {name}", fmt(pdf[figure] / other[figure], 2),
+                         "—", "—", "≤ 1", verdict(pdf[figure] <= other[figure])))
     return rows
 
 
