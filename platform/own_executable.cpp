@@ -150,8 +150,9 @@ bool folder_of(const char* file_path, char* folder, std::size_t size) {
 }
 
 bool program_folder(char* folder, std::size_t size) {
-  char path[PATH_BYTES];
-  if (program_file_path(path, sizeof path)) return folder_of(path, folder, size);
+  // The path noted at the start: a save may since have replaced the file the kernel names.
+  remember_program_file();
+  if (started_from[0] != '\0') return folder_of(started_from, folder, size);
   if (size > 0) folder[0] = '\0';
   return false;
 }

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "platform/file_handle.h"
+#include "platform/own_executable.h"
 #include "platform/program_name.h"
 
 namespace platform {
@@ -49,17 +50,6 @@ bool config_home(char* folder, std::size_t size) {
     if (is_absolute(home)) made = std::snprintf(folder, size, "%s/.config", home);
   }
   return made > 0 && static_cast<std::size_t>(made) < size;
-}
-
-// The folder of `path` into `folder`; false when there is none or it does not fit.
-bool folder_part(const char* path, char* folder, std::size_t size) {
-  const char* slash = std::strrchr(path, '/');
-  if (slash == nullptr || slash == path) return false;
-  std::size_t length = static_cast<std::size_t>(slash - path);
-  if (length >= size) return false;
-  std::memcpy(folder, path, length);
-  folder[length] = '\0';
-  return true;
 }
 
 // Makes `folder` with mode 0700 when it is missing, and its parent before it when that is
@@ -124,7 +114,7 @@ UserSettingsFound read_user_settings(const char* path, UserSettings& settings) {
 
 bool write_user_settings(const char* path, const UserSettings& settings) {
   char folder[4096];
-  if (!folder_part(path, folder, sizeof folder) || !make_folder(folder, 1)) return false;
+  if (!folder_of(path, folder, sizeof folder) || !make_folder(folder, 1)) return false;
   char text[TEXT_BYTES + 1];
   std::snprintf(text, sizeof text, SETTINGS_TEXT, settings.port_code, settings.printer_type);
   char temporary[4096 + 16];

@@ -163,11 +163,17 @@ class QueueWorker {
       }
 
       lock.lock();
-      if (asked != answered_) {
-        answered_ = asked;
-        s_->answered = asked;
-        s_->ready_trouble = trouble;
-        s_->answer.notify_all();
+      if (asked == answered_) continue;
+      answered_ = asked;
+      s_->answered = asked;
+      s_->ready_trouble = trouble;
+      s_->answer.notify_all();
+      // The byte waiting for that answer is not held up by the question of the paper: it only
+      // matters for the sheet still to be drawn, which waits for it here.
+      if (trouble == platform::PortTrouble::None && !s_->address.raw) {
+        lock.unlock();
+        ask_paper();
+        lock.lock();
       }
     }
   }
@@ -260,17 +266,14 @@ class QueueWorker {
     }
   }
 
-  // Held sheets go first; then the queue must be there and taking jobs. A sheet about to begin
-  // is drawn on the paper the queue has now.
+  // Held sheets go first; then the queue must be there and taking jobs.
   platform::PortTrouble check() {
     if (s_->holding) send_unsent();
-    const platform::PortTrouble trouble =
-        s_->holding ? s_->held_because.load() : queue_ready(s_->address);
-    if (trouble == platform::PortTrouble::None && !s_->address.raw) ask_paper();
-    return trouble;
+    return s_->holding ? s_->held_because.load() : queue_ready(s_->address);
   }
 
-  // The queue's paper and printable area, else the locale's paper from its corner.
+  // The queue's paper and printable area, else the locale's paper from its corner: a sheet
+  // about to begin is drawn on the paper the queue has now.
   void ask_paper() {
     paper::PageLayout layout = first_layout(s_->address);
     queue_paper(s_->address, layout);
@@ -417,8 +420,8 @@ bool QueuePort::wait_for_worker(std::unique_lock<std::mutex>& lock) {
 // A target that cannot be used says why, once, at the end.
 void QueuePort::say_unusable() const {
   if (shared_->unusable.empty()) return;
-  std::fprintf(stderr, "%s: %s: no print queue could be used: %s\n",
-               platform::program_name(), shared_->port_name.c_str(), shared_->unusable.c_str());
+  std::fprintf(stderr, "%s: %s: no print queue could be used: %s\n", platform::program_name(),
+               shared_->port_name.c_str(), shared_->unusable.c_str());
 }
 
 void QueuePort::finish_sheets() {

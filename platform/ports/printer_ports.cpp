@@ -152,15 +152,17 @@ void PrinterPorts::finish_queue_sheets() {
 
 PortTrouble PrinterPorts::last_trouble(PortKind kind, int number) const {
   const int slot = port_slot(kind, number);
-  if (slot < 0) return PortTrouble::UnusableTarget;
+  return slot < 0 ? PortTrouble::UnusableTarget : slot_trouble(slot);
+}
+
+PortTrouble PrinterPorts::slot_trouble(int slot) const {
   return queues_[slot] ? queues_[slot]->last_trouble() : lines_[slot].trouble;
 }
 
 // A port whose last byte was refused says why on stderr, once; the screens never show it.
 void PrinterPorts::say_troubles() {
   for (int slot = 0; slot < PORT_COUNT; ++slot) {
-    const PortTrouble trouble =
-        queues_[slot] ? queues_[slot]->last_trouble() : lines_[slot].trouble;
+    const PortTrouble trouble = slot_trouble(slot);
     if (trouble == PortTrouble::None || troubles_said_[slot]) continue;
     troubles_said_[slot] = true;
     std::fprintf(stderr, "%s: %s: the last byte was refused: %s\n", program_name(), port_name(slot),

@@ -46,6 +46,7 @@ class PrinterPorts {
 
  private:
   void say_troubles();
+  PortTrouble slot_trouble(int slot) const;
   PortAnswer offer_to_default_queue(std::uint8_t byte);
 
   PortTarget targets_[PORT_COUNT];  // where each port's bytes go, LPT1..LPT3 then COM1, COM2
