@@ -8,8 +8,8 @@
 #include "instructions/print_file_places.h"
 #include "platform/linux/linux_machine.h"
 #include "platform/own_executable.h"
-#include "platform/ports/ports_file.h"
-#include "platform/ports/ports_report.h"
+#include "platform/linux/ports/ports_file.h"
+#include "platform/linux/ports/ports_report.h"
 #include "platform/program_name.h"
 
 namespace {

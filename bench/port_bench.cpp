@@ -24,7 +24,7 @@
 #include "bench/percentile.h"
 #include "bench/pty_program.h"
 #include "bench/scripted_run.h"
-#include "platform/ports/printer_ports.h"
+#include "platform/linux/ports/printer_ports.h"
 #include "tests/loopback_listener.h"
 
 namespace {

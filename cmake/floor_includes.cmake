@@ -14,9 +14,9 @@
 set(floors
   # The small PC under it all, the pieces of its Linux machine and the machine made of them.
   "platform:"
-  "platform/ports: platform"
-  "platform/terminal: platform"
-  "platform/linux: platform platform/ports platform/terminal"
+  "platform/linux/ports: platform"
+  "platform/linux/terminal: platform"
+  "platform/linux: platform platform/linux/ports platform/linux/terminal"
   # The scripted machine the tests run the program on.
   "tests/support: platform"
   # The program's floors. They reach the machine only where a line names it: the console for
@@ -32,11 +32,11 @@ set(floors
   "instructions: base console printer typing platform/files.h platform/own_executable.h platform/scan_codes.h"
   "app: base console printer typing settings instructions platform/machine.h platform/scan_codes.h"
   # The real program's entry: its options, the ports files, the key loop on the Linux machine.
-  "app/main.cpp: app base console printer typing settings instructions platform platform/linux platform/ports"
+  "app/main.cpp: app base console printer typing settings instructions platform platform/linux platform/linux/ports"
   "instructions/print_file: instructions"
   # Beside the program: the printer model, the queue ports' module and the paper preview.
   "paper: platform/scan_codes.h platform/cp437.h platform/locale_paper.h"
-  "queue: paper platform platform/ports"
+  "queue: paper platform platform/linux/ports"
   "tools/paper: paper platform"
 )
 # The program's floors include no header but the C++ library's: no system, terminal or

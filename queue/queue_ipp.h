@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "paper/page_layout.h"
-#include "platform/ports/port_trouble.h"
+#include "platform/linux/ports/port_trouble.h"
 #include "queue/queue_address.h"
 
 namespace queue {

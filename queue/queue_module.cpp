@@ -1,7 +1,7 @@
 // The queue module's entry, looked up by the ports when a port names a print queue.
 #include <type_traits>
 
-#include "platform/ports/queue_link.h"
+#include "platform/linux/ports/queue_link.h"
 #include "queue/queue_port.h"
 
 static_assert(std::is_same_v<decltype(&ribbonet_open_queue_port), platform::OpenQueuePort>,

@@ -21,7 +21,7 @@
 #include "platform/clock.h"
 #include "platform/end_request.h"
 #include "platform/free_memory.h"
-#include "platform/ports/quiet_thread.h"
+#include "platform/linux/ports/quiet_thread.h"
 #include "platform/program_name.h"
 #include "platform/scan_codes.h"
 #include "queue/held_sheet_files.h"

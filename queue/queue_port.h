@@ -9,7 +9,7 @@
 
 #include "platform/end_request.h"
 #include "platform/machine.h"
-#include "platform/ports/queue_link.h"
+#include "platform/linux/ports/queue_link.h"
 
 namespace queue {
 

@@ -12,7 +12,7 @@ set(cases
   "printer/print_char.cpp|#include <unistd.h>|printer/print_char.cpp includes <unistd.h>"
   "app/main_loop.cpp|  #  include <curses.h>|app/main_loop.cpp includes <curses.h>"
   "platform/machine.cpp|#include \"paper/paper_model.h\"|platform/machine.cpp includes paper/paper_model.h"
-  "platform/ports/queue_link.cpp|#include \"queue/queue_port.h\"|platform/ports/queue_link.cpp includes queue/queue_port.h"
+  "platform/linux/ports/queue_link.cpp|#include \"queue/queue_port.h\"|platform/linux/ports/queue_link.cpp includes queue/queue_port.h"
   "paper/paper_model.cpp|#include \"platform/machine.h\"|paper/paper_model.cpp includes platform/machine.h"
   "app/key_dispatch.cpp|#include \"tests/support/scripted_machine.h\"|app/key_dispatch.cpp includes tests/support/scripted_machine.h"
   "settings/save_settings.cpp|#include \"instructions/print_instructions.h\"|settings/save_settings.cpp includes instructions/print_instructions.h"

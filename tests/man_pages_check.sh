@@ -33,19 +33,19 @@ expect_word() {
   failures=$((failures + 1))
 }
 
-ports=$(grep -oE 'PORT_NAMES\[\] = \{[^}]*\}' "$source_dir/platform/ports/port_target.cpp" |
+ports=$(grep -oE 'PORT_NAMES\[\] = \{[^}]*\}' "$source_dir/platform/linux/ports/port_target.cpp" |
   grep -oE '"[A-Z0-9]+"' | tr -d '"')
 [ "$(wc -w <<<"$ports")" = 5 ] || { echo "FAIL: the port names were not found" >&2; exit 1; }
 
 typewriter_words=(
   $(words_of app/main.cpp 'strcmp\(argv\[1\], "[^"]*"\)')
-  $(words_of platform/ports/port_target.cpp 'SCHEME\[\] = "[^"]*"')
-  $(words_of platform/ports/queue_link.cpp 'starts_with\("[^"]*"\)')
+  $(words_of platform/linux/ports/port_target.cpp 'SCHEME\[\] = "[^"]*"')
+  $(words_of platform/linux/ports/queue_link.cpp 'starts_with\("[^"]*"\)')
   $(words_of queue/queue_address.cpp 'RAW_SUFFIX = "[^"]*"')
-  $(words_of platform/ports/ports_file.cpp 'strcmp\(value, "[^"]*"\)')
-  $(words_of platform/ports/ports_file.cpp 'STATUS_SUFFIX\[\] = "[^"]*"')
-  $(words_of platform/ports/ports_file.h 'SYSTEM_PORTS_FILE = "[^"]*"')
-  $(words_of platform/ports/default_queue.h 'DEFAULT_QUEUE_TARGET = "[^"]*"')
+  $(words_of platform/linux/ports/ports_file.cpp 'strcmp\(value, "[^"]*"\)')
+  $(words_of platform/linux/ports/ports_file.cpp 'STATUS_SUFFIX\[\] = "[^"]*"')
+  $(words_of platform/linux/ports/ports_file.h 'SYSTEM_PORTS_FILE = "[^"]*"')
+  $(words_of platform/linux/ports/default_queue.h 'DEFAULT_QUEUE_TARGET = "[^"]*"')
 )
 for port in $ports; do typewriter_words+=("RIBBONET_$port"); done
 

@@ -1,6 +1,6 @@
 // The ports files (the user's over the system's, the environment over both, a line that cannot
 // be read named by its file and number) and the look at a port's target that --ports takes.
-#include "platform/ports/ports_file.h"
+#include "platform/linux/ports/ports_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -12,8 +12,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/ports/port_probe.h"
-#include "platform/ports/port_target.h"
+#include "platform/linux/ports/port_probe.h"
+#include "platform/linux/ports/port_target.h"
 #include "tests/loopback_listener.h"
 
 using platform::PortTrouble;

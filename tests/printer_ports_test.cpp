@@ -1,6 +1,6 @@
 // The printer ports on real kernel objects made for each test: FIFOs, files, a pseudo-terminal
 // as a serial line, /dev/full; and the status decisions for lp and serial printers.
-#include "platform/ports/printer_ports.h"
+#include "platform/linux/ports/printer_ports.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -17,8 +17,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/ports/port_status.h"
-#include "platform/ports/port_target.h"
+#include "platform/linux/ports/port_status.h"
+#include "platform/linux/ports/port_target.h"
 
 using platform::PortAnswer;
 using platform::PortKind;

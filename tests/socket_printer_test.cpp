@@ -19,8 +19,8 @@
 
 #include "loopback_listener.h"
 #include "platform/clock.h"
-#include "platform/ports/port_target.h"
-#include "platform/ports/printer_ports.h"
+#include "platform/linux/ports/port_target.h"
+#include "platform/linux/ports/printer_ports.h"
 #include "session.h"
 
 using namespace keys;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/scan_codes.h"
-#include "platform/terminal/key_decoder.h"
-#include "platform/terminal/key_reader.h"
+#include "platform/linux/terminal/key_decoder.h"
+#include "platform/linux/terminal/key_reader.h"
 
 using platform::DecodeStatus;
 using platform::Keystroke;

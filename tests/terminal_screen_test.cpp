@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal/screen_rules.h"
+#include "platform/linux/terminal/screen_rules.h"
 
 using platform::LineArt;
 

@@ -12,14 +12,14 @@
 
 #include "platform/end_request.h"
 #include "platform/own_executable.h"
-#include "platform/ports/port_write.h"
-#include "platform/ports/printer_ports.h"
+#include "platform/linux/ports/port_write.h"
+#include "platform/linux/ports/printer_ports.h"
 #include "platform/program_name.h"
-#include "platform/terminal/key_reader.h"
-#include "platform/terminal/screen_output.h"
-#include "platform/terminal/terminal_keys.h"
-#include "platform/terminal/terminal_setup.h"
-#include "platform/terminal/terminal_signals.h"
+#include "platform/linux/terminal/key_reader.h"
+#include "platform/linux/terminal/screen_output.h"
+#include "platform/linux/terminal/terminal_keys.h"
+#include "platform/linux/terminal/terminal_setup.h"
+#include "platform/linux/terminal/terminal_signals.h"
 #include "platform/user_settings_file.h"
 
 namespace platform {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/scan_codes.h"
-#include "platform/terminal/key_reader.h"
+#include "platform/linux/terminal/key_reader.h"
 
 using platform::Keystroke;
 

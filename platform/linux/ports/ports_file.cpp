@@ -1,0 +1,178 @@
+// The ports file: where each port's bytes go, kept in a file instead of set at every start.
+#include "platform/linux/ports/ports_file.h"
+
+#include <strings.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+constexpr const char STATUS_SUFFIX[] = "_STATUS";
+constexpr std::size_t STATUS_SUFFIX_LENGTH = sizeof STATUS_SUFFIX - 1;
+// Room for the longest target, its port name and the blanks around "=".
+constexpr int LINE_BYTES = PORT_PATH_SIZE + 128;
+
+PortsFile user_file;    // the user's file as loaded at start
+PortsFile system_file;  // the system's
+
+bool blank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+// The text between begin and end without the blanks around it, ended with a NUL in place.
+char* trimmed(char* begin, char* end) {
+  while (begin < end && blank(*begin)) ++begin;
+  while (end > begin && blank(end[-1])) --end;
+  *end = '\0';
+  return begin;
+}
+
+// The port slot a name stands for ("LPT1" .. "COM2", any case), or -1.
+int slot_named(const char* name, std::size_t length) {
+  for (int slot = 0; slot < PORT_COUNT; ++slot)
+    if (std::strlen(port_name(slot)) == length && strncasecmp(name, port_name(slot), length) == 0)
+      return slot;
+  return -1;
+}
+
+// What one line says, into `file`; false with what is wrong in `what`.
+bool read_line(char* line, int number, PortsFile& file, char* what, std::size_t size) {
+  char* start = line;
+  while (blank(*start)) ++start;
+  if (*start == '\0' || *start == '#') return true;
+  // A comment may also follow a blank at the end of a line.
+  for (char* p = start + 1; *p != '\0'; ++p)
+    if (*p == '#' && blank(p[-1])) {
+      *p = '\0';
+      break;
+    }
+  char* equals = std::strchr(start, '=');
+  if (equals == nullptr) {
+    std::snprintf(what, size, "no '=' in the line (write it as LPT1 = TARGET)");
+    return false;
+  }
+  char* name = trimmed(start, equals);
+  char* value = trimmed(equals + 1, equals + 1 + std::strlen(equals + 1));
+  std::size_t length = std::strlen(name);
+  bool status = length > STATUS_SUFFIX_LENGTH &&
+                strcasecmp(name + length - STATUS_SUFFIX_LENGTH, STATUS_SUFFIX) == 0;
+  int slot = slot_named(name, status ? length - STATUS_SUFFIX_LENGTH : length);
+  if (slot < 0) {
+    std::snprintf(what, size,
+                  "unknown port '%s' (the ports are LPT1, LPT2, LPT3, COM1 and COM2, and their "
+                  "status settings LPT1_STATUS ...)",
+                  name);
+    return false;
+  }
+  PortsFileEntry& entry = file.ports[slot];
+  int& earlier = status ? entry.status_line : entry.target_line;
+  if (earlier != 0) {
+    std::snprintf(what, size, "%s is set twice (first on line %d)", name, earlier);
+    return false;
+  }
+  if (*value == '\0') {
+    std::snprintf(what, size, "nothing after '=' for %s", name);
+    return false;
+  }
+  if (status) {
+    if (std::strcmp(value, "ignore") == 0) {
+      entry.status = StatusSetting::Ignore;
+    } else if (std::strcmp(value, "trust") == 0) {
+      entry.status = StatusSetting::Trusted;
+    } else {
+      std::snprintf(what, size, "%s can be 'ignore' or 'trust', not '%s'", name, value);
+      return false;
+    }
+    entry.status_line = number;
+    return true;
+  }
+  PortTarget target;
+  parse_target(value, target);
+  if (target.kind == TargetKind::Unusable) {
+    std::snprintf(what, size, "'%s' cannot be used as a target for %s", value, name);
+    return false;
+  }
+  std::memcpy(entry.target, value, std::strlen(value) + 1);
+  entry.target_line = number;
+  return true;
+}
+
+void copy_path(const char* path, char (&into)[PATH_BYTES]) {
+  std::snprintf(into, sizeof into, "%s", path);
+}
+
+}  // namespace
+
+bool read_ports_file(const char* path, PortsFile& file, char* error, std::size_t error_size) {
+  file = PortsFile{};
+  if (path == nullptr || path[0] == '\0') return true;
+  std::FILE* stream = std::fopen(path, "re");
+  if (stream == nullptr) {
+    if (errno == ENOENT || errno == ENOTDIR) return true;
+    std::snprintf(error, error_size, "%s: %s", path, std::strerror(errno));
+    return false;
+  }
+  copy_path(path, file.path);
+  char line[LINE_BYTES];
+  char what[LINE_BYTES + 256];
+  bool good = true;
+  for (int number = 1; good && std::fgets(line, sizeof line, stream) != nullptr; ++number) {
+    std::size_t length = std::strlen(line);
+    bool whole = length > 0 && line[length - 1] == '\n';
+    if (!whole && !std::feof(stream)) {
+      std::snprintf(what, sizeof what, "the line is too long");
+      good = false;
+    } else {
+      while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r'))
+        line[--length] = '\0';
+      good = read_line(line, number, file, what, sizeof what);
+    }
+    if (!good) std::snprintf(error, error_size, "%s, line %d: %s", path, number, what);
+  }
+  if (good && std::ferror(stream)) {
+    std::snprintf(error, error_size, "%s: %s", path, std::strerror(errno));
+    good = false;
+  }
+  std::fclose(stream);
+  if (!good) file = PortsFile{};
+  return good;
+}
+
+void user_ports_file_path(char* path, std::size_t size) {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  const char* home = std::getenv("HOME");
+  // A relative XDG_CONFIG_HOME is to be ignored, as the base directory rules say.
+  if (config != nullptr && config[0] == '/')
+    std::snprintf(path, size, "%s/ribbonette/ports", config);
+  else if (home != nullptr && home[0] != '\0')
+    std::snprintf(path, size, "%s/.config/ribbonette/ports", home);
+  else if (size > 0)
+    path[0] = '\0';
+}
+
+bool load_ports_files(char* error, std::size_t error_size) {
+  char user_path[PATH_BYTES];
+  user_ports_file_path(user_path, sizeof user_path);
+  return load_ports_files(user_path, SYSTEM_PORTS_FILE, error, error_size);
+}
+
+bool load_ports_files(const char* user_path, const char* system_path, char* error,
+                      std::size_t error_size) {
+  return read_ports_file(user_path, user_file, error, error_size) &&
+         read_ports_file(system_path, system_file, error, error_size);
+}
+
+const PortsFile& loaded_user_ports_file() {
+  return user_file;
+}
+
+const PortsFile& loaded_system_ports_file() {
+  return system_file;
+}
+
+}  // namespace platform

@@ -1,0 +1,173 @@
+// The printer ports on Linux: LPT1-LPT3 and COM1-COM2, each pointed at a device, a file, a
+// network printer or a print queue; each port's line opened at its first byte, kept open,
+// let go after an error.
+#include "platform/linux/ports/printer_ports.h"
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+
+#include "platform/ignore_signal.h"
+#include "platform/linux/ports/default_queue.h"
+#include "platform/linux/ports/port_status.h"
+#include "platform/linux/ports/port_write.h"
+#include "platform/linux/ports/queue_link.h"
+#include "platform/program_name.h"
+
+namespace platform {
+
+namespace {
+
+// What target() answers for a port that does not exist.
+const PortTarget NO_TARGET{};
+
+// A FIFO whose reader has gone answers a write with SIGPIPE, which would end the program in
+// the middle of a screen; the write's EPIPE says the same and is simply a refusal.
+void survive_lost_readers() {
+  ignore_signal(SIGPIPE);
+}
+
+BusyWait busy_wait_for(LineKind kind) {
+  switch (kind) {
+    case LineKind::Parallel:
+      return BusyWait::Sleep;
+    case LineKind::Serial:
+    case LineKind::Fifo:
+    case LineKind::File:
+    case LineKind::Device:
+    case LineKind::Socket:
+      return BusyWait::Poll;
+  }
+  return BusyWait::Poll;
+}
+
+// A printer that says it is not ready, or stays busy, keeps its line: the next offer asks it
+// again. An error lets the line go, so a printer plugged in or a reader started later is
+// found at the next offer.
+PortAnswer refuse(PortLine& line, PortTrouble why) {
+  line.trouble = why;
+  return PortAnswer::Refused;
+}
+
+// A network printer holds only UNSENT_BYTES_HELD bytes it has not taken: past that it is busy.
+WriteResult write_to_line(PortLine& line, std::uint8_t byte, int busy_wait_ms) {
+  const long long start = monotonic_ms();
+  if (line.kind == LineKind::Socket && !socket_has_room(line.fd, busy_wait_ms))
+    return WriteResult::Busy;
+  const int left = static_cast<int>(std::max<long long>(0, start + busy_wait_ms - monotonic_ms()));
+  return write_byte(line.fd, byte, left, busy_wait_for(line.kind));
+}
+
+PortAnswer offer_to_line(PortLine& line, const PortTarget& target, std::uint8_t byte,
+                         int busy_wait_ms) {
+  if (printer_hung_up(line, busy_wait_ms)) return refuse(line, PortTrouble::PrinterClosed);
+  if (line.fd < 0 && !open_line(line, target, busy_wait_ms)) return PortAnswer::Refused;
+  switch (line_status(line, target)) {
+    case LineStatus::Ready:
+      break;
+    case LineStatus::NotReady:
+      return refuse(line, PortTrouble::OffLine);
+    case LineStatus::Failed:
+      close_line(line, busy_wait_ms);
+      return refuse(line, PortTrouble::NoSuchDevice);
+  }
+  switch (write_to_line(line, byte, busy_wait_ms)) {
+    case WriteResult::Written:
+      ++line.bytes_written;
+      line.trouble = PortTrouble::None;
+      return PortAnswer::Accepted;
+    case WriteResult::Busy:
+      line.status_good_ms = -1;
+      return refuse(line, PortTrouble::Busy);
+    case WriteResult::Failed: {
+      const bool socket = line.kind == LineKind::Socket;
+      close_line(line, busy_wait_ms);
+      return refuse(line, socket ? PortTrouble::PrinterClosed : PortTrouble::PrinterError);
+    }
+  }
+  return PortAnswer::Refused;
+}
+
+}  // namespace
+
+PrinterPorts::PrinterPorts() : PrinterPorts(DEFAULT_BUSY_WAIT_MS) {}
+
+PrinterPorts::PrinterPorts(int busy_wait_ms) : busy_wait_ms_(busy_wait_ms) {
+  for (int slot = 0; slot < PORT_COUNT; ++slot) {
+    targets_[slot] = resolve_target(slot);
+    if (named_target(targets_[slot]) && is_queue_target(targets_[slot].path))
+      queues_[slot] = open_queue_port(targets_[slot].path, port_name(slot));
+    else if (may_take_default_queue(slot, targets_[slot]))
+      default_queue_ = open_queue_port(DEFAULT_QUEUE_TARGET, port_name(slot));
+  }
+  survive_lost_readers();
+}
+
+PrinterPorts::~PrinterPorts() {
+  close_all();
+  finish_queue_sheets();
+}
+
+PortAnswer PrinterPorts::offer(PortKind kind, int number, std::uint8_t byte) {
+  int slot = port_slot(kind, number);
+  if (slot < 0) return PortAnswer::Refused;
+  if (slot == 0 && default_queue_) return offer_to_default_queue(byte);
+  if (queues_[slot]) return queues_[slot]->offer(byte);
+  return offer_to_line(lines_[slot], targets_[slot], byte, busy_wait_ms_);
+}
+
+// The first byte decides: a queue the server has takes it (or refuses it as a queue does) and
+// stays LPT1's; without one the byte goes to the device after all, and so does every other.
+// The module is loaded and the queue asked then, beside the key loop, not at the start.
+PortAnswer PrinterPorts::offer_to_default_queue(std::uint8_t byte) {
+  const PortAnswer answer = default_queue_->offer(byte);
+  if (answer == PortAnswer::Accepted || queue_exists(default_queue_->last_trouble())) {
+    take_default_queue(targets_[0]);
+    queues_[0] = std::move(default_queue_);
+    return answer;
+  }
+  default_queue_.reset();
+  return offer_to_line(lines_[0], targets_[0], byte, busy_wait_ms_);
+}
+
+const PortTarget& PrinterPorts::target(PortKind kind, int number) const {
+  int slot = port_slot(kind, number);
+  return slot < 0 ? NO_TARGET : targets_[slot];
+}
+
+void PrinterPorts::close_all() {
+  for (PortLine& line : lines_) close_line(line, busy_wait_ms_);
+}
+
+void PrinterPorts::close_all_now() {
+  for (PortLine& line : lines_) close_line(line, 0);
+}
+
+void PrinterPorts::finish_queue_sheets() {
+  for (std::unique_ptr<QueueLink>& queue : queues_)
+    if (queue) queue->finish_sheets();
+  if (default_queue_) default_queue_->finish_sheets();  // never used: nothing to send
+  say_troubles();
+}
+
+PortTrouble PrinterPorts::last_trouble(PortKind kind, int number) const {
+  const int slot = port_slot(kind, number);
+  return slot < 0 ? PortTrouble::UnusableTarget : slot_trouble(slot);
+}
+
+PortTrouble PrinterPorts::slot_trouble(int slot) const {
+  return queues_[slot] ? queues_[slot]->last_trouble() : lines_[slot].trouble;
+}
+
+// A port whose last byte was refused says why on stderr, once; the screens never show it.
+void PrinterPorts::say_troubles() {
+  for (int slot = 0; slot < PORT_COUNT; ++slot) {
+    const PortTrouble trouble = slot_trouble(slot);
+    if (trouble == PortTrouble::None || troubles_said_[slot]) continue;
+    troubles_said_[slot] = true;
+    std::fprintf(stderr, "%s: %s: the last byte was refused: %s\n", program_name(), port_name(slot),
+                 trouble_text(trouble));
+  }
+}
+
+}  // namespace platform
