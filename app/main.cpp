@@ -8,6 +8,7 @@
 #include "instructions/print_file_places.h"
 #include "platform/linux/linux_machine.h"
 #include "platform/own_executable.h"
+#include "platform/linux/ports/port_target.h"
 #include "platform/linux/ports/ports_file.h"
 #include "platform/linux/ports/ports_report.h"
 #include "platform/program_name.h"
@@ -98,9 +99,11 @@ int main(int argc, char** argv) {
                  argv[1][0] == '-' ? "option" : "argument", argv[1]);
     return 2;
   }
-  // A ports file line that cannot be read stops the program before its screen.
+  // A ports file line that cannot be read, or a code page that cannot be built, stops the
+  // program before its screen.
   char error[platform::PATH_BYTES + 512];
-  if (!platform::load_ports_files(error, sizeof error)) {
+  if (!platform::load_ports_files(error, sizeof error) ||
+      !platform::check_port_code_pages(error, sizeof error)) {
     std::fprintf(stderr, "%s: %s\n", name, error);
     return 2;
   }

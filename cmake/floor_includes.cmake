@@ -35,7 +35,7 @@ set(floors
   "app/main.cpp: app base console printer typing settings instructions platform platform/linux platform/linux/ports"
   "instructions/print_file: instructions"
   # Beside the program: the printer model, the queue ports' module and the paper preview.
-  "paper: platform/scan_codes.h platform/cp437.h platform/locale_paper.h"
+  "paper: platform/scan_codes.h platform/cp437.h platform/code_page.h platform/locale_paper.h"
   "queue: paper platform platform/linux/ports"
   "tools/paper: paper platform"
 )

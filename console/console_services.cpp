@@ -132,6 +132,12 @@ std::uint8_t read_char_at_cursor() {
 
 void clear_screen() {
   scroll_window_up(0, 0, 0, platform::SCREEN_ROWS - 1, platform::SCREEN_COLUMNS - 1, NORMAL);
+  for (bool& typed : video().typed_rows) typed = false;
+}
+
+void mark_typed_rows(int top_row, int bottom_row) {
+  for (int row = top_row; row <= bottom_row; ++row)
+    if (row >= 0 && row < platform::SCREEN_ROWS) video().typed_rows[row] = true;
 }
 
 void scroll_window_up(int lines, int top_row, int left_column, int bottom_row, int right_column,

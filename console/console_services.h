@@ -29,8 +29,10 @@ void write_teletype(std::uint8_t character);
 // glyphs instead of acting: the way typed control codes look in a line.
 void write_teletype_glyph(std::uint8_t character);
 std::uint8_t read_char_at_cursor();
-// Blanks the whole screen with normal blanks.
+// Blanks the whole screen with normal blanks; no row holds typed text any more.
 void clear_screen();
+// Rows top..bottom hold typed text: their bytes are the typing port's code page.
+void mark_typed_rows(int top_row, int bottom_row);
 // Moves the window's rows up by `lines` (0, or its height, blanks it); the rows that come in
 // are blanks of `attribute`.
 void scroll_window_up(int lines, int top_row, int left_column, int bottom_row, int right_column,

@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "platform/code_page.h"
+
 namespace paper {
 
 inline constexpr double POINTS_PER_INCH = 72.0;
@@ -26,6 +28,7 @@ struct PageLayout {
   bool from_edge = false;  // the typing starts at the paper's corner, margins or not
   double shift_x = 0;      // the user's shift of the whole typing, right and down (points)
   double shift_y = 0;
+  const platform::CodePage* code_page = &platform::code_page_437();  // what the bytes are
 };
 
 // Where column 1 of line 1 starts: the printable area's top left corner (the paper's with

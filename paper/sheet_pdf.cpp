@@ -26,15 +26,15 @@ constexpr double BASELINE = 9.2;
 constexpr const char* FONT_FAMILY = "DejaVu Sans Mono";
 constexpr int SPACE = ' ';
 
-// The font's glyph for each code page 437 byte from 32 up; 0 (the font's missing glyph) for the
-// rest.
+// The font's glyph for each byte of the layout's code page from 32 up; 0 (the font's missing
+// glyph) for the rest.
 using GlyphTable = std::array<unsigned long, 256>;
 
-GlyphTable glyph_table(cairo_scaled_font_t* font) {
+GlyphTable glyph_table(cairo_scaled_font_t* font, const platform::CodePage& page) {
   GlyphTable table{};
   for (int byte = SPACE; byte < 256; ++byte) {
     std::string utf8;
-    append_cp437(utf8, static_cast<std::uint8_t>(byte));
+    append_character(utf8, static_cast<std::uint8_t>(byte), page);
     cairo_glyph_t* glyphs = nullptr;
     int count = 0;
     if (cairo_scaled_font_text_to_glyphs(font, 0, 0, utf8.data(), static_cast<int>(utf8.size()),
@@ -161,7 +161,7 @@ SheetPdfWriter::SheetPdfWriter(const PageLayout& layout, Sink sink, void* closur
   d.cr = cairo_create(d.surface);
   select_font(d.cr);
   cairo_set_source_rgb(d.cr, 0, 0, 0);
-  d.table = glyph_table(cairo_get_scaled_font(d.cr));
+  d.table = glyph_table(cairo_get_scaled_font(d.cr), *d.layout.code_page);
 }
 
 SheetPdfWriter::~SheetPdfWriter() {

@@ -16,7 +16,7 @@ constexpr int MARGIN = 24;       // blank paper around the print area
 constexpr int FONT_SIZE = 18;    // leaves a little space between lines
 constexpr int BASELINE = 15;     // from the top of a line to its characters' baseline
 
-void append_escaped(std::string& out, std::uint8_t byte) {
+void append_escaped(std::string& out, std::uint8_t byte, const platform::CodePage& page) {
   switch (byte) {
     case '&':
       out += "&amp;";
@@ -28,7 +28,7 @@ void append_escaped(std::string& out, std::uint8_t byte) {
       out += "&gt;";
       return;
     default:
-      append_cp437(out, byte);
+      append_character(out, byte, page);
   }
 }
 
@@ -40,7 +40,8 @@ std::size_t deepest_cell(const PaperLine& line) {
 
 // One <text> element per layer of strikes: the first strike of every column, then the
 // second strike of the columns struck twice, and so on.
-void append_line(std::string& out, const PaperLine& line, int line_number) {
+void append_line(std::string& out, const PaperLine& line, int line_number,
+                 const platform::CodePage& page) {
   int y = MARGIN + line_number * LINE_HEIGHT + BASELINE;
   for (std::size_t layer = 0; layer < deepest_cell(line); ++layer) {
     std::string xs, characters;
@@ -49,14 +50,14 @@ void append_line(std::string& out, const PaperLine& line, int line_number) {
       if (cell.size() <= layer) continue;
       if (!xs.empty()) xs.push_back(' ');
       xs += std::to_string(MARGIN + static_cast<int>(column) * CELL_WIDTH);
-      append_escaped(characters, cell[layer]);
+      append_escaped(characters, cell[layer], page);
     }
     out += "<text x=\"" + xs + "\" y=\"" + std::to_string(y) + "\">" + characters + "</text>\n";
   }
 }
 }  // namespace
 
-std::string sheet_svg(const Sheet& sheet, int number) {
+std::string sheet_svg(const Sheet& sheet, int number, const platform::CodePage& page) {
   int width = 2 * MARGIN + std::max(PAGE_COLUMNS, widest_line(sheet)) * CELL_WIDTH;
   int height = 2 * MARGIN + SHEET_LINES * LINE_HEIGHT;
   std::string w = std::to_string(width), h = std::to_string(height);
@@ -68,7 +69,7 @@ std::string sheet_svg(const Sheet& sheet, int number) {
   // Ink a little short of black, so a character struck twice shows darker, as on paper.
   out += "<g font-family=\"monospace\" font-size=\"" + std::to_string(FONT_SIZE) +
          "\" fill=\"black\" fill-opacity=\"0.8\" xml:space=\"preserve\">\n";
-  for (int i = 0; i < SHEET_LINES; ++i) append_line(out, sheet.lines[i], i);
+  for (int i = 0; i < SHEET_LINES; ++i) append_line(out, sheet.lines[i], i, page);
   out += "</g>\n</svg>\n";
   return out;
 }

@@ -24,16 +24,6 @@ const char32_t cp437_to_unicode[256] = {
 };
 // clang-format on
 
-int unicode_to_cp437(char32_t character) {
-  if (character >= 32 && character < 127) return static_cast<int>(character);
-  for (int byte = 127; byte < 256; ++byte)
-    if (cp437_to_unicode[byte] == character) return byte;
-  // Greek small beta and the micro sign are often typed for the code page's own forms.
-  if (character == U'β') return 0xE1;
-  if (character == U'μ') return 0xE6;
-  return -1;
-}
-
 int utf8_bytes(char32_t character, char out[3]) {
   if (character < 0x80) {
     out[0] = static_cast<char>(character);

@@ -8,10 +8,6 @@ namespace platform {
 // The Unicode character shown for each byte, control codes as their glyphs (27 is ←).
 extern const char32_t cp437_to_unicode[256];
 
-// The byte for a Unicode character, or -1 where the code page has none. Bytes 32..126 are ASCII;
-// 127 is its house, ⌂ (the DEL byte from a keyboard is Backspace, never this).
-int unicode_to_cp437(char32_t character);
-
 // The UTF-8 form of a character below U+10000 (every one the code page has) in `out`; the count
 // of its bytes, 1 to 3.
 int utf8_bytes(char32_t character, char out[3]);

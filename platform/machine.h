@@ -9,7 +9,8 @@ namespace platform {
 inline constexpr int SCREEN_ROWS = 25;
 inline constexpr int SCREEN_COLUMNS = 80;
 
-// One character cell: a code page 437 byte and its attribute (7 normal, 112 reverse video).
+// One character cell: a code page 437 byte and its attribute (7 normal, 112 reverse video); on
+// the rows of typed text, a byte of the typing port's code page.
 struct Cell {
   std::uint8_t character;
   std::uint8_t attribute;
@@ -23,6 +24,7 @@ struct VideoMemory {
   std::uint8_t cursor_start;                // first scan line of the cursor within a cell
   std::uint8_t cursor_end;                  // last scan line; start > end hides the cursor
   std::uint8_t mode;                        // video mode: 2 or 3 (colour text), 7 (monochrome)
+  bool typed_rows[SCREEN_ROWS];  // rows of typed text, shown through the typing port's code page
 };
 
 // One key as the PC keyboard gives it: an ASCII code, and for extended keys 0 with a scan code.
@@ -69,6 +71,13 @@ class Machine {
   virtual void tone() = 0;
   // Offers one byte to a port: parallel 0..2 (LPT1..LPT3) or serial 0..1 (COM1, COM2).
   virtual PortAnswer offer_byte(PortKind kind, int number, std::uint8_t byte) = 0;
+  // The port typing goes to from now on: a letter typed becomes a byte of its code page, and
+  // the rows of typed text show their bytes through that page. True when the page differs from
+  // the one before, with what each byte of the old page becomes in the new one in `recode`.
+  virtual bool choose_typing_port(PortKind /*kind*/, int /*number*/,
+                                  std::uint8_t (& /*recode*/)[256]) {
+    return false;
+  }
   // The file the program runs from, where its settings are kept: its name into `name` (room
   // for `size` bytes). False when there is no such file to keep them in.
   virtual bool own_file_name(char* name, int size) = 0;

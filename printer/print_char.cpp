@@ -13,16 +13,25 @@ namespace ribbonet {
 
 namespace {
 
+struct SelectedPort {
+  platform::PortKind kind;
+  int number;
+};
+
+SelectedPort selected_port() {
+  bool parallel = state.printer.parallel_port >= 0;
+  return {parallel ? platform::PortKind::Parallel : platform::PortKind::Serial,
+          parallel ? state.printer.parallel_port : state.printer.serial_port};
+}
+
 // The character offered to the selected port, again after each F10 until it is taken or the
 // user gives up.
 PrintOutcome send(std::uint8_t character, PrintSource from) {
-  bool parallel = state.printer.parallel_port >= 0;
-  platform::PortKind kind = parallel ? platform::PortKind::Parallel : platform::PortKind::Serial;
-  int port = parallel ? state.printer.parallel_port : state.printer.serial_port;
+  const SelectedPort port = selected_port();
   bool refused;
   do {
-    refused =
-        platform::machine().offer_byte(kind, port, character) != platform::PortAnswer::Accepted;
+    refused = platform::machine().offer_byte(port.kind, port.number, character) !=
+              platform::PortAnswer::Accepted;
     // Whether the paper line holds anything yet decides what a give-up leaves behind.
     if (!refused)
       state.printer.paper_line_begun =
@@ -104,6 +113,11 @@ void give_up_printing() {
 
 bool print_given_up() {
   return state.printer.abort_printing;
+}
+
+bool choose_typing_port(std::uint8_t (&recode)[256]) {
+  const SelectedPort port = selected_port();
+  return platform::machine().choose_typing_port(port.kind, port.number, recode);
 }
 
 }  // namespace ribbonet

@@ -17,6 +17,9 @@ enum class PrintOutcome { Sent, GivenUp };
 
 // Offers the character to the selected port until it is taken or the user gives up.
 PrintOutcome print_char(std::uint8_t character, PrintSource from);
+// Typing goes to the selected port from now on, in its code page. True when that page differs
+// from the one before, with what each byte of the old page becomes in the new one in `recode`.
+bool choose_typing_port(std::uint8_t (&recode)[256]);
 // The head's count goes back to the start of a paper line, as after a line end or a form feed.
 // When the user gave up while part of the line was on the paper, the head still stands on that
 // line, and the next character sent first moves the paper on to a fresh one.

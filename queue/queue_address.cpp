@@ -1,5 +1,5 @@
 // Reading a queue port's target: ipp://HOST[:PORT]/PATH, ipps://..., cups:QUEUE, each with
-// optional settings after a '?', joined by '&': raw, offset=X,Y and origin=edge.
+// optional settings after a '?', joined by '&': raw, offset=X,Y, origin=edge and codepage=N.
 #include "queue/queue_address.h"
 
 #include <cups/cups.h>
@@ -46,9 +46,19 @@ bool read_offset(std::string_view value, QueueAddress& address, std::string* rea
   return true;
 }
 
+// codepage=850: the page the port's bytes are drawn through.
+bool read_code_page(std::string_view value, QueueAddress& address, std::string* reason) {
+  const int number = platform::code_page_number(value.data(), value.data() + value.size());
+  char why[256];
+  if (number < 0) return refuse(reason, "codepage=" + std::string(value) + " is not a number");
+  if (!platform::load_code_page(number, address.code_page, why, sizeof why))
+    return refuse(reason, why);
+  return true;
+}
+
 // The settings after the '?', each one once.
 bool read_settings(std::string_view settings, QueueAddress& address, std::string* reason) {
-  bool raw = false, offset = false, origin = false;
+  bool raw = false, offset = false, origin = false, code_page = false;
   while (!settings.empty()) {
     const Split next = split_at(settings, '&');
     settings = next.after;
@@ -57,17 +67,20 @@ bool read_settings(std::string_view settings, QueueAddress& address, std::string
     const std::string_view name = named.before, value = named.after;
     bool* seen = name == "raw"      ? &raw
                  : name == "offset" ? &offset
-                 : name == "origin" ? &origin
-                                    : nullptr;
+                 : name == "origin"   ? &origin
+                 : name == "codepage" ? &code_page
+                                      : nullptr;
     if (seen == nullptr)
       return refuse(reason, "unknown setting " + std::string(setting) +
-                                " (raw, offset=X,Y and origin=edge are known)");
+                                " (raw, offset=X,Y, origin=edge and codepage=N are known)");
     if (*seen) return refuse(reason, std::string(name) + " is given twice");
     *seen = true;
     if (name == "raw" && !named.marked) {
       address.raw = true;
     } else if (name == "offset") {
       if (!read_offset(value, address, reason)) return false;
+    } else if (name == "codepage") {
+      if (!read_code_page(value, address, reason)) return false;
     } else if (name == "origin" && value == "edge") {
       address.from_edge = true;
     } else {

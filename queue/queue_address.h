@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "platform/code_page.h"
+
 namespace queue {
 
 struct QueueAddress {
@@ -16,6 +18,7 @@ struct QueueAddress {
   bool from_edge = false;  // ?origin=edge: the typing starts at the paper's corner
   double shift_x = 0;      // ?offset=X,Y: the typing moved right and down (points)
   double shift_y = 0;
+  platform::CodePage code_page = platform::code_page_437();  // ?codepage=N: what the bytes are
 };
 
 // False when the text is no usable queue address, with the reason in `reason` when given.

@@ -126,6 +126,7 @@ paper::PageLayout first_layout(const QueueAddress& address) {
   layout.from_edge = address.from_edge;
   layout.shift_x = address.shift_x;
   layout.shift_y = address.shift_y;
+  layout.code_page = &address.code_page;
   return layout;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/scan_codes.h"
 #include "settings/port_entry.h"
 #include "settings/save_settings.h"
+#include "typing/line_buffer.h"
 #include "typing/typing_screen.h"
 
 namespace ribbonet {
@@ -101,7 +102,10 @@ void printer_dialog() {
   int after_question =
       put_text(static_cast<std::uint8_t>(printer_question.attribute), printer_question.row,
                printer_question.column, printer_question.text);
-  if (ask_printer_and_port(after_question + 1)) save_settings();
+  if (ask_printer_and_port(after_question + 1)) {
+    save_settings();
+    follow_typing_port();
+  }
   redraw_typing_screen();
 }
 

@@ -106,7 +106,7 @@ TEST(PaperAcceptance, PrintedManualMakesSevenSheetsOfItsText) {
     if (end == std::string::npos) end = text.size();
     std::string line;
     for (std::size_t i = start; i < end; ++i)
-      paper::append_cp437(line, static_cast<std::uint8_t>(text[i]));
+      paper::append_character(line, static_cast<std::uint8_t>(text[i]));
     while (!line.empty() && line.back() == ' ') line.pop_back();
     lines.push_back(line);
     start = end + 2;

@@ -56,6 +56,23 @@ void empty_history() {
   }
 }
 
+namespace {
+
+void recode_cells(char* cells, int count, const std::uint8_t (&recode)[256]) {
+  for (int i = 0; i < count; ++i)
+    cells[i] = static_cast<char>(recode[static_cast<std::uint8_t>(cells[i])]);
+}
+
+}  // namespace
+
+void follow_typing_port() {
+  std::uint8_t recode[256];
+  if (!choose_typing_port(recode)) return;
+  recode_cells(&state.typing.line_buffer[1], LINE_CELLS, recode);
+  for (char(&line)[LINE_CELLS + 1] : state.typing.history_lines)
+    recode_cells(line, LINE_CELLS, recode);
+}
+
 // Putting typed text on paper: a finished line, and each key in Character mode.
 
 namespace {

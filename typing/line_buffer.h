@@ -25,5 +25,9 @@ void page_feed();
 void fill_line_buffer_with_blanks();
 // The history ring as at start: twelve blank lines, slot k on row 3 + k.
 void empty_history();
+// Typing goes to the selected port. When its code page is another, the line being typed and the
+// printed lines above it are carried into that page: each letter keeps its look, and a letter
+// the page lacks becomes '?'. The screen is redrawn by the caller.
+void follow_typing_port();
 
 }  // namespace ribbonet

@@ -66,6 +66,7 @@ void init_typing_screen() {
   normal_cursor();
   build_ruler();
   apply_port_code(settings_block.port_code - '0');
+  follow_typing_port();
   redraw_typing_screen();
   move_to_column(state.margins.left_margin);
   fill_line_buffer_with_blanks();
@@ -74,6 +75,7 @@ void init_typing_screen() {
 void redraw_typing_screen() {
   clear_screen();
   clear_row(SEPARATOR_ROW, SEPARATOR);
+  mark_typed_rows(HISTORY_TOP_ROW, TYPING_ROW);
   for (int i = 0; i < HISTORY_LINES; ++i) {
     set_cursor(HISTORY_TOP_ROW + i, 0);
     const char* line = state.typing.history_lines[state.typing.history_order[i]];

@@ -101,6 +101,16 @@ class LinuxMachine final : public Machine {
     return answer;
   }
 
+  bool choose_typing_port(PortKind kind, int number, std::uint8_t (&recode)[256]) override {
+    const CodePage& page = ports_.code_page(kind, number);
+    const CodePage& before = *keys_.typing_page;
+    if (page.number == before.number) return false;
+    recode_table(before, page, recode);
+    keys_.typing_page = &page;
+    screen_.typing_page(page);
+    return true;
+  }
+
   int drop_keys_typed_blind() override {
     std::size_t dropped = blind_keys_;
     reader_.drop_oldest(dropped);

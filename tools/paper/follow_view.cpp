@@ -72,7 +72,8 @@ TerminalSize terminal_size() {
 }
 
 // One paper line clipped to the terminal's width, the head's cell marked when it is on it.
-std::string frame_line(const PaperLine& line, int head_column, int width) {
+std::string frame_line(const PaperLine& line, int head_column, int width,
+                       const platform::CodePage& page) {
   std::string out;
   int length = static_cast<int>(line.cells.size());
   if (head_column >= 0 && head_column + 1 > length) length = head_column + 1;
@@ -80,7 +81,7 @@ std::string frame_line(const PaperLine& line, int head_column, int width) {
     bool head_here = column == head_column;
     if (head_here) out += "\x1b[7m";
     if (column < static_cast<int>(line.cells.size()) && !line.cells[column].empty())
-      append_cp437(out, line.cells[column].back());
+      append_character(out, line.cells[column].back(), page);
     else
       out.push_back(' ');
     if (head_here) out += "\x1b[27m";
@@ -90,7 +91,8 @@ std::string frame_line(const PaperLine& line, int head_column, int width) {
 
 // The last frame stops at the head's line or the last printed line below it, so the shell's
 // prompt comes right under the paper.
-std::string frame(const PaperModel& model, const std::string& note, TerminalSize size, bool last) {
+std::string frame(const PaperModel& model, const std::string& note, TerminalSize size, bool last,
+                  const platform::CodePage& page) {
   HeadPosition head = model.head();
   std::string out = "\x1b[H\x1b[1msheet " + std::to_string(head.sheet + 1) + "  line " +
                     std::to_string(head.line + 1) + "  column " + std::to_string(head.column + 1) +
@@ -107,7 +109,7 @@ std::string frame(const PaperModel& model, const std::string& note, TerminalSize
   for (int i = 0; i < shown && first + i < SHEET_LINES; ++i) {
     int line = first + i;
     out += "\r\n";
-    out += frame_line(sheet.lines[line], line == head.line ? head.column : -1, size.columns);
+    out += frame_line(sheet.lines[line], line == head.line ? head.column : -1, size.columns, page);
     out += "\x1b[K";
   }
   out += "\x1b[J";
@@ -116,17 +118,21 @@ std::string frame(const PaperModel& model, const std::string& note, TerminalSize
 
 class LiveView {
  public:
-  explicit LiveView(const PaperModel& model) : model_(model) { write_all("\x1b[?25l"); }
+  LiveView(const PaperModel& model, const platform::CodePage& page) : model_(model), page_(page) {
+    write_all("\x1b[?25l");
+  }
   ~LiveView() { write_all("\x1b[?25h\r\n"); }
 
   // The final frame, the cursor left below it.
-  void end(const std::string& note) { write_all(frame(model_, note, terminal_size(), true)); }
+  void end(const std::string& note) {
+    write_all(frame(model_, note, terminal_size(), true, page_));
+  }
 
   // Redraws when something changed: new bytes, another note or another terminal size.
   void show(const std::string& note) {
     TerminalSize size = terminal_size();
     if (drawn_ && model_.bytes_fed() == bytes_drawn_ && note == note_ && size == size_) return;
-    write_all(frame(model_, note, size, false));
+    write_all(frame(model_, note, size, false, page_));
     drawn_ = true;
     bytes_drawn_ = model_.bytes_fed();
     note_ = note;
@@ -135,6 +141,7 @@ class LiveView {
 
  private:
   const PaperModel& model_;
+  const platform::CodePage& page_;
   bool drawn_ = false;
   std::size_t bytes_drawn_ = 0;
   std::string note_;
@@ -146,14 +153,14 @@ void feed_bytes(PaperModel& model, const char* bytes, ssize_t count) {
 }
 
 // A regular file grows as the typewriter appends to it; a shorter file was started afresh.
-int follow_file(const std::string& path, PaperModel& model) {
+int follow_file(const std::string& path, PaperModel& model, const platform::CodePage& page) {
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     std::fprintf(stderr, "ribbonet-paper: cannot read %s: %s\n", path.c_str(),
                  std::strerror(errno));
     return 1;
   }
-  LiveView view(model);
+  LiveView view(model, page);
   char buffer[READ_BYTES];
   while (!stop_requested) {
     ssize_t got = read(fd, buffer, sizeof buffer);
@@ -186,8 +193,8 @@ int open_for_writer(const std::string& path, bool first) {
   return fd;
 }
 
-int follow_fifo(const std::string& path, PaperModel& model) {
-  LiveView view(model);
+int follow_fifo(const std::string& path, PaperModel& model, const platform::CodePage& page) {
+  LiveView view(model, page);
   view.show("(waiting for a writer; Ctrl-C ends)");
   int fd = open_for_writer(path, true);
   char buffer[READ_BYTES];
@@ -213,7 +220,7 @@ int follow_fifo(const std::string& path, PaperModel& model) {
 
 }  // namespace
 
-int follow_stream(const std::string& path, bool verbose) {
+int follow_stream(const std::string& path, bool verbose, const platform::CodePage& page) {
   catch_signals();
   PaperModel model;
   int status = 0;
@@ -224,12 +231,12 @@ int follow_stream(const std::string& path, bool verbose) {
                    std::strerror(errno));
       return 1;
     }
-    status = follow_fifo(path, model);
+    status = follow_fifo(path, model, page);
     unlink(path.c_str());
   } else if (S_ISFIFO(file.st_mode)) {
-    status = follow_fifo(path, model);
+    status = follow_fifo(path, model, page);
   } else {
-    status = follow_file(path, model);
+    status = follow_file(path, model, page);
   }
   if (status == 0) report_strays(model, verbose);
   return status;

@@ -3,10 +3,12 @@
 
 #include <string>
 
+#include "platform/code_page.h"
+
 namespace paper {
 
 // Follows a regular file, an existing FIFO, or a FIFO it makes when `path` does not exist.
-// Returns the exit status.
-int follow_stream(const std::string& path, bool verbose);
+// The bytes are shown through `page`. Returns the exit status.
+int follow_stream(const std::string& path, bool verbose, const platform::CodePage& page);
 
 }  // namespace paper

@@ -27,13 +27,15 @@ void say_no_sheet(const paper::PaperModel& model, const std::string& file) {
 }
 
 std::unique_ptr<paper::SheetOutput> output_for(const paper::Options& options) {
+  paper::PageLayout layout = paper::edge_layout(options.paper);
+  layout.code_page = &options.code_page;
   switch (options.action) {
     case paper::Action::WriteSvg:
-      return paper::svg_output(options.svg_directory);
+      return paper::svg_output(options.svg_directory, options.code_page);
     case paper::Action::WritePdf:
-      return paper::pdf_output(options.pdf_file, paper::edge_layout(options.paper));
+      return paper::pdf_output(options.pdf_file, layout);
     default:
-      return paper::text_output();
+      return paper::text_output(options.code_page);
   }
 }
 
@@ -90,7 +92,7 @@ int main(int argc, char** argv) {
       std::printf("ribbonet-paper %s\n", RIBBONET_VERSION);
       return 0;
     case paper::Action::Follow:
-      return paper::follow_stream(options.file, options.verbose);
+      return paper::follow_stream(options.file, options.verbose, options.code_page);
     case paper::Action::ShowText:
     case paper::Action::WriteSvg:
     case paper::Action::WritePdf:

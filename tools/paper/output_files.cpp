@@ -16,16 +16,22 @@ namespace {
 
 class TextOutput final : public SheetOutput {
  public:
+  explicit TextOutput(const platform::CodePage& page) : page_(page) {}
+
   bool put(const Sheet& sheet, int number, std::string&) override {
     std::printf("sheet %d\n", number);
-    std::fputs(sheet_text(sheet).c_str(), stdout);
+    std::fputs(sheet_text(sheet, page_).c_str(), stdout);
     return true;
   }
+
+ private:
+  const platform::CodePage& page_;
 };
 
 class SvgOutput final : public SheetOutput {
  public:
-  explicit SvgOutput(std::string directory) : directory_(std::move(directory)) {}
+  SvgOutput(std::string directory, const platform::CodePage& page)
+      : directory_(std::move(directory)), page_(page) {}
 
   bool put(const Sheet& sheet, int number, std::string& error) override {
     if (number == 1) {
@@ -38,7 +44,7 @@ class SvgOutput final : public SheetOutput {
     }
     const std::string path = directory_ + "/sheet-" + std::to_string(number) + ".svg";
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << sheet_svg(sheet, number);
+    out << sheet_svg(sheet, number, page_);
     out.close();
     if (!out) {
       error = "cannot write " + path;
@@ -50,6 +56,7 @@ class SvgOutput final : public SheetOutput {
 
  private:
   std::string directory_;
+  const platform::CodePage& page_;
 };
 
 class PdfOutput final : public SheetOutput {
@@ -105,12 +112,13 @@ class PdfOutput final : public SheetOutput {
 
 }  // namespace
 
-std::unique_ptr<SheetOutput> text_output() {
-  return std::make_unique<TextOutput>();
+std::unique_ptr<SheetOutput> text_output(const platform::CodePage& page) {
+  return std::make_unique<TextOutput>(page);
 }
 
-std::unique_ptr<SheetOutput> svg_output(const std::string& directory) {
-  return std::make_unique<SvgOutput>(directory);
+std::unique_ptr<SheetOutput> svg_output(const std::string& directory,
+                                        const platform::CodePage& page) {
+  return std::make_unique<SvgOutput>(directory, page);
 }
 
 std::unique_ptr<SheetOutput> pdf_output(const std::string& path, const PageLayout& layout) {

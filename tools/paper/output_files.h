@@ -20,9 +20,10 @@ class SheetOutput {
 };
 
 // Each sheet under its header "sheet N" on stdout.
-std::unique_ptr<SheetOutput> text_output();
+std::unique_ptr<SheetOutput> text_output(const platform::CodePage& page);
 // Each sheet as DIR/sheet-N.svg, the folder made when the first sheet comes.
-std::unique_ptr<SheetOutput> svg_output(const std::string& directory);
+std::unique_ptr<SheetOutput> svg_output(const std::string& directory,
+                                        const platform::CodePage& page);
 // All sheets as one PDF document at `path`, made when the first sheet comes.
 std::unique_ptr<SheetOutput> pdf_output(const std::string& path, const PageLayout& layout);
 

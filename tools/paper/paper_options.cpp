@@ -6,10 +6,10 @@
 namespace paper {
 
 namespace {
-constexpr const char* HELP = R"(Usage: ribbonet-paper [--verbose] FILE
-       ribbonet-paper [--verbose] --svg DIR FILE
-       ribbonet-paper [--verbose] --pdf OUT.pdf [--paper SIZE] FILE
-       ribbonet-paper [--verbose] --follow FILE
+constexpr const char* HELP = R"(Usage: ribbonet-paper [--verbose] [--codepage N] FILE
+       ribbonet-paper [--verbose] [--codepage N] --svg DIR FILE
+       ribbonet-paper [--verbose] [--codepage N] --pdf OUT.pdf [--paper SIZE] FILE
+       ribbonet-paper [--verbose] [--codepage N] --follow FILE
        ribbonet-paper -h | --help | --version
 
 Plays an impact printer fed by the byte stream the typewriter sends (for instance the paper
@@ -36,6 +36,8 @@ file that run.sh points LPT1 at) and shows the sheets it makes.
                     end) for the typewriter to print into; an existing FIFO is used as it is.
                     Following a FIFO ends on Ctrl-C, or when its writer closes it and no new
                     writer opens it within a second.
+  --codepage N      read the bytes as code page N, the printer's: 437 (without it), 737,
+                    775, 850, 852, 855, 857, 858, 860, 861, 862, 863, 865, 866 or 869
   --verbose         list the control bytes left out of the sheets, with their offsets
   -h, --help        show this help
   --version         show the version
@@ -45,7 +47,7 @@ FILE "-" is standard input (not with --follow).
 The paper: carriage return takes the head to column 0; line feed moves the paper up one line
 and keeps the head's column; backspace moves the head one column left, never past column 0;
 form feed goes to the top of the next sheet, column 0. Every other byte from 32 up is struck
-at the head's column, bytes 128-255 as code page 437, and moves the head one column right; a
+at the head's column, bytes 128-255 as the code page, and moves the head one column right; a
 blank strikes nothing. A character struck over another keeps both: the text shows the last
 one, the SVG and the PDF draw both. Line 67 is the first line of the next sheet, as on continuous form.
 Other control bytes are left out and counted.
@@ -55,6 +57,22 @@ A stream that makes no sheet (empty, or nothing struck and no sheet fed out) say
 Exit status: 0 when the sheets were shown or written, 1 when FILE cannot be read or a sheet
 cannot be written, 2 when the command line is wrong.
 )";
+
+// "850": the code page, built with the C library's converter.
+bool read_code_page(std::string_view digits, platform::CodePage& page, std::string& error) {
+  const int number = platform::code_page_number(digits.data(), digits.data() + digits.size());
+  if (number < 0) {
+    error = "--codepage " + std::string(digits) + ": not a number, such as 850";
+    return false;
+  }
+  char reason[256];
+  if (!platform::load_code_page(number, page, reason, sizeof reason)) {
+    error = "--codepage: " + std::string(reason);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 const char* help_text() {
@@ -77,6 +95,12 @@ bool parse_options(int argc, char** argv, Options& options, std::string& error) 
     }
     if (arg == "--verbose" || arg == "-v") {
       options.verbose = true;
+    } else if (arg == "--codepage") {
+      if (i + 1 >= argc) {
+        error = "--codepage needs a number, such as 850";
+        return false;
+      }
+      if (!read_code_page(argv[++i], options.code_page, error)) return false;
     } else if (arg == "--paper") {
       if (i + 1 >= argc) {
         error = "--paper needs a size (a4, letter or WIDTHxHEIGHT as 210x297mm)";

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "paper/page_layout.h"
+#include "platform/code_page.h"
 
 namespace paper {
 
@@ -16,6 +17,7 @@ struct Options {
   PaperSize paper;            // --pdf's paper: --paper, else the locale's, else Letter
   std::string file;           // the printer stream; "-" is standard input
   bool verbose = false;       // list the control bytes left out of the sheets
+  platform::CodePage code_page = platform::code_page_437();  // --codepage: what the bytes are
 };
 
 // False with `error` set when the command line makes no sense.

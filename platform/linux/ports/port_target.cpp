@@ -10,7 +10,9 @@
 #include <cstring>
 #include <iterator>
 
+#include "platform/linux/ports/port_code_page.h"
 #include "platform/linux/ports/ports_file.h"
+#include "platform/linux/ports/queue_link.h"
 
 namespace platform {
 
@@ -129,13 +131,17 @@ void parse_target(const char* text, PortTarget& target) {
   target.path[0] = '\0';
   target.host[0] = '\0';
   target.service[0] = '\0';
+  target.code_page = DEFAULT_CODE_PAGE;
   // A target that does not fit stays empty and unusable: cutting it short could print into
   // some other file.
   std::size_t length = std::strlen(text);
   if (length == 0 || length >= sizeof target.path) return;
   std::memcpy(target.path, text, length + 1);
-  if (strncasecmp(text, SOCKET_SCHEME, SOCKET_SCHEME_LENGTH) == 0) {
-    if (parse_socket(text + SOCKET_SCHEME_LENGTH, target)) target.kind = TargetKind::Socket;
+  // A queue reads its code page itself, among its other settings.
+  target.code_page = take_code_page(target.path, is_queue_target(target.path));
+  if (target.path[0] == '\0') return;
+  if (strncasecmp(target.path, SOCKET_SCHEME, SOCKET_SCHEME_LENGTH) == 0) {
+    if (parse_socket(target.path + SOCKET_SCHEME_LENGTH, target)) target.kind = TargetKind::Socket;
     return;
   }
   target.kind = TargetKind::Path;
@@ -170,6 +176,33 @@ PortTarget resolve_target(int slot) {
   else
     target.status_trusted = system.status != StatusSetting::Ignore;
   return target;
+}
+
+bool check_port_code_pages(char* error, std::size_t error_size) {
+  for (int slot = 0; slot < PORT_COUNT; ++slot) {
+    const PortTarget target = resolve_target(slot);
+    CodePage page;
+    char reason[256];
+    if (port_code_page(target.code_page, page, reason, sizeof reason)) continue;
+    switch (target.source) {
+      case TargetSource::UserFile:
+      case TargetSource::SystemFile: {
+        const PortsFile& file = target.source == TargetSource::UserFile
+                                    ? loaded_user_ports_file()
+                                    : loaded_system_ports_file();
+        std::snprintf(error, error_size, "%s, line %d: %s: %s", file.path, target.source_line,
+                      port_name(slot), reason);
+        break;
+      }
+      case TargetSource::Environment:
+      case TargetSource::Default:
+      case TargetSource::DefaultQueue:
+        std::snprintf(error, error_size, "RIBBONET_%s: %s", port_name(slot), reason);
+        break;
+    }
+    return false;
+  }
+  return true;
 }
 
 bool named_target(const PortTarget& target) {

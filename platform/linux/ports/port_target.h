@@ -2,8 +2,10 @@
 // Linux devices.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
+#include "platform/code_page.h"
 #include "platform/machine.h"
 
 namespace platform {
@@ -40,6 +42,7 @@ struct PortTarget {
   TargetSource source;  // who named it; a missing file is made only for one that was named
   int source_line;      // the ports file's line that names it
   bool status_trusted;  // the printer's status lines are believed (a setting turns it off)
+  int code_page = DEFAULT_CODE_PAGE;  // what its ?codepage= names; checked at start
 };
 
 // "LPT1" .. "LPT3", "COM1", "COM2" for slots 0..4.
@@ -59,5 +62,9 @@ PortTarget resolve_target(int slot);
 
 // The target was named by the environment or a ports file.
 bool named_target(const PortTarget& target);
+
+// Every port's code page can be built: false with the first that cannot, where it is named and
+// why, in `error` (the program stops before its screen).
+bool check_port_code_pages(char* error, std::size_t error_size);
 
 }  // namespace platform

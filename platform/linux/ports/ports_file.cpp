@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/linux/ports/port_code_page.h"
+
 namespace platform {
 
 namespace {
@@ -91,13 +93,26 @@ bool read_line(char* line, int number, PortsFile& file, char* what, std::size_t 
     entry.status_line = number;
     return true;
   }
+  // "TARGET codepage=N" names the target with its code page.
+  char named[PORT_PATH_SIZE];
+  if (std::snprintf(named, sizeof named, "%s", value) >= static_cast<int>(sizeof named) ||
+      !move_code_page_word(named, sizeof named)) {
+    std::snprintf(what, size, "the target for %s is too long", name);
+    return false;
+  }
   PortTarget target;
-  parse_target(value, target);
+  parse_target(named, target);
   if (target.kind == TargetKind::Unusable) {
     std::snprintf(what, size, "'%s' cannot be used as a target for %s", value, name);
     return false;
   }
-  std::memcpy(entry.target, value, std::strlen(value) + 1);
+  CodePage page;
+  char reason[256];
+  if (!port_code_page(target.code_page, page, reason, sizeof reason)) {
+    std::snprintf(what, size, "%s: %s", name, reason);
+    return false;
+  }
+  std::memcpy(entry.target, named, std::strlen(named) + 1);
   entry.target_line = number;
   return true;
 }

@@ -34,10 +34,11 @@ void print_line(std::FILE* out, const char* name, const PortTarget& target,
                 const std::string& source, PortTrouble trouble) {
   const char* shown = target.path[0] != '\0' ? target.path : "(too long to use)";
   if (trouble == PortTrouble::None)
-    std::fprintf(out, "%-4s  %s  (%s)  ready\n", name, shown, source.c_str());
+    std::fprintf(out, "%-4s  %s  (%s)  code page %d  ready\n", name, shown, source.c_str(),
+                 target.code_page);
   else
-    std::fprintf(out, "%-4s  %s  (%s)  not ready: %s\n", name, shown, source.c_str(),
-                 trouble_text(trouble));
+    std::fprintf(out, "%-4s  %s  (%s)  code page %d  not ready: %s\n", name, shown,
+                 source.c_str(), target.code_page, trouble_text(trouble));
 }
 
 }  // namespace

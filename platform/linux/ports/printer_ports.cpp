@@ -9,6 +9,7 @@
 
 #include "platform/ignore_signal.h"
 #include "platform/linux/ports/default_queue.h"
+#include "platform/linux/ports/port_code_page.h"
 #include "platform/linux/ports/port_status.h"
 #include "platform/linux/ports/port_write.h"
 #include "platform/linux/ports/queue_link.h"
@@ -95,6 +96,11 @@ PrinterPorts::PrinterPorts() : PrinterPorts(DEFAULT_BUSY_WAIT_MS) {}
 PrinterPorts::PrinterPorts(int busy_wait_ms) : busy_wait_ms_(busy_wait_ms) {
   for (int slot = 0; slot < PORT_COUNT; ++slot) {
     targets_[slot] = resolve_target(slot);
+    // Checked before the program starts (check_port_code_pages): a page the converter cannot
+    // build now is shown and printed as the PC's own.
+    char reason[256];
+    if (!port_code_page(targets_[slot].code_page, pages_[slot], reason, sizeof reason))
+      pages_[slot] = code_page_437();
     if (named_target(targets_[slot]) && is_queue_target(targets_[slot].path))
       queues_[slot] = open_queue_port(targets_[slot].path, port_name(slot));
     else if (may_take_default_queue(slot, targets_[slot]))
@@ -133,6 +139,11 @@ PortAnswer PrinterPorts::offer_to_default_queue(std::uint8_t byte) {
 const PortTarget& PrinterPorts::target(PortKind kind, int number) const {
   int slot = port_slot(kind, number);
   return slot < 0 ? NO_TARGET : targets_[slot];
+}
+
+const CodePage& PrinterPorts::code_page(PortKind kind, int number) const {
+  int slot = port_slot(kind, number);
+  return slot < 0 ? code_page_437() : pages_[slot];
 }
 
 void PrinterPorts::close_all() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/code_page.h"
 #include "platform/machine.h"
 #include "platform/linux/ports/port_open.h"
 #include "platform/linux/ports/port_target.h"
@@ -32,6 +33,8 @@ class PrinterPorts {
   // network printer's name and connection.
   PortAnswer offer(PortKind kind, int number, std::uint8_t byte);
   const PortTarget& target(PortKind kind, int number) const;
+  // The code page the port's target names, built at start; 437 for a port the PC lacks.
+  const CodePage& code_page(PortKind kind, int number) const;
   // Lets every open device, file or connection go; the next byte opens it afresh. Queue
   // ports are not touched: finish_queue_sheets ends them.
   void close_all();
@@ -50,6 +53,7 @@ class PrinterPorts {
   PortAnswer offer_to_default_queue(std::uint8_t byte);
 
   PortTarget targets_[PORT_COUNT];  // where each port's bytes go, LPT1..LPT3 then COM1, COM2
+  CodePage pages_[PORT_COUNT];      // each port's code page
   PortLine lines_[PORT_COUNT];      // each port's open device, file or connection
   std::unique_ptr<QueueLink> queues_[PORT_COUNT];  // the ports whose target is a print queue
   // LPT1 left to a device that is not there: the print server's default queue, taken at the

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <iterator>
 
-#include "platform/cp437.h"
 #include "platform/scan_codes.h"
 
 namespace platform {
@@ -188,9 +187,9 @@ Utf8Read read_utf8(const std::uint8_t* bytes, std::size_t count, bool timed_out)
   return {DecodeStatus::Key, character, length};
 }
 
-// A character typed as text, as the code page has it, or Refused.
-Decoded text_key(char32_t character, std::size_t used) {
-  int code = unicode_to_cp437(character);
+// A character typed as text, as the typing port's code page has it, or Refused.
+Decoded text_key(const KeyTable& table, char32_t character, std::size_t used) {
+  int code = code_page_byte(*table.typing_page, character);
   if (code < 0) return {DecodeStatus::Refused, {}, used};
   return {DecodeStatus::Key, plain_key(static_cast<std::uint8_t>(code)), used};
 }
@@ -215,7 +214,7 @@ Decoded decode_text(const KeyTable& table, const std::uint8_t* bytes, std::size_
     }
   }
   if (offset > 0) return {DecodeStatus::Key, UNLISTED, offset + length};  // Alt with it
-  return text_key(character, length);
+  return text_key(table, character, length);
 }
 
 // The final byte of ESC [ ... or ESC O ... with its first two numeric parameters.
@@ -329,7 +328,7 @@ Decoded decode_control_string(const std::uint8_t* bytes, std::size_t count, bool
 // capital, Ctrl with a letter its control code, Alt with a key what ESC and the key would be;
 // a key without a modifier is the key itself. Any other combination is a key the PC has no
 // code for.
-Decoded reported_key(int code, int modifier, std::size_t used) {
+Decoded reported_key(const KeyTable& table, int code, int modifier, std::size_t used) {
   constexpr int SHIFT = 1, ALT = 2, CTRL = 4, META = 8;
   constexpr int LOCKS = 64 | 128;  // Caps Lock and Num Lock, which some terminals report too
   int bits = modifier > 1 ? (modifier - 1) & ~LOCKS : 0;
@@ -354,14 +353,15 @@ Decoded reported_key(int code, int modifier, std::size_t used) {
       return {DecodeStatus::Key, plain_key(static_cast<std::uint8_t>(code - 'a' + 'A')), used};
   }
   if (code < 0x80) return {DecodeStatus::Key, byte_key(ascii_code), used};
-  return text_key(static_cast<char32_t>(code), used);
+  return text_key(table, static_cast<char32_t>(code), used);
 }
 
 // ESC [ M and three bytes (button, column, row): a mouse report nobody asked for.
 constexpr std::size_t MOUSE_REPORT_LENGTH = 6;
 
 // ESC [ or ESC O and what follows: parameters, intermediates, one final byte.
-Decoded decode_control_sequence(const std::uint8_t* bytes, std::size_t count, bool timed_out) {
+Decoded decode_control_sequence(const KeyTable& table, const std::uint8_t* bytes, std::size_t count,
+                                bool timed_out) {
   bool ss3 = bytes[1] == 'O';
   std::size_t i = 2;
   if (!ss3 && count > 2 && bytes[2] == 'M') {
@@ -413,8 +413,8 @@ Decoded decode_control_sequence(const std::uint8_t* bytes, std::size_t count, bo
   int modifier = given[1] ? params[1] : 1;
   // The extended key reports: ESC [ 27 ; modifier ; code ~ and ESC [ code ; modifier u.
   if (!ss3 && !marked) {
-    if (final == '~' && first == 27 && given[2]) return reported_key(params[2], modifier, i + 1);
-    if (final == 'u' && given[0]) return reported_key(first, modifier, i + 1);
+    if (final == '~' && first == 27 && given[2]) return reported_key(table, params[2], modifier, i + 1);
+    if (final == 'u' && given[0]) return reported_key(table, first, modifier, i + 1);
   }
   // Some terminals put the modifier first in the short ESC O forms (ESC O 5 D).
   if (ss3 && given[0] && !given[1]) modifier = params[0];
@@ -429,7 +429,7 @@ Decoded decode_escape(const KeyTable& table, const std::uint8_t* bytes, std::siz
     return {DecodeStatus::NeedMore, {}, 0};
   }
   std::uint8_t next = bytes[1];
-  if (next == '[' || next == 'O') return decode_control_sequence(bytes, count, timed_out);
+  if (next == '[' || next == 'O') return decode_control_sequence(table, bytes, count, timed_out);
   if (opens_control_string(next)) return decode_control_string(bytes, count, timed_out);
   // Two ESCs pressed quickly are two ESCs.
   if (next == ascii::ESC) return {DecodeStatus::Key, plain_key(ascii::ESC), 1};

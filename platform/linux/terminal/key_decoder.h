@@ -1,13 +1,14 @@
 // Turns the bytes a terminal sends for a key into the PC keystroke the program expects: the
 // terminal's own sequences (from its terminfo entry) first, then the common ESC [ and ESC O
-// forms and the extended key reports, ESC followed by a key as Alt, and typed text as code
-// page 437 bytes.
+// forms and the extended key reports, ESC followed by a key as Alt, and typed text as bytes of
+// the typing port's code page.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/code_page.h"
 #include "platform/machine.h"
 
 namespace platform {
@@ -42,6 +43,8 @@ struct KeyTable {
   int count = 0;
   bool first_bytes[256] = {};  // bytes some sequence begins with; a typed letter is not one
   UpperHalf upper_half = latin1_upper_half();
+  // The code page typed letters become bytes of: the typing port's, set when it is chosen.
+  const CodePage* typing_page = &code_page_437();
 };
 
 // Adds a sequence; empty or overlong sequences and a full table are skipped.

@@ -111,10 +111,36 @@ void ScreenOutput::set_line_art(bool on) {
   line_art_ = on ? 1 : 0;
 }
 
-void ScreenOutput::draw_cell(int row, int column, Cell cell) {
+void ScreenOutput::typing_page(const CodePage& page) {
+  if (&page == typing_page_) return;
+  typing_page_ = &page;
+  shown_valid_ = false;  // the same bytes now show other letters
+}
+
+// A typed letter above ASCII in a code page other than 437: the page's character, in the
+// locale's own set when it is not Unicode; '?' where the terminal cannot show it.
+bool ScreenOutput::draw_typed_letter(std::uint8_t byte) {
+  if (byte < 0x80 || typing_page_->number == DEFAULT_CODE_PAGE) return false;
+  if (line_art_ != 0 && caps_.rmacs) set_line_art(false);
+  char bytes[LOCALE_CHARACTER_BYTES];
+  int count = unicode_ ? code_page_utf8(*typing_page_, byte, bytes)
+                       : locale_character(typing_page_->characters[byte], bytes);
+  if (count == 0) {
+    bytes[0] = '?';
+    count = 1;
+  }
+  for (int i = 0; i < count; ++i) out_.put_byte(bytes[i]);
+  return true;
+}
+
+void ScreenOutput::draw_cell(int row, int column, Cell cell, bool typed) {
   if (caps_.last_cell_scrolls && row == SCREEN_ROWS - 1 && column == SCREEN_COLUMNS - 1) return;
   move_to(row, column);
   set_reverse(reverse_video(cell.attribute));
+  if (typed && draw_typed_letter(cell.character)) {
+    at_column_ = column + 1 < SCREEN_COLUMNS ? column + 1 : -1;
+    return;
+  }
   Glyph glyph = cell_glyph(cell.character, unicode_);
   char32_t c = glyph.character;
   if (unicode_) {
@@ -172,12 +198,18 @@ void ScreenOutput::update(const VideoMemory& video) {
       for (Cell& cell : row) cell = {' ', 7};
   }
   for (int row = 0; row < SCREEN_ROWS; ++row) {
+    const bool typed = video.typed_rows[row];
+    // A row that turns from typed text to the program's own, or back, is drawn again.
+    if (typed != shown_typed_[row]) {
+      for (Cell& cell : shown_[row]) cell = {0, 0};
+      shown_typed_[row] = typed;
+    }
     // A key changes a few cells on a few rows: whole rows are passed over at once.
     if (std::memcmp(video.cells[row], shown_[row], sizeof shown_[row]) == 0) continue;
     for (int column = 0; column < SCREEN_COLUMNS; ++column) {
       Cell cell = video.cells[row][column];
       if (same(cell, shown_[row][column])) continue;
-      draw_cell(row, column, cell);
+      draw_cell(row, column, cell, typed);
       shown_[row][column] = cell;
       changed = true;
     }

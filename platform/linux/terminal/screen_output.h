@@ -7,6 +7,7 @@
 
 #include <cstddef>
 
+#include "platform/code_page.h"
 #include "platform/machine.h"
 #include "platform/linux/terminal/terminal_setup.h"
 
@@ -27,6 +28,8 @@ class ScreenOutput {
   void resized();
   // The terminal is large enough to show the screen.
   bool fits() const;
+  // The code page the rows of typed text are shown through from now on.
+  void typing_page(const CodePage& page);
 
  private:
   // The capabilities the screen is drawn with, read once the terminal is set up.
@@ -44,7 +47,8 @@ class ScreenOutput {
 
   char terminal_line_art(char letter) const;
   void show_size_message();
-  void draw_cell(int row, int column, Cell cell);
+  void draw_cell(int row, int column, Cell cell, bool typed);
+  bool draw_typed_letter(std::uint8_t byte);
   void move_to(int row, int column);
   void set_reverse(bool reverse);
   void set_line_art(bool on);
@@ -57,6 +61,8 @@ class ScreenOutput {
   char locale_bytes_[256][LOCALE_CHARACTER_BYTES]{};
   std::uint8_t locale_length_[256]{};
   Cell shown_[SCREEN_ROWS][SCREEN_COLUMNS]{};  // what the terminal shows now
+  bool shown_typed_[SCREEN_ROWS]{};            // its rows shown through the typing page
+  const CodePage* typing_page_ = &code_page_437();
   bool shown_valid_ = false;                   // false: the terminal shows something else
   bool message_shown_ = false;                 // the size message is on the terminal
   std::uint8_t shown_cursor_[4]{};             // cursor row, column, start and end line shown
