@@ -43,6 +43,7 @@ typewriter_words=(
   $(words_of platform/linux/ports/queue_link.cpp 'starts_with\("[^"]*"\)')
   $(words_of queue/queue_address.cpp 'RAW_SUFFIX = "[^"]*"')
   $(words_of platform/linux/ports/ports_file.cpp 'strcmp\(value, "[^"]*"\)')
+  $(words_of platform/linux/ports/port_code_page.cpp 'SETTING\[\] = "[^"]*"')
   $(words_of platform/linux/ports/ports_file.cpp 'STATUS_SUFFIX\[\] = "[^"]*"')
   $(words_of platform/linux/ports/ports_file.h 'SYSTEM_PORTS_FILE = "[^"]*"')
   $(words_of platform/linux/ports/default_queue.h 'DEFAULT_QUEUE_TARGET = "[^"]*"')

@@ -67,11 +67,11 @@ ports_listing() {
   e2e_check "list: exit code $code" [ "$code" = 0 ]
   e2e_check "list: six lines: $(cat "$out")" [ "$(wc -l <"$out")" = 6 ]
   local expected=(
-    "LPT1  $E2E_DIR/env.prn  (environment: RIBBONET_LPT1)  ready"
-    "LPT2  $E2E_DIR/file.prn  ($config/ribbonette/ports, line 2)  ready"
-    "COM1  $E2E_DIR/none/x.prn  (environment: RIBBONET_COM1)  not ready: no such device or folder"
-    "COM2  socket://127.0.0.1:$port  ($config/ribbonette/ports, line 3)  not ready: host unreachable"
-    "PRN   $E2E_DIR/env.prn  (as LPT1: environment: RIBBONET_LPT1)  ready"
+    "LPT1  $E2E_DIR/env.prn  (environment: RIBBONET_LPT1)  code page 437  ready"
+    "LPT2  $E2E_DIR/file.prn  ($config/ribbonette/ports, line 2)  code page 437  ready"
+    "COM1  $E2E_DIR/none/x.prn  (environment: RIBBONET_COM1)  code page 437  not ready: no such device or folder"
+    "COM2  socket://127.0.0.1:$port  ($config/ribbonette/ports, line 3)  code page 437  not ready: host unreachable"
+    "PRN   $E2E_DIR/env.prn  (as LPT1: environment: RIBBONET_LPT1)  code page 437  ready"
   )
   local line
   for line in "${expected[@]}"; do
@@ -108,11 +108,11 @@ default_queue() {
   local out=$E2E_DIR/queue.out
   "$E2E_EXE" --ports </dev/null >"$out" 2>&1
   e2e_check "default_queue: without a default destination LPT1 stays on its device: $(cat "$out")" \
-    grep -q '^LPT1  /dev/lp0  (default)  not ready' "$out"
+    grep -q '^LPT1  /dev/lp0  (default)  code page 437  not ready' "$out"
   lpadmin -d office
   "$E2E_EXE" --ports </dev/null >"$out" 2>&1
   e2e_check "default_queue: --ports: $(cat "$out")" grep -qxF \
-    "LPT1  cups:  (default: no printer device, the print server's default queue)  ready" "$out"
+    "LPT1  cups:  (default: no printer device, the print server's default queue)  code page 437  ready" "$out"
   e2e_start dq 80 25 CUPS_SERVER="$CUPS_SERVER"
   e2e_wait_for dq "$TYPING" || { e2e_fail "dq: no typing screen"; return; }
   e2e_type dq "to the default queue"
