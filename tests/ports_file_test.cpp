@@ -73,6 +73,9 @@ TEST_F(PortsFileTest, ALineThatCannotBeReadNamesTheFileTheLineAndWhatIsWrong) {
       {"LPT1 = /a\nlpt1 = /b\n", "line 2: lpt1 is set twice (first on line 1)"},
       {"LPT1_STATUS = maybe\n", "line 1: LPT1_STATUS can be 'ignore' or 'trust', not 'maybe'"},
       {"LPT1_STATUS = ignore\nLPT1_STATUS = trust\n", "line 2: LPT1_STATUS is set twice"},
+      {"# office\nLPT2 = /dev/lp1 codepage=999\n", "line 2: LPT2: unknown code page 999 (the"},
+      {"LPT1 = /a?codepage=850 codepage=852\n", "line 1: LPT1: codepage= takes one number"},
+      {"COM1 = socket://p.lan?codepage=x\n", "line 1: COM1: codepage= takes one number"},
   };
   for (const Case& c : cases) {
     std::string error = error_for(c.text);

@@ -169,6 +169,34 @@ TEST(TerminalKeys, CharactersTheCodePageLacksAreRefused) {
   }
 }
 
+// A letter typed becomes the byte the typing port's code page has for it; one it lacks beeps.
+TEST(TerminalKeys, TypedLettersAreBytesOfTheTypingPortsCodePage) {
+  struct Case {
+    int page;
+    const char* utf8;
+    int byte;  // -1: refused
+  };
+  const Case cases[] = {
+      {858, "\u20ac", 0xD5}, {858, "\u00e3", 0xC6}, {858, "\u00f8", 0x9B}, {852, "\u0142", 0x88},
+      {852, "\u010d", 0x9F}, {866, "\u0416", 0x86}, {866, "\u00e9", -1},   {437, "\u0416", -1},
+      {850, "\u0142", -1},   {858, "a", 'a'},
+  };
+  for (const Case& c : cases) {
+    platform::CodePage page;
+    char reason[256];
+    ASSERT_TRUE(platform::load_code_page(c.page, page, reason, sizeof reason)) << reason;
+    platform::KeyTable table;
+    table.typing_page = &page;
+    platform::Decoded d = decode(table, c.utf8);
+    if (c.byte < 0) {
+      EXPECT_EQ(d.status, DecodeStatus::Refused) << c.page << " " << c.utf8;
+    } else {
+      EXPECT_EQ(d.status, DecodeStatus::Key) << c.page << " " << c.utf8;
+      EXPECT_EQ(d.key.ascii, c.byte) << c.page << " " << c.utf8;
+    }
+  }
+}
+
 // In an 8-bit locale a byte is the letter the locale's set has there (Latin-1 unless told
 // otherwise), though the bytes would form UTF-8.
 TEST(TerminalKeys, EightBitTextInTheLocalesSet) {

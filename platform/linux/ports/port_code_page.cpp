@@ -53,10 +53,10 @@ bool move_code_page_word(char* value, std::size_t size) {
   if (length < 0 || static_cast<std::size_t>(length) >= sizeof setting) return false;
   char* end = word;
   while (end > value && (end[-1] == ' ' || end[-1] == '\t')) --end;
+  const std::size_t used = static_cast<std::size_t>(end - value);
+  if (used + 1 + static_cast<std::size_t>(length) + 1 > size) return false;
   *end = '\0';
   const char joint = std::strchr(value, '?') != nullptr ? '&' : '?';
-  const std::size_t used = std::strlen(value);
-  if (used + 1 + static_cast<std::size_t>(length) + 1 > size) return false;
   value[used] = joint;
   std::memcpy(value + used + 1, setting, static_cast<std::size_t>(length) + 1);
   return true;
