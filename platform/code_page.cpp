@@ -32,12 +32,12 @@ void sort_entries(CodePage& page) {
   std::stable_sort(begin, end, [](const CodePage::Entry& a, const CodePage::Entry& b) {
     return a.character < b.character;
   });
-  page.entry_count = static_cast<int>(
-      std::unique(begin, end,
-                  [](const CodePage::Entry& a, const CodePage::Entry& b) {
-                    return a.character == b.character;
-                  }) -
-      begin);
+  page.entry_count =
+      static_cast<int>(std::unique(begin, end,
+                                   [](const CodePage::Entry& a, const CodePage::Entry& b) {
+                                     return a.character == b.character;
+                                   }) -
+                       begin);
 }
 
 // The character of one byte through `converter`, 0 when it gives none or more than one.

@@ -75,7 +75,7 @@ class Machine {
   // the rows of typed text show their bytes through that page. True when the page differs from
   // the one before, with what each byte of the old page becomes in the new one in `recode`.
   virtual bool choose_typing_port(PortKind /*kind*/, int /*number*/,
-                                  std::uint8_t (& /*recode*/)[256]) {
+                                  std::uint8_t (&/*recode*/)[256]) {
     return false;
   }
   // The file the program runs from, where its settings are kept: its name into `name` (room

@@ -65,8 +65,8 @@ bool read_settings(std::string_view settings, QueueAddress& address, std::string
     const std::string_view setting = next.before;
     const Split named = split_at(setting, '=');
     const std::string_view name = named.before, value = named.after;
-    bool* seen = name == "raw"      ? &raw
-                 : name == "offset" ? &offset
+    bool* seen = name == "raw"        ? &raw
+                 : name == "offset"   ? &offset
                  : name == "origin"   ? &origin
                  : name == "codepage" ? &code_page
                                       : nullptr;

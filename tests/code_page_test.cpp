@@ -46,9 +46,9 @@ TEST(CodePage, LettersAndTheirBytes) {
     int byte;
   };
   const Case cases[] = {
-      {858, U'€', 0xD5}, {850, U'€', -1},    {850, U'ı', 0xD5}, {852, U'ł', 0x88},
-      {866, U'Ж', 0x86}, {865, U'ø', 0x9B},  {860, U'ã', 0x84}, {437, U'ß', 0xE1},
-      {437, U'β', 0xE1}, {850, U'β', -1},    {437, U'☺', -1},   {437, U'⌂', 0x7F},
+      {858, U'€', 0xD5}, {850, U'€', -1},   {850, U'ı', 0xD5}, {852, U'ł', 0x88},
+      {866, U'Ж', 0x86}, {865, U'ø', 0x9B}, {860, U'ã', 0x84}, {437, U'ß', 0xE1},
+      {437, U'β', 0xE1}, {850, U'β', -1},   {437, U'☺', -1},   {437, U'⌂', 0x7F},
   };
   for (const Case& c : cases)
     EXPECT_EQ(platform::code_page_byte(page_of(c.page), c.character), c.byte)

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "session.h"
 #include "paper/paper_model.h"
 #include "paper/sheet_text.h"
+#include "session.h"
 
 using namespace keys;
 

@@ -78,6 +78,28 @@ TEST(QueueAddress, TargetsAreReadIntoTheirParts) {
   }
 }
 
+// A queue draws its sheets through the code page its target names.
+TEST(QueueAddress, TheCodePageIsReadWithTheOtherSettings) {
+  QueueAddress address;
+  ASSERT_TRUE(queue::parse_queue_address("cups:office?raw&codepage=866", address));
+  EXPECT_EQ(address.code_page.number, 866);
+  EXPECT_TRUE(address.raw);
+  EXPECT_EQ(address.code_page.characters[0x86], U'Ж');
+  ASSERT_TRUE(queue::parse_queue_address("cups:office", address));
+  EXPECT_EQ(address.code_page.number, 437);
+  struct Refused {
+    const char* target;
+    const char* reason;
+  };
+  for (const Refused& c : {Refused{"cups:office?codepage=999", "unknown code page 999"},
+                           Refused{"cups:office?codepage=ab", "codepage=ab is not a number"},
+                           Refused{"cups:office?codepage=866&codepage=852", "given twice"}}) {
+    std::string reason;
+    EXPECT_FALSE(queue::parse_queue_address(c.target, address, &reason)) << c.target;
+    EXPECT_NE(reason.find(c.reason), std::string::npos) << c.target << ": " << reason;
+  }
+}
+
 TEST(QueueAddress, OnlyQueueSchemesAreQueueTargets) {
   for (const char* queue : {"cups:", "cups:q", "ipp://h/p", "ipps://h/p", "ipp://"})
     EXPECT_TRUE(platform::is_queue_target(queue)) << queue;

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/scan_codes.h"
 #include "platform/linux/terminal/key_decoder.h"
 #include "platform/linux/terminal/key_reader.h"
+#include "platform/scan_codes.h"
 
 using platform::DecodeStatus;
 using platform::Keystroke;

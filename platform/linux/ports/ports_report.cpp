@@ -37,8 +37,8 @@ void print_line(std::FILE* out, const char* name, const PortTarget& target,
     std::fprintf(out, "%-4s  %s  (%s)  code page %d  ready\n", name, shown, source.c_str(),
                  target.code_page);
   else
-    std::fprintf(out, "%-4s  %s  (%s)  code page %d  not ready: %s\n", name, shown,
-                 source.c_str(), target.code_page, trouble_text(trouble));
+    std::fprintf(out, "%-4s  %s  (%s)  code page %d  not ready: %s\n", name, shown, source.c_str(),
+                 target.code_page, trouble_text(trouble));
 }
 
 }  // namespace

@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "platform/code_page.h"
-#include "platform/machine.h"
 #include "platform/linux/ports/port_open.h"
 #include "platform/linux/ports/port_target.h"
 #include "platform/linux/ports/queue_link.h"
+#include "platform/machine.h"
 
 namespace platform {
 

@@ -413,7 +413,8 @@ Decoded decode_control_sequence(const KeyTable& table, const std::uint8_t* bytes
   int modifier = given[1] ? params[1] : 1;
   // The extended key reports: ESC [ 27 ; modifier ; code ~ and ESC [ code ; modifier u.
   if (!ss3 && !marked) {
-    if (final == '~' && first == 27 && given[2]) return reported_key(table, params[2], modifier, i + 1);
+    if (final == '~' && first == 27 && given[2])
+      return reported_key(table, params[2], modifier, i + 1);
     if (final == 'u' && given[0]) return reported_key(table, first, modifier, i + 1);
   }
   // Some terminals put the modifier first in the short ESC O forms (ESC O 5 D).

@@ -8,8 +8,8 @@
 #include <cstddef>
 
 #include "platform/code_page.h"
-#include "platform/machine.h"
 #include "platform/linux/terminal/terminal_setup.h"
+#include "platform/machine.h"
 
 namespace platform {
 
@@ -63,9 +63,9 @@ class ScreenOutput {
   Cell shown_[SCREEN_ROWS][SCREEN_COLUMNS]{};  // what the terminal shows now
   bool shown_typed_[SCREEN_ROWS]{};            // its rows shown through the typing page
   const CodePage* typing_page_ = &code_page_437();
-  bool shown_valid_ = false;                   // false: the terminal shows something else
-  bool message_shown_ = false;                 // the size message is on the terminal
-  std::uint8_t shown_cursor_[4]{};             // cursor row, column, start and end line shown
+  bool shown_valid_ = false;        // false: the terminal shows something else
+  bool message_shown_ = false;      // the size message is on the terminal
+  std::uint8_t shown_cursor_[4]{};  // cursor row, column, start and end line shown
 
   // Where the terminal's cursor stands after what was written, -1 when not known.
   int at_row_ = -1;
