@@ -125,6 +125,10 @@ paper_preview() {
   e2e_check "preview 866: '$text'" [ "$text" = "╒ Ж" ]
   text=$("$PAPER_TOOL" "$E2E_DIR/preview.prn" | sed -n 2p)
   e2e_check "preview 437: '$text'" [ "$text" = "╒ å" ]
+  # The PDF inks the page's letters.
+  "$PAPER_TOOL" --codepage 866 --pdf "$E2E_DIR/preview.pdf" "$E2E_DIR/preview.prn" >/dev/null
+  text=$(pdftotext "$E2E_DIR/preview.pdf" - 2>/dev/null | head -1)
+  e2e_check "preview 866 PDF: '$text'" [ "$text" = "╒ Ж" ]
   "$PAPER_TOOL" --codepage 12 "$E2E_DIR/preview.prn" >/dev/null 2>&1 || code=$?
   e2e_check "preview: an unknown page is a wrong command line (exit ${code:-0})" [ "${code:-0}" = 2 ]
 }
