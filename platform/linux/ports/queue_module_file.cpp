@@ -202,17 +202,17 @@ FileHandle sealed_copy(int fd) {
            a.st_mtim.tv_nsec == b.st_mtim.tv_nsec && a.st_ctim.tv_sec == b.st_ctim.tv_sec &&
            a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
   };
-  static char buffer[1 << 16];
+  std::vector<char> buffer(1 << 16);
   for (int tries = 0; tries < 20; ++tries) {
     struct stat before, after;
     if (fstat(fd, &before) != 0 || ftruncate(copy.get(), 0) != 0) break;
     bool whole = true;
     for (off_t at = 0;;) {
-      ssize_t got = pread(fd, buffer, sizeof buffer, at);
+      ssize_t got = pread(fd, buffer.data(), buffer.size(), at);
       if (got < 0 && errno == EINTR) continue;
       if (got < 0) whole = false;
       if (got <= 0) break;
-      if (!write_all_at(copy.get(), at, buffer, static_cast<std::size_t>(got))) {
+      if (!write_all_at(copy.get(), at, buffer.data(), static_cast<std::size_t>(got))) {
         whole = false;
         break;
       }
