@@ -255,7 +255,7 @@ TEST(QueueModule, EachDamageIsFoundBeforeLoading) {
       {(folder.path() / "cut.so").string(), platform::PortTrouble::ModuleDamaged, "cut short"},
       {(folder.path() / "short.so").string(), platform::PortTrouble::ModuleDamaged, "cut short"},
       {(folder.path() / "text.so").string(), platform::PortTrouble::ModuleDamaged, "not a module"},
-      {(folder.path() / "shared.so").string(), platform::PortTrouble::ModuleDamaged,
+      {(folder.path() / "shared.so").string(), platform::PortTrouble::ModuleUntrusted,
        "is not used: others may write it"},
       {RIBBONET_BUILD_DIR "/tests/libbusy_port_shim.so", platform::PortTrouble::ModuleDamaged,
        "has no queue ports"},

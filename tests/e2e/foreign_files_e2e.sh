@@ -81,6 +81,8 @@ case_planted_module() {
   e2e_check "planted: the reason at the end" grep -qF \
     "$folder/libribbonet-queue.so is not used: the folder it lies in: others may write it" \
     <(e2e_screen planted | tr -d '\n')
+  e2e_check "planted: the port's reason" grep -qF "LPT1: the last byte was refused: queue module not trusted" \
+    <(e2e_screen planted | tr -d '\n')
   e2e_stop planted
 }
 

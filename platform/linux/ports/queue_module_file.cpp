@@ -178,6 +178,7 @@ FileHandle open_trusted_module(const std::string& path, std::string& reason, Por
     damaged(path, "is not a module for this machine", reason);
     return FileHandle();
   }
+  trouble = PortTrouble::ModuleUntrusted;
   if (distrusted(status, path, "", reason) || folder_distrusted(path, path, reason))
     return FileHandle();
   char really[PATH_BYTES];

@@ -14,8 +14,8 @@
 namespace platform {
 
 // The module's entry from the file at `path`, or nullptr with why not in `reason` (a sentence
-// naming the file) and `trouble` (ModuleMissing when there is no such file, else ModuleDamaged,
-// also for a file or folder that is not to be trusted).
+// naming the file) and `trouble` (ModuleMissing when there is no such file, ModuleUntrusted
+// for a file or folder that is not to be trusted, else ModuleDamaged).
 OpenQueuePort load_queue_module(const std::string& path, std::string& reason, PortTrouble& trouble);
 
 // None when the file at `path` may be trusted and is a complete shared object for this machine,
