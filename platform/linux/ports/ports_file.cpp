@@ -186,11 +186,13 @@ bool read_ports_file(const char* path, PortsFile& file, char* error, std::size_t
 }
 
 void user_ports_file_path(char* path, std::size_t size) {
+  if (size == 0) return;
+  path[0] = '\0';
   char folder[PATH_BYTES];
-  if (user_config_folder(folder, sizeof folder))
-    std::snprintf(path, size, "%s/ribbonette/ports", folder);
-  else if (size > 0)
-    path[0] = '\0';
+  if (!user_config_folder(folder, sizeof folder)) return;
+  // A path that does not fit names no file: none is read rather than one cut short.
+  int made = std::snprintf(path, size, "%s/ribbonette/ports", folder);
+  if (made < 0 || static_cast<std::size_t>(made) >= size) path[0] = '\0';
 }
 
 bool load_ports_files(char* error, std::size_t error_size) {
