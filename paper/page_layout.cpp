@@ -55,6 +55,13 @@ int lines_per_page(const PageLayout& layout) {
   return room < 1 ? 1 : static_cast<int>(std::floor(room + FIT_SLACK));
 }
 
+void drop_senseless_margins(PageLayout& layout) {
+  const bool sense = layout.left >= 0 && layout.right >= 0 && layout.top >= 0 &&
+                     layout.bottom >= 0 && layout.left + layout.right < layout.paper.width &&
+                     layout.top + layout.bottom < layout.paper.height;
+  if (!sense) layout.left = layout.top = layout.right = layout.bottom = 0;
+}
+
 PageLayout edge_layout(PaperSize paper) {
   PageLayout layout;
   layout.paper = paper;

@@ -39,6 +39,10 @@ double first_line_top(const PageLayout& layout);
 // (the paper's with from_edge); at least one.
 int lines_per_page(const PageLayout& layout);
 
+// A printable area that makes no sense (a margin below nothing, or margins that meet or cross,
+// as an area given upside down has) is taken as none: the margins become 0, the paper's edge.
+void drop_senseless_margins(PageLayout& layout);
+
 // The layout for paper of that size printed to its edges.
 PageLayout edge_layout(PaperSize paper);
 

@@ -66,3 +66,22 @@ bool restore_write_dropped(int handle, const WriteDroppedAttributes& kept) {
 }
 
 }  // namespace platform
+
+namespace platform {
+
+const char* distrust_reason(const struct stat& status) {
+  if (status.st_uid != ::getuid() && status.st_uid != 0)
+    return "it belongs to another user, neither you nor root";
+  if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0) return "others may write it";
+  return nullptr;
+}
+
+const char* not_regular_reason(const struct stat& status) {
+  if (S_ISREG(status.st_mode)) return nullptr;
+  if (S_ISFIFO(status.st_mode)) return "it is a FIFO, not a regular file";
+  if (S_ISDIR(status.st_mode)) return "it is a folder, not a regular file";
+  if (S_ISSOCK(status.st_mode)) return "it is a socket, not a regular file";
+  return "it is a device, not a regular file";
+}
+
+}  // namespace platform

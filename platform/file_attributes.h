@@ -22,3 +22,14 @@ WriteDroppedAttributes note_write_dropped(int handle);
 bool restore_write_dropped(int handle, const WriteDroppedAttributes& kept);
 
 }  // namespace platform
+
+namespace platform {
+
+// Why a file (or folder) of this status is not to be believed, or nullptr when it may be: it
+// belongs to the running user or to root, and nobody else may write it.
+const char* distrust_reason(const struct stat& status);
+// Why a file of this status is not one to read settings from ("it is a FIFO, not a regular
+// file"), or nullptr for a regular file.
+const char* not_regular_reason(const struct stat& status);
+
+}  // namespace platform

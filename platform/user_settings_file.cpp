@@ -2,8 +2,11 @@
 // once, and replaced whole by a flushed file of the same folder when it is written.
 #include "platform/user_settings_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/file_attributes.h"
 #include "platform/file_handle.h"
 #include "platform/own_executable.h"
 #include "platform/program_name.h"
@@ -34,40 +38,6 @@ bool is_absolute(const char* path) {
   return path != nullptr && path[0] == '/';
 }
 
-// The folder the user's configuration lives in: XDG_CONFIG_HOME when it is absolute (a
-// relative one is to be ignored), else .config in the home folder.
-bool config_home(char* folder, std::size_t size) {
-  const char* configured = ::secure_getenv("XDG_CONFIG_HOME");
-  int made = -1;
-  if (is_absolute(configured)) {
-    made = std::snprintf(folder, size, "%s", configured);
-  } else {
-    const char* home = ::secure_getenv("HOME");
-    if (!is_absolute(home)) {
-      const passwd* entry = ::getpwuid(::getuid());
-      home = entry != nullptr ? entry->pw_dir : nullptr;
-    }
-    if (is_absolute(home)) made = std::snprintf(folder, size, "%s/.config", home);
-  }
-  return made > 0 && static_cast<std::size_t>(made) < size;
-}
-
-// Makes `folder` with mode 0700 when it is missing, and its parent before it when that is
-// missing too (the configuration folder, for a user who has none yet).
-bool make_folder(char* folder, int parents) {
-  if (::mkdir(folder, 0700) == 0 || errno == EEXIST) {
-    struct stat status;
-    return ::stat(folder, &status) == 0 && S_ISDIR(status.st_mode);
-  }
-  if (errno != ENOENT || parents == 0) return false;
-  char* slash = std::strrchr(folder, '/');
-  if (slash == nullptr || slash == folder) return false;
-  *slash = '\0';
-  bool parent = make_folder(folder, parents - 1);
-  *slash = '/';
-  return parent && (::mkdir(folder, 0700) == 0 || errno == EEXIST);
-}
-
 int open_without_interrupts(const char* name, int flags, mode_t mode = 0) {
   int handle;
   do handle = ::open(name, flags | O_CLOEXEC, mode);
@@ -75,9 +45,141 @@ int open_without_interrupts(const char* name, int flags, mode_t mode = 0) {
   return handle;
 }
 
+// A folder that is there and the running user's.
+bool own_folder(const char* path) {
+  struct stat status;
+  return ::stat(path, &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::getuid();
+}
+
+// The folder the user's configuration lives in: XDG_CONFIG_HOME when it is absolute (a
+// relative one is to be ignored), else .config in the home folder. A HOME that is not the
+// running user's (root run with another user's environment, as sudo -E leaves it) is never
+// written into: the home the password database gives the user stands for it, and an
+// XDG_CONFIG_HOME is then taken only when the folder is the user's own.
+bool config_home(char* folder, std::size_t size) {
+  const passwd* entry = ::getpwuid(::getuid());
+  const char* own_home = entry != nullptr && is_absolute(entry->pw_dir) ? entry->pw_dir : nullptr;
+  const char* home = ::secure_getenv("HOME");
+  bool home_is_own =
+      is_absolute(home) &&
+      (own_folder(home) || (own_home != nullptr && std::strcmp(home, own_home) == 0));
+  if (!home_is_own) home = own_home;
+  const char* configured = ::secure_getenv("XDG_CONFIG_HOME");
+  struct stat status;
+  bool configured_is_own =
+      is_absolute(configured) &&
+      (own_folder(configured) || (home_is_own && ::stat(configured, &status) != 0));
+  int made = -1;
+  if (configured_is_own)
+    made = std::snprintf(folder, size, "%s", configured);
+  else if (home != nullptr)
+    made = std::snprintf(folder, size, "%s/.config", home);
+  return made > 0 && static_cast<std::size_t>(made) < size;
+}
+
+// The folder `name` in the open folder `parent`, opened, and made with mode 0700 when it is
+// missing; -1 when it cannot be, or is not to be used. A link there is followed only when the
+// running user made it (one planted by another is never followed) and the folder it leads to
+// belongs to the user or root with nobody else allowed to write in it.
+int open_own_folder(int parent, const char* name) {
+  struct stat status;
+  if (::fstatat(parent, name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno != ENOENT || (::mkdirat(parent, name, 0700) != 0 && errno != EEXIST)) return -1;
+    if (::fstatat(parent, name, &status, AT_SYMLINK_NOFOLLOW) != 0) return -1;
+  }
+  int follow = O_NOFOLLOW;
+  if (S_ISLNK(status.st_mode)) {
+    if (status.st_uid != ::getuid()) return -1;
+    follow = 0;
+  }
+  int folder;
+  do folder = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | follow);
+  while (folder < 0 && errno == EINTR);
+  if (folder < 0) return -1;
+  if (follow == 0 && (::fstat(folder, &status) != 0 || distrust_reason(status) != nullptr)) {
+    ::close(folder);
+    return -1;
+  }
+  return folder;
+}
+
+// The folder the settings file lies in (`path` less its last two names: the configuration
+// folder and its ribbonette folder), opened folder by folder as open_own_folder says.
+int open_settings_folder(const char* path) {
+  char folder[4096], config[4096], above[4096];
+  if (!folder_of(path, folder, sizeof folder) || !folder_of(folder, config, sizeof config) ||
+      !folder_of(config, above, sizeof above))
+    return -1;
+  FileHandle start(open_without_interrupts(above, O_RDONLY | O_DIRECTORY));
+  if (!start.is_open()) return -1;
+  FileHandle middle(open_own_folder(start.get(), config + std::strlen(above) + 1));
+  if (!middle.is_open()) return -1;
+  return open_own_folder(middle.get(), folder + std::strlen(config) + 1);
+}
+
+// A save killed before its rename leaves its new file under a name of TEMPORARY_PREFIX and six
+// letters: such files of the user's own are removed, while the folder is locked against other
+// saves (so no save still under way loses its file).
+constexpr const char TEMPORARY_PREFIX[] = ".settings.";
+constexpr std::size_t TEMPORARY_NAME_BYTES = sizeof TEMPORARY_PREFIX - 1 + 6;
+
+void remove_killed_saves(int folder) {
+  DIR* listing = ::fdopendir(::dup(folder));
+  if (listing == nullptr) return;
+  while (const dirent* entry = ::readdir(listing)) {
+    if (std::strlen(entry->d_name) != TEMPORARY_NAME_BYTES ||
+        std::strncmp(entry->d_name, TEMPORARY_PREFIX, sizeof TEMPORARY_PREFIX - 1) != 0)
+      continue;
+    struct stat status;
+    if (::fstatat(folder, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(status.st_mode) && status.st_uid == ::getuid())
+      ::unlinkat(folder, entry->d_name, 0);
+  }
+  ::closedir(listing);
+}
+
+// Holds the folder's lock for a while at most: a save of another that is stopped must not
+// keep this one waiting for ever. False when the lock was not had.
+bool lock_folder(int folder) {
+  for (int tries = 0; tries < 50; ++tries) {
+    if (::flock(folder, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno != EWOULDBLOCK && errno != EINTR) return false;
+    ::usleep(20000);
+  }
+  return false;
+}
+
+// A new file of TEMPORARY_PREFIX and six letters in `folder`, made by us (never a link
+// followed), its name into `name`.
+int make_temporary(int folder, char (&name)[TEMPORARY_NAME_BYTES + 1]) {
+  static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  for (int tries = 0; tries < 100; ++tries) {
+    unsigned char random[6];
+    if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) return -1;
+    std::memcpy(name, TEMPORARY_PREFIX, sizeof TEMPORARY_PREFIX - 1);
+    for (std::size_t i = 0; i < sizeof random; ++i)
+      name[sizeof TEMPORARY_PREFIX - 1 + i] = letters[random[i] % (sizeof letters - 1)];
+    name[TEMPORARY_NAME_BYTES] = '\0';
+    int file = ::openat(folder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (file >= 0 || errno != EEXIST) return file;
+  }
+  return -1;
+}
+
+const char* damaged_reason = nullptr;  // why the file read last was not used, where it is not
+                                       // its contents
+
 char damaged[4096];
 
 }  // namespace
+
+bool user_config_folder(char* folder, std::size_t size) {
+  if (size == 0) return false;
+  folder[0] = '\0';
+  if (config_home(folder, size)) return true;
+  folder[0] = '\0';
+  return false;
+}
 
 bool user_settings_path(char* path, std::size_t size) {
   if (size == 0) return false;
@@ -93,14 +195,17 @@ bool user_settings_path(char* path, std::size_t size) {
 }
 
 UserSettingsFound read_user_settings(const char* path, UserSettings& settings) {
+  damaged_reason = nullptr;
   // Not waiting on a FIFO or a device someone put under the name.
   FileHandle file(open_without_interrupts(path, O_RDONLY | O_NONBLOCK | O_NOCTTY));
   if (!file.is_open())
     return errno == ENOENT || errno == ENOTDIR ? UserSettingsFound::None
                                                : UserSettingsFound::Damaged;
   struct stat status;
-  if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
-    return UserSettingsFound::Damaged;
+  if (::fstat(file.get(), &status) != 0) return UserSettingsFound::Damaged;
+  damaged_reason = not_regular_reason(status);
+  if (damaged_reason == nullptr) damaged_reason = distrust_reason(status);
+  if (damaged_reason != nullptr) return UserSettingsFound::Damaged;
   char text[MOST_BYTES];
   std::size_t got = read_all_at(file.get(), 0, text, sizeof text);
   if (got != TEXT_BYTES) return UserSettingsFound::Damaged;
@@ -113,24 +218,26 @@ UserSettingsFound read_user_settings(const char* path, UserSettings& settings) {
 }
 
 bool write_user_settings(const char* path, const UserSettings& settings) {
-  char folder[4096];
-  if (!folder_of(path, folder, sizeof folder) || !make_folder(folder, 1)) return false;
+  const char* slash = std::strrchr(path, '/');
+  if (slash == nullptr || slash[1] == '\0') return false;
+  const char* file_name = slash + 1;
+  FileHandle folder(open_settings_folder(path));
+  if (!folder.is_open()) return false;
+  // The lock goes with the folder's descriptor when it closes.
+  if (lock_folder(folder.get())) remove_killed_saves(folder.get());
   char text[TEXT_BYTES + 1];
   std::snprintf(text, sizeof text, SETTINGS_TEXT, settings.port_code, settings.printer_type);
-  char temporary[4096 + 16];
-  int made = std::snprintf(temporary, sizeof temporary, "%s/.%s.XXXXXX", folder, FILE_NAME);
-  if (made <= 0 || static_cast<std::size_t>(made) >= sizeof temporary) return false;
-  FileHandle file(::mkostemp(temporary, O_CLOEXEC));
+  char temporary[TEMPORARY_NAME_BYTES + 1];
+  FileHandle file(make_temporary(folder.get(), temporary));
   if (!file.is_open()) return false;
   bool done = write_all(file.get(), text, TEXT_BYTES) && ::fsync(file.get()) == 0 &&
-              ::rename(temporary, path) == 0;
+              ::renameat(folder.get(), temporary, folder.get(), file_name) == 0;
   if (!done) {
-    ::unlink(temporary);
+    ::unlinkat(folder.get(), temporary, 0);
     return false;
   }
   // The new name is on the disk too.
-  FileHandle directory(open_without_interrupts(folder, O_RDONLY | O_DIRECTORY));
-  if (directory.is_open()) ::fsync(directory.get());
+  ::fsync(folder.get());
   forget_damaged_user_settings();
   return true;
 }
@@ -146,6 +253,7 @@ void note_damaged_user_settings(const char* path) {
 
 void forget_damaged_user_settings() {
   damaged[0] = '\0';
+  damaged_reason = nullptr;
 }
 
 const char* damaged_user_settings() {
@@ -154,10 +262,16 @@ const char* damaged_user_settings() {
 
 void tell_damaged_user_settings() {
   if (damaged[0] == '\0') return;
-  std::fprintf(stderr,
-               "%s: %s is damaged and was not used; the printer choices came from the "
-               "program file, and accepting F7 writes it anew\n",
-               program_name(), damaged);
+  if (damaged_reason != nullptr)
+    std::fprintf(stderr,
+                 "%s: %s was not used: %s; the printer choices came from the program file, "
+                 "and accepting F7 writes it anew\n",
+                 program_name(), damaged, damaged_reason);
+  else
+    std::fprintf(stderr,
+                 "%s: %s is damaged and was not used; the printer choices came from the "
+                 "program file, and accepting F7 writes it anew\n",
+                 program_name(), damaged);
   forget_damaged_user_settings();
 }
 

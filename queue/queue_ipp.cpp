@@ -197,6 +197,7 @@ bool queue_paper(const QueueAddress& address, paper::PageLayout& layout) {
     layout.top = points(size.top);
     layout.right = points(size.right);
     layout.bottom = points(size.bottom);
+    drop_senseless_margins(layout);
     return true;
   }
   // A queue without a driver has no sizes of its own, only the name of its default.

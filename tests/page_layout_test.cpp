@@ -100,6 +100,36 @@ TEST(PageLayout, APageHoldsTheLinesThatFitInsideThePrintableArea) {
   }
 }
 
+// A printable area that makes no sense is none at all: the lines start at the paper's corner
+// and a page holds what the whole paper holds; one that does is kept as it is.
+TEST(PageLayout, APrintableAreaThatMakesNoSenseIsTheWholePaper) {
+  struct Case {
+    const char* what;
+    PageLayout layout;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"upside down: top and bottom swapped", {paper::LETTER, 18, 780, 18, 780}, false},
+      {"left and right past each other", {paper::LETTER, 400, 12, 400, 12}, false},
+      {"margins that meet", {paper::LETTER, 306, 12, 306, 12}, false},
+      {"a margin below nothing", {paper::LETTER, -12, 12, 12, 12}, false},
+      {"wide margins that leave room", {paper::LETTER, 200, 300, 200, 300}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PageLayout layout = c.layout;
+    paper::drop_senseless_margins(layout);
+    if (c.kept) {
+      EXPECT_EQ(paper::lines_per_page(layout), paper::lines_per_page(c.layout));
+      EXPECT_EQ(paper::first_line_top(layout), c.layout.top);
+    } else {
+      EXPECT_EQ(paper::lines_per_page(layout), 66);
+      EXPECT_EQ(paper::first_column_x(layout), 0);
+      EXPECT_EQ(paper::first_line_top(layout), 0);
+    }
+  }
+}
+
 // The content of every page of a PDF cairo drew, inflated, in order.
 std::vector<std::string> page_contents(const std::string& pdf) {
   std::vector<std::string> pages;

@@ -11,9 +11,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/linux/ports/port_probe.h"
 #include "platform/linux/ports/port_target.h"
+#include "platform/user_settings_file.h"
 #include "tests/loopback_listener.h"
 
 using platform::PortTrouble;
@@ -109,7 +111,7 @@ TEST_F(PortsFileTest, CommentsBlanksAndAnyCaseAreReadAndAMissingFileNamesNothing
   EXPECT_STREQ(file.path, "");
   // A file that is there but cannot be read is no missing file.
   EXPECT_FALSE(platform::read_ports_file(dir.c_str(), file, error, sizeof error));
-  EXPECT_EQ(std::string(error), dir + ": Is a directory");
+  EXPECT_EQ(std::string(error), dir + " is not used: it is a folder, not a regular file");
 }
 
 TEST_F(PortsFileTest, TheEnvironmentStandsOverTheUsersFileAndTheUsersOverTheSystems) {
@@ -152,25 +154,50 @@ TEST_F(PortsFileTest, TheEnvironmentStandsOverTheUsersFileAndTheUsersOverTheSyst
   EXPECT_EQ(std::string(error).rfind(bad + ", line 2: unknown port 'COM3'", 0), 0u) << error;
 }
 
-TEST_F(PortsFileTest, TheUsersFileLiesUnderXdgConfigHomeElseUnderHome) {
-  const char* saved_config = std::getenv("XDG_CONFIG_HOME");
-  const char* saved_home = std::getenv("HOME");
-  std::string keep_config = saved_config ? saved_config : "";
-  std::string keep_home = saved_home ? saved_home : "";
-  char path[4096];
-  setenv("XDG_CONFIG_HOME", "/c", 1);
-  setenv("HOME", "/h", 1);
+TEST_F(PortsFileTest, TheUsersFileLiesInTheUsersConfigurationFolder) {
+  char folder[4096], path[4096];
+  ASSERT_TRUE(platform::user_config_folder(folder, sizeof folder));
   platform::user_ports_file_path(path, sizeof path);
-  EXPECT_STREQ(path, "/c/ribbonette/ports");
-  setenv("XDG_CONFIG_HOME", "relative", 1);  // not a place to look
-  platform::user_ports_file_path(path, sizeof path);
-  EXPECT_STREQ(path, "/h/.config/ribbonette/ports");
-  unsetenv("XDG_CONFIG_HOME");
-  unsetenv("HOME");
-  platform::user_ports_file_path(path, sizeof path);
-  EXPECT_STREQ(path, "");
-  if (saved_config) setenv("XDG_CONFIG_HOME", keep_config.c_str(), 1);
-  if (saved_home) setenv("HOME", keep_home.c_str(), 1);
+  EXPECT_EQ(std::string(path), std::string(folder) + "/ribbonette/ports");
+}
+
+// A file that would make the start wait, or that another may have written, is refused at
+// once with the reason; a NUL byte is said as what it is, with its line.
+TEST_F(PortsFileTest, AFileNotToBeTrustedOrNoTextIsRefusedWithTheReason) {
+  std::string fifo = dir + "/fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::string shared = write("shared", "LPT1 = /tmp/x\n");
+  ASSERT_EQ(chmod(shared.c_str(), 0666), 0);
+  std::string group = write("group", "LPT1 = /tmp/x\n");
+  ASSERT_EQ(chmod(group.c_str(), 0620), 0);
+  std::string nuls = write("nuls", std::string(64, '\0'));
+  std::string nul_in_line = write("nul_in_line", std::string("LPT1 = /tmp/x\nLPT2 = /a\0b\n", 26));
+  std::string long_with_nul =
+      write("long_with_nul", "LPT1 = /" + std::string(platform::PORT_PATH_SIZE + 200, 'x') + '\0');
+  struct Case {
+    std::string path, expected;
+  };
+  std::vector<Case> cases = {
+      {fifo, fifo + " is not used: it is a FIFO, not a regular file"},
+      {shared, shared + " is not used: others may write it"},
+      {group, group + " is not used: others may write it"},
+      {nuls, nuls + ", line 1: the line holds a NUL byte (this is no text file)"},
+      {nul_in_line, nul_in_line + ", line 2: the line holds a NUL byte (this is no text file)"},
+      {long_with_nul, long_with_nul + ", line 1: the line holds a NUL byte (this is no text file)"},
+  };
+  if (geteuid() == 0) {
+    std::string theirs = write("theirs", "LPT1 = /etc/passwd\n");
+    ASSERT_EQ(chown(theirs.c_str(), 4242, 4242), 0);
+    cases.push_back(
+        {theirs, theirs + " is not used: it belongs to another user, neither you nor root"});
+  }
+  for (const Case& c : cases) {
+    platform::PortsFile file;
+    char error[8192] = "";
+    EXPECT_FALSE(platform::read_ports_file(c.path.c_str(), file, error, sizeof error)) << c.path;
+    EXPECT_EQ(std::string(error), c.expected);
+    EXPECT_STREQ(file.ports[0].target, "");
+  }
 }
 
 // What --ports finds behind a target, without making a file or sending a byte.

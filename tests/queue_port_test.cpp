@@ -253,8 +253,8 @@ INSTANTIATE_TEST_SUITE_P(EndedBy, QueueEnd, ::testing::Values(0, SIGTERM, SIGHUP
                          });
 
 // The module file is looked at before it is loaded: one cut short, one that is no module, one
-// without the entry and one that is not there each give their own reason, and none takes the
-// program down.
+// others may write, one without the entry and one that is not there each give their own
+// reason, and none takes the program down.
 TEST(QueueModule, EachDamageIsFoundBeforeLoading) {
   ScratchFolder folder("queue-module");
   const fs::path module = fs::path(RIBBONET_BUILD_DIR) / platform::QUEUE_MODULE_FILE;
@@ -266,6 +266,9 @@ TEST(QueueModule, EachDamageIsFoundBeforeLoading) {
   ProgramCopy::write("cut.so", whole.substr(0, whole.size() / 2));
   ProgramCopy::write("short.so", whole.substr(0, 20000));
   ProgramCopy::write("text.so", "not a module\n");
+  // A whole module, but one anybody may write: whoever prints would run what they put there.
+  ProgramCopy::write("shared.so", whole);
+  fs::permissions(folder.path() / "shared.so", fs::perms::all);
   const struct {
     std::string path;
     platform::PortTrouble trouble;
@@ -274,6 +277,8 @@ TEST(QueueModule, EachDamageIsFoundBeforeLoading) {
       {(folder.path() / "cut.so").string(), platform::PortTrouble::ModuleDamaged, "cut short"},
       {(folder.path() / "short.so").string(), platform::PortTrouble::ModuleDamaged, "cut short"},
       {(folder.path() / "text.so").string(), platform::PortTrouble::ModuleDamaged, "not a module"},
+      {(folder.path() / "shared.so").string(), platform::PortTrouble::ModuleUntrusted,
+       "is not used: others may write it"},
       {RIBBONET_BUILD_DIR "/tests/libbusy_port_shim.so", platform::PortTrouble::ModuleDamaged,
        "has no queue ports"},
       {(folder.path() / "absent.so").string(), platform::PortTrouble::ModuleMissing, "not there"},

@@ -1,12 +1,17 @@
 // The printer settings kept in a file of the user's own where the program's file is not theirs
 // to keep them in: which place a save takes, the file's format, what the next start finds, and
 // a damaged file passed over.
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "base/program_state.h"
 #include "platform/user_settings_file.h"
@@ -21,8 +26,10 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string settings_text(char port, char letter) {
-  return std::string("ribbonette settings 1\nport_code=") + port + "\nprinter_type=" + letter +
-         "\n";
+  char text[64];
+  std::snprintf(text, sizeof text, "ribbonette settings 1\nport_code=%c\nprinter_type=%c\n", port,
+                letter);
+  return text;
 }
 
 // A copy of the program as RIBBONET.EXE, and the user's settings file two folders below the
@@ -193,28 +200,54 @@ TEST(UserSettings, SomethingElseUnderTheNameIsDamagedAndKept) {
   platform::forget_damaged_user_settings();
 }
 
-TEST(UserSettings, TheFileIsFoundFromTheConfigurationFolderOrTheHomeFolder) {
+TEST(UserSettings, TheFileIsFoundFromTheConfigurationFolderOrTheUsersOwnHome) {
+  // Folders of the running user's, and a home of another user's (as under sudo -E).
+  ProgramCopy place;
+  const fs::path mine = place.directory() / "mine", conf = place.directory() / "conf",
+                 theirs = place.directory() / "theirs", their_conf = theirs / ".config";
+  fs::create_directories(mine);
+  fs::create_directories(conf);
+  fs::create_directories(their_conf);
+  const bool other_owner = ::geteuid() == 0 && ::chown(theirs.c_str(), 4242, 4242) == 0 &&
+                           ::chown(their_conf.c_str(), 4242, 4242) == 0;
+  const passwd* entry = ::getpwuid(::getuid());
+  ASSERT_NE(entry, nullptr);
+  const std::string own_home = entry->pw_dir;
   struct Case {
-    const char* xdg;   // nullptr: unset
-    const char* home;  // nullptr: unset
-    const char* expected;
+    std::string xdg;   // "-": unset
+    std::string home;  // "-": unset
+    std::string expected;
   };
-  const Case cases[] = {
-      {"/x/conf", "/home/u", "/x/conf/ribbonette/settings"},
-      {nullptr, "/home/u", "/home/u/.config/ribbonette/settings"},
-      {"", "/home/u", "/home/u/.config/ribbonette/settings"},
-      {"relative/conf", "/home/u", "/home/u/.config/ribbonette/settings"},  // not absolute
+  std::vector<Case> cases = {
+      {conf.string(), mine.string(), conf.string() + "/ribbonette/settings"},
+      {"-", mine.string(), mine.string() + "/.config/ribbonette/settings"},
+      {"", mine.string(), mine.string() + "/.config/ribbonette/settings"},
+      {"relative/conf", mine.string(), mine.string() + "/.config/ribbonette/settings"},
+      // Not there yet, under a home of the user's own: made at the first save.
+      {(mine / "new").string(), mine.string(), (mine / "new").string() + "/ribbonette/settings"},
+      {"-", "-", own_home + "/.config/ribbonette/settings"},
   };
+  if (other_owner) {
+    // Another's HOME, and another's configuration folder, give way to the user's own home.
+    cases.push_back({"-", theirs.string(), own_home + "/.config/ribbonette/settings"});
+    cases.push_back(
+        {their_conf.string(), theirs.string(), own_home + "/.config/ribbonette/settings"});
+    cases.push_back(
+        {(theirs / "new").string(), theirs.string(), own_home + "/.config/ribbonette/settings"});
+  }
   const char* saved_xdg = std::getenv("XDG_CONFIG_HOME");
   const char* saved_home = std::getenv("HOME");
   std::string xdg_before = saved_xdg ? saved_xdg : "", home_before = saved_home ? saved_home : "";
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.expected);
-    if (c.xdg)
-      ::setenv("XDG_CONFIG_HOME", c.xdg, 1);
+    SCOPED_TRACE(c.xdg + " " + c.home);
+    if (c.xdg != "-")
+      ::setenv("XDG_CONFIG_HOME", c.xdg.c_str(), 1);
     else
       ::unsetenv("XDG_CONFIG_HOME");
-    ::setenv("HOME", c.home, 1);
+    if (c.home != "-")
+      ::setenv("HOME", c.home.c_str(), 1);
+    else
+      ::unsetenv("HOME");
     char path[4096];
     ASSERT_TRUE(platform::user_settings_path(path, sizeof path));
     EXPECT_EQ(std::string(path), c.expected);
@@ -230,4 +263,87 @@ TEST(UserSettings, TheFileIsFoundFromTheConfigurationFolderOrTheHomeFolder) {
     ::setenv("HOME", home_before.c_str(), 1);
   else
     ::unsetenv("HOME");
+}
+
+// A save removes the new files that saves killed before their rename left (files of the user's
+// own under that pattern only), and makes its own under a name no one else chose.
+TEST(UserSettings, ASaveClearsWhatKilledSavesLeft) {
+  Places places;
+  const fs::path folder = places.user_file.parent_path();
+  fs::create_directories(folder);
+  for (const char* name : {".settings.Ab12Cd", ".settings.zzzzzz"})
+    ProgramCopy::write(folder / name, "ribbonette settings 1\n");
+  // Not a leftover's name, and not a file: kept.
+  ProgramCopy::write(folder / ".settings.keep", "x");
+  fs::create_directory(folder / ".settings.dir123");
+  ASSERT_TRUE(platform::write_user_settings(places.user_file.c_str(), {'4', 'L'}));
+  EXPECT_EQ(ProgramCopy::read(places.user_file), settings_text('4', 'L'));
+  std::vector<std::string> left;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+    left.push_back(entry.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{".settings.dir123", ".settings.keep", "settings"}));
+}
+
+// A link in the way is followed only when the user made it: one planted by another user (root
+// running with that user's HOME) leads the save nowhere, and the file it points to is kept.
+TEST(UserSettings, ASaveFollowsNoLinkAnotherUserPlanted) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a link of another user's takes root to make";
+  Places places;
+  const fs::path target = places.copy.directory() / "elsewhere";
+  fs::create_directories(target);
+  ProgramCopy::write(target / "settings", "root's own file\n");
+  fs::create_directories(places.config);
+  const fs::path link = places.user_file.parent_path();
+  fs::create_directory_symlink(target, link);
+  ASSERT_EQ(::lchown(link.c_str(), 4242, 4242), 0);
+  EXPECT_FALSE(platform::write_user_settings(places.user_file.c_str(), {'4', 'L'}));
+  EXPECT_EQ(ProgramCopy::read(target / "settings"), "root's own file\n");
+  // The same link made by the user is theirs to make.
+  ASSERT_EQ(::lchown(link.c_str(), 0, 0), 0);
+  EXPECT_TRUE(platform::write_user_settings(places.user_file.c_str(), {'4', 'L'}));
+  EXPECT_EQ(ProgramCopy::read(target / "settings"), settings_text('4', 'L'));
+}
+
+// A settings file that is no regular file, or that another may have written, is not used, and
+// the note at the end says why.
+TEST(UserSettings, AFileNotToBeTrustedIsPassedOverWithTheReason) {
+  Places places;
+  const fs::path folder = places.user_file.parent_path();
+  fs::create_directories(folder);
+  struct Case {
+    const char* reason;
+    void (*make)(const fs::path& file);
+  };
+  const Case cases[] = {
+      {"it is a FIFO, not a regular file",
+       [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+      {"others may write it",
+       [](const fs::path& file) {
+         ProgramCopy::write(file, settings_text('4', 'L'));
+         fs::permissions(file, fs::perms::all);
+       }},
+      {"it belongs to another user, neither you nor root",
+       [](const fs::path& file) {
+         ProgramCopy::write(file, settings_text('4', 'L'));
+         ASSERT_EQ(::chown(file.c_str(), 4242, 4242), 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    if (std::string(c.reason).find("another user") != std::string::npos && ::geteuid() != 0)
+      continue;
+    fs::remove(places.user_file);
+    c.make(places.user_file);
+    platform::UserSettings found{};
+    EXPECT_EQ(platform::read_user_settings(places.user_file.c_str(), found),
+              platform::UserSettingsFound::Damaged);
+    platform::note_damaged_user_settings(places.user_file.c_str());
+    ::testing::internal::CaptureStderr();
+    platform::tell_damaged_user_settings();
+    std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(told.find(places.user_file.string() + " was not used: " + c.reason),
+              std::string::npos)
+        << told;
+  }
 }

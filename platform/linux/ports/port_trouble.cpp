@@ -45,6 +45,8 @@ const char* trouble_text(PortTrouble trouble) {
       return "queue module not installed";
     case PortTrouble::ModuleDamaged:
       return "queue module damaged";
+    case PortTrouble::ModuleUntrusted:
+      return "queue module not trusted";
   }
   return "unknown trouble";
 }

@@ -1,14 +1,18 @@
 // The ports file: where each port's bytes go, kept in a file instead of set at every start.
 #include "platform/linux/ports/ports_file.h"
 
+#include <fcntl.h>
 #include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
+#include "platform/file_attributes.h"
 #include "platform/linux/ports/port_code_page.h"
+#include "platform/user_settings_file.h"
 
 namespace platform {
 
@@ -117,6 +121,28 @@ bool read_line(char* line, int number, PortsFile& file, char* what, std::size_t 
   return true;
 }
 
+enum class LineRead : std::uint8_t { End, Whole, TooLong, HasNul };
+
+// The next line of the file into `line`, without its line end (a newline, and a carriage
+// return before it). A NUL byte anywhere in the line is said before a line too long.
+LineRead next_line(std::FILE* stream, char* line, std::size_t size) {
+  std::size_t length = 0;
+  bool nul = false, too_long = false;
+  int c;
+  while ((c = std::getc(stream)) != EOF && c != '\n') {
+    if (c == '\0') nul = true;
+    if (length + 1 < size)
+      line[length++] = static_cast<char>(c);
+    else
+      too_long = true;
+  }
+  if (c == EOF && length == 0 && !too_long) return LineRead::End;
+  while (length > 0 && line[length - 1] == '\r') --length;
+  line[length] = '\0';
+  if (nul) return LineRead::HasNul;
+  return too_long ? LineRead::TooLong : LineRead::Whole;
+}
+
 void copy_path(const char* path, char (&into)[PATH_BYTES]) {
   std::snprintf(into, sizeof into, "%s", path);
 }
@@ -126,25 +152,40 @@ void copy_path(const char* path, char (&into)[PATH_BYTES]) {
 bool read_ports_file(const char* path, PortsFile& file, char* error, std::size_t error_size) {
   file = PortsFile{};
   if (path == nullptr || path[0] == '\0') return true;
-  std::FILE* stream = std::fopen(path, "re");
-  if (stream == nullptr) {
+  // Not waiting on a FIFO or a device put under the name: it opens at once and is refused.
+  int descriptor = ::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (descriptor < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return true;
     std::snprintf(error, error_size, "%s: %s", path, std::strerror(errno));
+    return false;
+  }
+  struct stat status;
+  const char* refused =
+      ::fstat(descriptor, &status) != 0 ? std::strerror(errno) : not_regular_reason(status);
+  // A file someone else may change says where another's typing goes: refused, as a shell's
+  // remote login refuses such a configuration.
+  if (refused == nullptr) refused = distrust_reason(status);
+  std::FILE* stream = refused == nullptr ? ::fdopen(descriptor, "r") : nullptr;
+  if (stream == nullptr) {
+    if (refused == nullptr) refused = std::strerror(errno);
+    std::snprintf(error, error_size, "%s is not used: %s", path, refused);
+    ::close(descriptor);
     return false;
   }
   copy_path(path, file.path);
   char line[LINE_BYTES];
   char what[LINE_BYTES + 256];
   bool good = true;
-  for (int number = 1; good && std::fgets(line, sizeof line, stream) != nullptr; ++number) {
-    std::size_t length = std::strlen(line);
-    bool whole = length > 0 && line[length - 1] == '\n';
-    if (!whole && !std::feof(stream)) {
+  LineRead read;
+  for (int number = 1; good && (read = next_line(stream, line, sizeof line)) != LineRead::End;
+       ++number) {
+    if (read == LineRead::HasNul) {
+      std::snprintf(what, sizeof what, "the line holds a NUL byte (this is no text file)");
+      good = false;
+    } else if (read == LineRead::TooLong) {
       std::snprintf(what, sizeof what, "the line is too long");
       good = false;
     } else {
-      while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r'))
-        line[--length] = '\0';
       good = read_line(line, number, file, what, sizeof what);
     }
     if (!good) std::snprintf(error, error_size, "%s, line %d: %s", path, number, what);
@@ -159,15 +200,13 @@ bool read_ports_file(const char* path, PortsFile& file, char* error, std::size_t
 }
 
 void user_ports_file_path(char* path, std::size_t size) {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  const char* home = std::getenv("HOME");
-  // A relative XDG_CONFIG_HOME is to be ignored, as the base directory rules say.
-  if (config != nullptr && config[0] == '/')
-    std::snprintf(path, size, "%s/ribbonette/ports", config);
-  else if (home != nullptr && home[0] != '\0')
-    std::snprintf(path, size, "%s/.config/ribbonette/ports", home);
-  else if (size > 0)
-    path[0] = '\0';
+  if (size == 0) return;
+  path[0] = '\0';
+  char folder[PATH_BYTES];
+  if (!user_config_folder(folder, sizeof folder)) return;
+  // A path that does not fit names no file: none is read rather than one cut short.
+  int made = std::snprintf(path, size, "%s/ribbonette/ports", folder);
+  if (made < 0 || static_cast<std::size_t>(made) >= size) path[0] = '\0';
 }
 
 bool load_ports_files(char* error, std::size_t error_size) {

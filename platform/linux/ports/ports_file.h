@@ -6,9 +6,9 @@
 
 #include <cstddef>
 
+#include "platform/linux/ports/port_target.h"
 #include "platform/machine.h"
 #include "platform/own_executable.h"
-#include "platform/linux/ports/port_target.h"
 
 namespace platform {
 
@@ -40,8 +40,10 @@ struct PortsFile {
 // line number and what is wrong.
 bool read_ports_file(const char* path, PortsFile& file, char* error, std::size_t error_size);
 
-// The user's ports file: $XDG_CONFIG_HOME/ribbonette/ports, else ~/.config/ribbonette/ports;
-// empty when neither the variable nor HOME says where it is.
+// The user's ports file: ribbonette/ports in the user's configuration folder
+// (user_config_folder: $XDG_CONFIG_HOME, else ~/.config, of the running user's own home);
+// empty when no folder is found. A file that is no regular file, is another user's (not
+// root's) or that others may write is refused with the reason.
 void user_ports_file_path(char* path, std::size_t size);
 
 // Reads the user's and the system's ports files once, before the ports are made; the same

@@ -4,12 +4,18 @@
 #include <dlfcn.h>
 #include <elf.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <vector>
+
+#include "platform/file_attributes.h"
+#include "platform/file_handle.h"
+#include "platform/own_executable.h"
 
 namespace platform {
 
@@ -29,19 +35,13 @@ constexpr unsigned long long MOST_TABLE_BYTES = 64ull << 20;
 // The file's size and its bytes read at will, every read checked against the size.
 class ModuleFile {
  public:
-  explicit ModuleFile(const std::string& path)
-      : fd_(open(path.c_str(), O_RDONLY | O_CLOEXEC)), error_(fd_ < 0 ? errno : 0) {
+  // The file open on `fd`, which stays the caller's.
+  explicit ModuleFile(int fd) : fd_(fd) {
     struct stat info;
-    if (fd_ >= 0 && fstat(fd_, &info) == 0 && S_ISREG(info.st_mode))
+    if (fstat(fd_, &info) == 0 && S_ISREG(info.st_mode))
       size_ = static_cast<unsigned long long>(info.st_size);
   }
-  ~ModuleFile() {
-    if (fd_ >= 0) close(fd_);
-  }
-  ModuleFile(const ModuleFile&) = delete;
-  ModuleFile& operator=(const ModuleFile&) = delete;
 
-  int open_error() const { return error_; }
   bool regular() const { return size_ > 0; }
   // True when [offset, offset + bytes) lies within the file.
   bool holds(unsigned long long offset, unsigned long long bytes) const {
@@ -60,7 +60,6 @@ class ModuleFile {
 
  private:
   int fd_;
-  int error_;
   unsigned long long size_ = 0;
 };
 
@@ -125,18 +124,10 @@ bool defines_entry(const ModuleFile& file, const Elf64_Ehdr& header) {
   return false;
 }
 
-}  // namespace
-
-PortTrouble check_queue_module(const std::string& path, std::string& reason) {
-  ModuleFile file(path);
-  if (file.open_error() == ENOENT || file.open_error() == ENOTDIR) {
-    reason = path + " is not there";
-    return PortTrouble::ModuleMissing;
-  }
-  if (file.open_error() != 0) {
-    reason = path + ": " + std::strerror(file.open_error());
-    return PortTrouble::ModuleDamaged;
-  }
+// Whether the module's bytes on `fd` (the file at `path`) are a whole module for this machine
+// with the entry; else why not, in `reason`.
+PortTrouble check_module_bytes(int fd, const std::string& path, std::string& reason) {
+  ModuleFile file(fd);
   Elf64_Ehdr header;
   if (!file.regular() || !file.read(0, &header, sizeof header) || !header_fits(header))
     return damaged(path, "is not a module for this machine", reason);
@@ -145,15 +136,125 @@ PortTrouble check_queue_module(const std::string& path, std::string& reason) {
   return PortTrouble::None;
 }
 
+// "<path> is not used: <why>" when `status` (of the file, or of the folder that holds it, as
+// `what` says) is not to be trusted: the module runs with the rights of whoever prints.
+bool distrusted(const struct stat& status, const std::string& path, const char* what,
+                std::string& reason) {
+  const char* why = distrust_reason(status);
+  if (why == nullptr) return false;
+  reason = path + " is not used: " + what + why;
+  return true;
+}
+
+// The folder `file` lies in, and that it may be trusted.
+bool folder_distrusted(const std::string& file, const std::string& path, std::string& reason) {
+  char folder[PATH_BYTES];
+  struct stat status;
+  if (!folder_of(file.c_str(), folder, sizeof folder) || stat(folder, &status) != 0) {
+    reason = path + " is not used: its folder cannot be looked at";
+    return true;
+  }
+  return distrusted(status, path, "the folder it lies in: ", reason);
+}
+
+// The module file at `path` opened for the check, or a FileHandle that is not open with why
+// not: there is none, it cannot be read, or it or its folder (the one named and the one it
+// really lies in, through any link) belongs to another user than the running one and root, or
+// others may write it.
+FileHandle open_trusted_module(const std::string& path, std::string& reason, PortTrouble& trouble) {
+  FileHandle file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  trouble = PortTrouble::ModuleDamaged;
+  if (!file.is_open()) {
+    if (errno == ENOENT || errno == ENOTDIR) {
+      reason = path + " is not there";
+      trouble = PortTrouble::ModuleMissing;
+    } else {
+      reason = path + ": " + std::strerror(errno);
+    }
+    return FileHandle();
+  }
+  struct stat status;
+  if (fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    damaged(path, "is not a module for this machine", reason);
+    return FileHandle();
+  }
+  trouble = PortTrouble::ModuleUntrusted;
+  if (distrusted(status, path, "", reason) || folder_distrusted(path, path, reason))
+    return FileHandle();
+  char really[PATH_BYTES];
+  std::string link = "/proc/self/fd/" + std::to_string(file.get());
+  ssize_t length = readlink(link.c_str(), really, sizeof really - 1);
+  if (length > 0) {
+    really[length] = '\0';
+    if (folder_distrusted(really, path, reason)) return FileHandle();
+  }
+  trouble = PortTrouble::None;
+  return file;
+}
+
+// A copy of the file in memory, sealed against any change, so that what is checked is what is
+// loaded even when the file is written over meanwhile (a copy made while it changed is made
+// again). Not open when no copy can be made.
+FileHandle sealed_copy(int fd) {
+  FileHandle copy(memfd_create(QUEUE_MODULE_FILE, MFD_CLOEXEC | MFD_ALLOW_SEALING));
+  if (!copy.is_open()) return copy;
+  auto same = [](const struct stat& a, const struct stat& b) {
+    return a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
+           a.st_mtim.tv_nsec == b.st_mtim.tv_nsec && a.st_ctim.tv_sec == b.st_ctim.tv_sec &&
+           a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+  };
+  std::vector<char> buffer(1 << 16);
+  for (int tries = 0; tries < 20; ++tries) {
+    struct stat before, after;
+    if (fstat(fd, &before) != 0 || ftruncate(copy.get(), 0) != 0) break;
+    bool whole = true;
+    for (off_t at = 0;;) {
+      ssize_t got = pread(fd, buffer.data(), buffer.size(), at);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) whole = false;
+      if (got <= 0) break;
+      if (!write_all_at(copy.get(), at, buffer.data(), static_cast<std::size_t>(got))) {
+        whole = false;
+        break;
+      }
+      at += got;
+    }
+    if (!whole || fstat(fd, &after) != 0) break;
+    if (!same(before, after)) continue;
+    if (fcntl(copy.get(), F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL) !=
+        0)
+      break;
+    return copy;
+  }
+  return FileHandle();
+}
+
+}  // namespace
+
+PortTrouble check_queue_module(const std::string& path, std::string& reason) {
+  PortTrouble trouble = PortTrouble::None;
+  FileHandle file = open_trusted_module(path, reason, trouble);
+  if (!file.is_open()) return trouble;
+  return check_module_bytes(file.get(), path, reason);
+}
+
 OpenQueuePort load_queue_module(const std::string& path, std::string& reason,
                                 PortTrouble& trouble) {
-  trouble = check_queue_module(path, reason);
+  FileHandle file = open_trusted_module(path, reason, trouble);
+  if (!file.is_open()) return nullptr;
+  // What is loaded is the copy that was checked; where no copy can be made, the file that was
+  // opened and checked, whatever its name leads to now.
+  FileHandle copy = sealed_copy(file.get());
+  const int loaded = copy.is_open() ? copy.get() : file.get();
+  trouble = check_module_bytes(loaded, path, reason);
   if (trouble != PortTrouble::None) return nullptr;
   // The module stays loaded to the end: its worker threads may outlive the ports.
-  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  const std::string name = "/proc/self/fd/" + std::to_string(loaded);
+  void* module = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (module == nullptr) {
     trouble = PortTrouble::ModuleDamaged;
-    reason = dlerror();
+    const char* why = dlerror();
+    reason = path + " could not be loaded: " + (why != nullptr ? why : "no reason given");
     return nullptr;
   }
   auto entry = reinterpret_cast<OpenQueuePort>(dlsym(module, QUEUE_MODULE_ENTRY));

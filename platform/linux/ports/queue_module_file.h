@@ -1,6 +1,9 @@
 // The queue ports' module file looked at before it is loaded: a file cut short or not made for
 // this machine would take the program down inside the loader, so it is only loaded when it is
-// a whole shared object that defines the entry.
+// a whole shared object that defines the entry. It runs with the rights of whoever prints, so
+// it is only loaded when it and its folder belong to the running user or root and nobody else
+// may write them; and what is loaded is a sealed copy in memory of what was checked, so a file
+// written over meanwhile is never half loaded.
 #pragma once
 
 #include <string>
@@ -11,11 +14,13 @@
 namespace platform {
 
 // The module's entry from the file at `path`, or nullptr with why not in `reason` (a sentence
-// naming the file) and `trouble` (ModuleMissing when there is no such file, else ModuleDamaged).
+// naming the file) and `trouble` (ModuleMissing when there is no such file, ModuleUntrusted
+// for a file or folder that is not to be trusted, else ModuleDamaged).
 OpenQueuePort load_queue_module(const std::string& path, std::string& reason, PortTrouble& trouble);
 
-// None when the file at `path` is a complete shared object for this machine, its segments
-// within the file, defining QUEUE_MODULE_ENTRY as a function; else why not, in `reason`.
+// None when the file at `path` may be trusted and is a complete shared object for this machine,
+// its segments within the file, defining QUEUE_MODULE_ENTRY as a function; else why not, in
+// `reason`.
 PortTrouble check_queue_module(const std::string& path, std::string& reason);
 
 }  // namespace platform

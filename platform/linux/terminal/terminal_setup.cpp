@@ -14,8 +14,8 @@
 #include <cstring>
 
 #include "platform/ignore_signal.h"
-#include "platform/program_name.h"
 #include "platform/linux/terminal/terminal_signals.h"
+#include "platform/program_name.h"
 
 namespace platform {
 
@@ -39,6 +39,27 @@ void complain(const char* format, const char* detail) {
   std::fprintf(stderr, "%s: ", program_name());
   std::fprintf(stderr, format, detail);
   std::fputc('\n', stderr);
+}
+
+// The bytes a crash writes to give the terminal back, expanded while it is safe to.
+struct CrashBytes {
+  char bytes[CRASH_RESTORE_BYTES];
+  std::size_t length = 0;
+};
+
+CrashBytes* expanding_crash = nullptr;
+
+int put_crash_byte(int c) {
+  if (expanding_crash->length < sizeof expanding_crash->bytes)
+    expanding_crash->bytes[expanding_crash->length++] = static_cast<char>(c);
+  return c;
+}
+
+void put_crash_capability(CrashBytes& into, const char* capability) {
+  if (!capability) return;
+  expanding_crash = &into;
+  tputs(capability, 1, put_crash_byte);
+  expanding_crash = nullptr;
 }
 
 }  // namespace
@@ -141,10 +162,35 @@ bool Terminal::start() {
   cursor.start();
   push_undo(&Terminal::reset_cursor);
   beep.start();
+  restore_at_crash();
   return true;
 }
 
+// The restore's bytes, the last step's first as restore() puts them, for a crash to write:
+// the terminal's own cursor style and a visible cursor, Alt as it was kept, the bottom line
+// and out of the full screen; the modes with them.
+void Terminal::restore_at_crash() {
+  CrashBytes crash;
+  const char* reset_style = terminfo_string("Se");
+  const char* set_style = terminfo_string("Ss");
+  if (reset_style)
+    put_crash_capability(crash, reset_style);
+  else if (set_style)
+    put_crash_capability(crash, tiparm(set_style, 0));
+  put_crash_capability(crash, terminfo_string("cnorm"));
+  if (in_screen_session_) put_crash_capability(crash, "\x1bP");
+  put_crash_capability(crash, RESTORE_ALT_KEY);
+  if (in_screen_session_) put_crash_capability(crash, "\x1b\\");
+  const char* place = terminfo_string("cup");
+  if (place) put_crash_capability(crash, tiparm(place, LINES - 1, 0));
+  put_crash_capability(crash, terminfo_string("rmcup"));
+  put_crash_capability(crash, "\r");
+  put_crash_capability(crash, terminfo_string("rmkx"));
+  restore_terminal_at_crash(crash.bytes, crash.length, modes_known_ ? &shell_modes_ : nullptr);
+}
+
 void Terminal::restore() {
+  if (undo_count_ > 0) forget_terminal_at_crash();
   while (undo_count_ > 0) (this->*undo_[--undo_count_])();
 }
 

@@ -66,6 +66,7 @@ class Terminal {
   void alt_key_as_escape();
   void put_alt_key_mode(const char* sequence);
   void set_modes(const termios& modes);
+  void restore_at_crash();
   [[noreturn]] static void end_during_start(int signal_number);
 
   Undo undo_[8]{};

@@ -2,10 +2,12 @@
 #include "platform/linux/terminal/terminal_signals.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <initializer_list>
 
 #include "platform/end_request.h"
@@ -24,6 +26,42 @@ struct SignalNotes {
 };
 
 SignalNotes notes;
+
+// What a crash writes and sets before the process dies; armed while the terminal is the
+// program's.
+struct CrashRestore {
+  char bytes[CRASH_RESTORE_BYTES];
+  std::size_t length = 0;
+  termios modes{};
+  bool modes_known = false;
+  volatile std::sig_atomic_t armed = 0;
+};
+
+CrashRestore crash;
+
+constexpr int CRASH_SIGNALS[] = {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL};
+
+// The terminal back as it was, then the death the signal brings. Only calls that are safe in
+// a signal handler: the bytes were expanded before. The handler is gone once it runs
+// (SA_RESETHAND) and the signal is held until it returns: raised again, it then ends the
+// process by its default action, and a fault that comes again meets the default too.
+void restore_at_crash(int number) {
+  if (crash.armed) {
+    crash.armed = 0;
+    // A terminal that stopped reading is not waited for.
+    pollfd room{STDOUT_FILENO, POLLOUT, 0};
+    if (poll(&room, 1, 0) == 1 && (room.revents & POLLOUT) != 0) {
+      for (std::size_t done = 0; done < crash.length;) {
+        ssize_t written = write(STDOUT_FILENO, crash.bytes + done, crash.length - done);
+        if (written <= 0) break;
+        done += static_cast<std::size_t>(written);
+      }
+    }
+    if (crash.modes_known && tcgetpgrp(STDOUT_FILENO) == getpgrp())
+      tcsetattr(STDOUT_FILENO, TCSANOW, &crash.modes);
+  }
+  raise(number);
+}
 
 void note_signal(int number) {
   int saved_errno = errno;
@@ -56,6 +94,28 @@ bool install_signal_handlers() {
 
 void end_signals_end_at_once(void (*leave)(int signal_number)) {
   notes.end_at_once = leave;
+}
+
+void restore_terminal_at_crash(const char* bytes, std::size_t length, const termios* modes) {
+  crash.armed = 0;
+  crash.length = length < sizeof crash.bytes ? length : sizeof crash.bytes;
+  std::memcpy(crash.bytes, bytes, crash.length);
+  crash.modes_known = modes != nullptr;
+  if (modes != nullptr) crash.modes = *modes;
+  crash.armed = 1;
+  struct sigaction action {};
+  action.sa_handler = restore_at_crash;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESETHAND;
+  for (int number : CRASH_SIGNALS) sigaction(number, &action, nullptr);
+}
+
+void forget_terminal_at_crash() {
+  crash.armed = 0;
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  for (int number : CRASH_SIGNALS) sigaction(number, &action, nullptr);
 }
 
 int signal_wakeup_fd() {
