@@ -8,6 +8,7 @@
 
 #include "platform/linux/terminal/key_decoder.h"
 #include "platform/linux/terminal/key_reader.h"
+#include "platform/linux/terminal/window_answer.h"
 #include "platform/scan_codes.h"
 
 using platform::DecodeStatus;
@@ -526,4 +527,36 @@ TEST(TerminalKeyReader, DroppingTheOldestKeysKeepsTheRestInOrder) {
   reader.decode(0);
   ASSERT_TRUE(reader.take(key));
   EXPECT_EQ(key.ascii, 'k');
+}
+
+// The answers to the questions asked of a terminal too small for the screen, found where they
+// lie among keys typed before and after them; anything short of a whole answer is none.
+TEST(TerminalWindowAnswers, FoundAmongTypedKeys) {
+  struct AnswerCase {
+    const char* what;
+    std::string bytes;
+    bool size_found;
+    std::size_t size_begin, size_end;
+    bool attributes_found;
+  } const cases[] = {
+      {"both, keys around them", "ab\x1b[8;24;80t\x1b[?62;22cz", true, 2, 12, true},
+      {"the attributes alone", "\x1b[?1;2c", false, 0, 0, true},
+      {"the size, cut short", "\x1b[8;24;8", false, 0, 0, false},
+      {"two numbers only", "\x1b[8;24t\x1b[?6c", false, 0, 0, true},
+      {"an empty number", "\x1b[8;;80t", false, 0, 0, false},
+      {"not the size answer", "\x1b[4;600;800t", false, 0, 0, false},
+      {"a key that ends in c is no answer", "\x1b[1;5c", false, 0, 0, false},
+      {"after an ESC typed alone", "\x1b\x1b[8;24;80t", true, 1, 11, false},
+  };
+  for (const AnswerCase& c : cases) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(c.bytes.data());
+    platform::AnswerPlace place;
+    ASSERT_EQ(platform::find_size_answer(bytes, c.bytes.size(), place), c.size_found) << c.what;
+    if (c.size_found) {
+      EXPECT_EQ(place.begin, c.size_begin) << c.what;
+      EXPECT_EQ(place.end, c.size_end) << c.what;
+    }
+    EXPECT_EQ(platform::find_attributes_answer(bytes, c.bytes.size(), place), c.attributes_found)
+        << c.what;
+  }
 }

@@ -7,8 +7,8 @@
 
 #include <cstddef>
 
-#include "platform/machine.h"
 #include "platform/linux/terminal/terminal_setup.h"
+#include "platform/machine.h"
 
 namespace platform {
 
@@ -27,6 +27,9 @@ class ScreenOutput {
   void resized();
   // The terminal is large enough to show the screen.
   bool fits() const;
+  // While the terminal is too small: F9 was pressed (true) and the message asks whether to
+  // leave, or the question was answered otherwise (false).
+  void ask_exit(bool asked);
 
  private:
   // The capabilities the screen is drawn with, read once the terminal is set up.
@@ -59,6 +62,7 @@ class ScreenOutput {
   Cell shown_[SCREEN_ROWS][SCREEN_COLUMNS]{};  // what the terminal shows now
   bool shown_valid_ = false;                   // false: the terminal shows something else
   bool message_shown_ = false;                 // the size message is on the terminal
+  SizeHelp size_help_;                         // what the size message says beside the sizes
   std::uint8_t shown_cursor_[4]{};             // cursor row, column, start and end line shown
 
   // Where the terminal's cursor stands after what was written, -1 when not known.
