@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/scan_codes.h"
 #include "platform/linux/terminal/key_decoder.h"
 #include "platform/linux/terminal/key_reader.h"
 #include "platform/linux/terminal/window_answer.h"
-#include "platform/scan_codes.h"
 
 using platform::DecodeStatus;
 using platform::Keystroke;

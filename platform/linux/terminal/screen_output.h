@@ -7,8 +7,8 @@
 
 #include <cstddef>
 
-#include "platform/linux/terminal/terminal_setup.h"
 #include "platform/machine.h"
+#include "platform/linux/terminal/terminal_setup.h"
 
 namespace platform {
 
