@@ -25,6 +25,25 @@ recorded_start() {
   E2E_EXE=$wrapper e2e_start "$name" "$cols" "$rows" "$@"
 }
 
+# ENTER prints the line: the paper's letters are WANT (hex bytes, as paper_letters gives them).
+printed_as() {
+  local name=$1 paper=$2 want=$3
+  e2e_keys "$name" Enter
+  e2e_wait_until -t 3 [ -s "$paper" ] || { e2e_fail "$name: nothing printed"; return 0; }
+  [ "$(paper_letters "$paper")" = "$want" ] ||
+    e2e_fail "$name: the paper holds $(hex_bytes "$paper")"
+}
+
+# The bytes ALT send for Alt-1 open Help, and F10 leads back to the typing screen.
+alt_1_opens_help() {
+  local name=$1 alt=$2
+  e2e_type "$name" "$alt"
+  e2e_wait_for "$name" "TYPING SCREEN HELP" 3 ||
+    { e2e_fail "$name: Alt-1 ($(printf %q "$alt")) did not open Help"; return 0; }
+  e2e_keys "$name" F10
+  e2e_wait_for "$name" "F9 Exit to DOS" 3 || e2e_fail "$name: no way back from Help"
+}
+
 # What the program wrote, with ESC shown as \e, for grep.
 written() { LC_ALL=C sed 's/\x1b/\\e/g' "$E2E_DIR/$1.out" | tr -d '\n'; }
 
@@ -37,10 +56,7 @@ c_locale_letters() {
   e2e_wait_for "$name" "F9 Exit to DOS" 5 || { e2e_fail "$name: no typing screen"; return; }
   e2e_type "$name" "äéü"
   e2e_wait_for "$name" "aeu" 3 || e2e_fail "$name: the letters are not on the line"
-  e2e_keys "$name" Enter
-  e2e_wait_until -t 3 [ -s "$paper" ] || e2e_fail "$name: nothing printed"
-  [ "$(paper_letters "$paper")" = "84 82 81" ] ||
-    e2e_fail "$name: the paper holds $(hex_bytes "$paper")"
+  printed_as "$name" "$paper" "84 82 81"
   e2e_leave "$name" 5 || true
   e2e_stop "$name"
 }
@@ -56,14 +72,8 @@ key_reports() {
     sleep 0.1
   done
   e2e_wait_for "$name" "ABc" 3 || e2e_fail "$name: the reports did not type ABc"
-  e2e_keys "$name" Enter
-  e2e_wait_until -t 3 [ -s "$paper" ] || e2e_fail "$name: nothing printed"
-  [ "$(paper_letters "$paper")" = "41 42 63" ] ||
-    e2e_fail "$name: the paper holds $(hex_bytes "$paper")"
-  e2e_type "$name" $'\e[27;3;49~'
-  e2e_wait_for "$name" "TYPING SCREEN HELP" 3 || e2e_fail "$name: Alt-1 did not open the help"
-  e2e_keys "$name" F10
-  e2e_wait_for "$name" "F9 Exit to DOS" 3 || e2e_fail "$name: no way back from the help"
+  printed_as "$name" "$paper" "41 42 63"
+  alt_1_opens_help "$name" $'\e[27;3;49~'
   e2e_leave "$name" 5 || true
   e2e_stop "$name"
 }
@@ -172,10 +182,7 @@ urxvt_alt_keys() {
   [ -z "$(e2e_row "$name" 15 | tr -d ' ')" ] || e2e_fail "$name: the line is '$(e2e_row "$name" 15)'"
   [ "$(e2e_row "$name" 17)" = "$ruler" ] || e2e_fail "$name: the ruler changed (a tab set?)"
   e2e_check "$name: still typing" e2e_wait_for "$name" "Column: 10" 1
-  e2e_type "$name" $'\e1'
-  e2e_wait_for "$name" "TYPING SCREEN HELP" 3 || e2e_fail "$name: Alt-1 did not open Help"
-  e2e_keys "$name" F10
-  e2e_wait_for "$name" "F9 Exit to DOS" 3 || e2e_fail "$name: no way back from Help"
+  alt_1_opens_help "$name" $'\e1'
   e2e_leave "$name" 5 || true
   e2e_stop "$name"
 }
@@ -193,10 +200,7 @@ ctrl_enter() {
   sleep 0.1
   e2e_type "$name" "c"
   e2e_wait_for "$name" "a◙b◙c" 3 || e2e_fail "$name: the line is '$(e2e_row "$name" 15)'"
-  e2e_keys "$name" Enter
-  e2e_wait_until -t 3 [ -s "$paper" ] || e2e_fail "$name: nothing printed"
-  [ "$(paper_letters "$paper")" = "61 0a 62 0a 63" ] ||
-    e2e_fail "$name: the paper holds $(hex_bytes "$paper")"
+  printed_as "$name" "$paper" "61 0a 62 0a 63"
   e2e_leave "$name" 5 || true
   e2e_stop "$name"
 }
@@ -247,10 +251,7 @@ too_small_keeps_the_line() {
   e2e_wait_for "$name" "Column: 13" 3 || e2e_fail "$name: the line was not typed"
   e2e_resize "$name" 70 25
   e2e_wait_for "$name" "This terminal is 70x25." 5 || { e2e_fail "$name: no size message"; return; }
-  e2e_keys "$name" F9 Y
-  local code
-  code=$(e2e_wait_exit "$name" 5) || { e2e_fail "$name: F9 Y did not end it"; return; }
-  [ "$code" = 0 ] || e2e_fail "$name: exit code $code"
+  e2e_leave "$name" 5 || return 0
   [ "$(paper_letters "$paper")" = "61 62 63" ] ||
     e2e_fail "$name: the paper holds $(hex_bytes "$paper" 2>&1)"
   e2e_stop "$name"
