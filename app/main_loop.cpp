@@ -28,6 +28,7 @@ void handle_key(Keystroke key) {
 }
 
 void main_loop() {
+  platform::machine().set_way_out(leave_program);
   load_user_settings();
   init_typing_screen();
   for (;;) handle_key(read_key());
@@ -49,14 +50,16 @@ constexpr int EXIT_QUESTION_ROW = 21;
 
 }  // namespace
 
+void leave_program() {
+  if (last_text_column() >= state.margins.left_margin) print_line();
+  exit_program();
+}
+
 void exit_dialog() {
   clear_rows(STATUS_ROW + 1, LAST_ROW);  // the question leaves the status line standing
   put_text(NORMAL, EXIT_QUESTION_ROW, 29, "EXIT TO DOS (Y/N)? ");
   Keystroke key = read_key();
-  if (is_plain(key, 'y') || is_plain(key, 'Y')) {
-    if (last_text_column() >= state.margins.left_margin) print_line();
-    exit_program();
-  }
+  if (is_plain(key, 'y') || is_plain(key, 'Y')) leave_program();
   clear_row(EXIT_QUESTION_ROW, ' ');
   draw_typing_labels();
 }

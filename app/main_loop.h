@@ -9,5 +9,7 @@ namespace ribbonet {
 void handle_key(Keystroke key);
 [[noreturn]] void main_loop();
 void exit_dialog();
+// Y to the exit question: the line typed is printed, and the program ends.
+[[noreturn]] void leave_program();
 
 }  // namespace ribbonet

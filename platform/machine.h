@@ -89,7 +89,15 @@ class Machine {
   // Ends the process with the exit code; the screen is given back first.
   [[noreturn]] virtual void end_process(int exit_code) = 0;
 
+  // The program's way out where its exit question cannot be seen (a terminal too small for
+  // the screen, where F9 and Y still leave): what Y to that question does. Handed down once at
+  // start; a machine that always shows the screen never calls it.
+  void set_way_out(void (*leave)()) { way_out_ = leave; }
+
   VideoMemory video{};  // what the screen shows
+
+ protected:
+  void (*way_out_)() = nullptr;
 };
 
 // The machine in use; one is installed before the program starts.

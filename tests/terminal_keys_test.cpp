@@ -8,6 +8,7 @@
 
 #include "platform/linux/terminal/key_decoder.h"
 #include "platform/linux/terminal/key_reader.h"
+#include "platform/linux/terminal/window_answer.h"
 #include "platform/scan_codes.h"
 
 using platform::DecodeStatus;
@@ -265,6 +266,10 @@ TEST(TerminalKeys, ExtendedKeyReports) {
       {"c alone", "\x1b[27;1;99~", plain('c'), 0},
       {"c, CSI u without a modifier", "\x1b[99u", plain('c'), 0},
       {"ENTER", "\x1b[13u", plain(ascii::ENTER), 0},
+      {"Ctrl-Enter is the line feed", "\x1b[13;5u", plain(ascii::LINE_FEED), 0},
+      {"Ctrl-Enter, modifyOtherKeys", "\x1b[27;5;13~", plain(ascii::LINE_FEED), 0},
+      {"Ctrl-Shift-Enter", "\x1b[13;6u", plain(ascii::LINE_FEED), 0},
+      {"Alt-Enter", "\x1b[13;3u", ext(0x1C), 0},
       {"ESC", "\x1b[27u", plain(ascii::ESC), 0},
       {"Backspace", "\x1b[127u", plain(ascii::BACKSPACE), 0},
       {"e acute", "\x1b[233u", plain(0x82), 0},
@@ -284,6 +289,51 @@ TEST(TerminalKeys, ExtendedKeyReports) {
   platform::Decoded d = decode(platform::KeyTable{}, "\x1b[8364u");
   EXPECT_EQ(d.status, DecodeStatus::Refused);
   EXPECT_EQ(d.used, 7u);
+}
+
+// Terminals that send Alt as ESC before the key send Alt with a function, cursor or editing
+// key as ESC and the key's whole sequence: that key with Alt, never an ESC and then the key.
+TEST(TerminalKeys, EscBeforeAKeysSequenceIsAlt) {
+  platform::KeyTable urxvt;  // the rxvt terminfo's own F1 and Home
+  platform::add_key_sequence(urxvt, "\x1b[11~", platform::function_key_keystroke(1));
+  platform::add_key_sequence(urxvt, "\x1b[7~", ext(scan::HOME));
+  const KeyCase cases[] = {
+      {"Alt-F1", "\x1b\x1b[11~", ext(0x68), 0},
+      {"Alt-F5", "\x1b\x1b[15~", ext(0x6C), 0},
+      {"Alt-F10", "\x1b\x1b[21~", ext(0x71), 0},
+      {"Alt-F12", "\x1b\x1b[24~", ext(0x8C), 0},
+      {"Alt-Right", "\x1b\x1b[C", ext(0x9D), 0},
+      {"Alt-Left (application)", "\x1b\x1bOD", ext(0x9B), 0},
+      {"Alt-Del", "\x1b\x1b[3~", ext(0xA3), 0},
+      {"Alt-Home", "\x1b\x1b[7~", ext(0x97), 0},
+      {"Alt-Ins", "\x1b\x1b[2~", ext(0xA2), 0},
+      {"Alt-PgDn", "\x1b\x1b[6~", ext(0xA1), 0},
+      {"Alt-Shift-Tab", "\x1b\x1b[Z", ext(0xA5), 0},
+      {"Alt-Shift-F1 (rxvt's F11 sequence for Shift-F1)", "\x1b\x1b[23~", ext(0x8B), 0},
+      {"Alt-Ctrl-Left (rxvt)", "\x1b\x1bOd", ext(platform::UNLISTED_SCAN), 0},
+      {"Alt-Ctrl-Right (xterm form)", "\x1b\x1b[1;5C", ext(0x9D), 0},
+      {"Alt with keypad ENTER", "\x1b\x1bOM", ext(0x1C), 0},
+      {"Alt with keypad 2 is Alt-2", "\x1b\x1bOr", ext(scan::F2), 0},
+      {"Alt with a reported Ctrl-a", "\x1b\x1b[97;5u", ext(platform::UNLISTED_SCAN), 0},
+      {"Alt with a character the code page lacks", "\x1b\x1b[8364u", ext(platform::UNLISTED_SCAN),
+       0},
+      {"an unknown sequence with Alt is one key", "\x1b\x1b[99;7X", ext(platform::UNLISTED_SCAN),
+       0},
+      // ESC before what is no key's sequence is the ESC key; the rest is decoded after it.
+      {"two ESCs are two keys", "\x1b\x1b", plain(ascii::ESC), 1},
+      {"ESC, then Alt-a",
+       "\x1b\x1b"
+       "a",
+       plain(ascii::ESC), 1},
+      {"ESC, then Alt-[ alone", "\x1b\x1b[", plain(ascii::ESC), 1},
+      {"ESC, then two ESCs", "\x1b\x1b\x1b[A", plain(ascii::ESC), 1},
+      {"ESC, then a mouse report", "\x1b\x1b[M !!", plain(ascii::ESC), 1},
+      {"ESC, then a colour answer", "\x1b\x1b]11;rgb:0/0/0\a", plain(ascii::ESC), 1},
+  };
+  expect_keys(urxvt, cases, std::size(cases));
+  // ESC and a sequence that may go on wait for its rest.
+  for (std::string bytes : {"\x1b\x1b", "\x1b\x1b[", "\x1b\x1b[1", "\x1b\x1bO"})
+    EXPECT_EQ(decode(urxvt, bytes, false).status, DecodeStatus::NeedMore) << bytes.size();
 }
 
 namespace {
@@ -306,6 +356,31 @@ TEST(TerminalKeyReader, BareEscAfterTheDelayOnly) {
   ASSERT_TRUE(reader.take(key));
   EXPECT_EQ(key.ascii, ascii::ESC);
   EXPECT_EQ(reader.ms_until_timeout(1100), -1);
+}
+
+// ESC typed by hand before a key comes a pause before it: the ESC key, then the key alone.
+TEST(TerminalKeyReader, EscThenAPauseThenAKeyAreTwoKeys) {
+  platform::KeyTable table;
+  platform::KeyReader reader(table, KeyText::Utf8);
+  add(reader, "\x1b", 1000);
+  reader.decode(1000 + platform::ESCAPE_DELAY_MS);
+  add(reader, "\x1b[11~", 1100);
+  reader.decode(1100);
+  Keystroke key{};
+  ASSERT_TRUE(reader.take(key));
+  EXPECT_EQ(key.ascii, ascii::ESC);
+  ASSERT_TRUE(reader.take(key));
+  EXPECT_EQ(key.scan, scan::F1);
+  EXPECT_FALSE(reader.take(key));
+  // Sent together, split across two reads, they are Alt-F1.
+  add(reader, "\x1b\x1b[1", 2000);
+  reader.decode(2001);
+  EXPECT_FALSE(reader.has_key());
+  add(reader, "1~", 2002);
+  reader.decode(2002);
+  ASSERT_TRUE(reader.take(key));
+  EXPECT_EQ(key.scan, 0x68);
+  EXPECT_FALSE(reader.take(key));
 }
 
 TEST(TerminalKeyReader, EscAndALetterTogetherAreAlt) {
@@ -413,6 +488,7 @@ TEST(TerminalKeyReader, TerminalRepliesAreNotTyped) {
       {"SGR mouse", "\x1b[<0;12;5Ma", {UNKNOWN, A}, 0},
       {"focus report", "\x1b[Ia", {UNKNOWN, A}, 0},
       {"DA reply", "\x1b[?62;22ca", {UNKNOWN, A}, 0},
+      {"window size answer", "\x1b[8;24;80ta", {A}, 0},
       {"CSI u with a private marker", "\x1b[?97;5ua", {UNKNOWN, A}, 0},
       {"CSI u", "\x1b[97;5ua", {plain(1), A}, 0},
       {"a character outside the code page",
@@ -479,4 +555,36 @@ TEST(TerminalKeyReader, DroppingTheOldestKeysKeepsTheRestInOrder) {
   reader.decode(0);
   ASSERT_TRUE(reader.take(key));
   EXPECT_EQ(key.ascii, 'k');
+}
+
+// The answers to the questions asked of a terminal too small for the screen, found where they
+// lie among keys typed before and after them; anything short of a whole answer is none.
+TEST(TerminalWindowAnswers, FoundAmongTypedKeys) {
+  struct AnswerCase {
+    const char* what;
+    std::string bytes;
+    bool size_found;
+    std::size_t size_begin, size_end;
+    bool attributes_found;
+  } const cases[] = {
+      {"both, keys around them", "ab\x1b[8;24;80t\x1b[?62;22cz", true, 2, 12, true},
+      {"the attributes alone", "\x1b[?1;2c", false, 0, 0, true},
+      {"the size, cut short", "\x1b[8;24;8", false, 0, 0, false},
+      {"two numbers only", "\x1b[8;24t\x1b[?6c", false, 0, 0, true},
+      {"an empty number", "\x1b[8;;80t", false, 0, 0, false},
+      {"not the size answer", "\x1b[4;600;800t", false, 0, 0, false},
+      {"a key that ends in c is no answer", "\x1b[1;5c", false, 0, 0, false},
+      {"after an ESC typed alone", "\x1b\x1b[8;24;80t", true, 1, 11, false},
+  };
+  for (const AnswerCase& c : cases) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(c.bytes.data());
+    platform::AnswerPlace place;
+    ASSERT_EQ(platform::find_size_answer(bytes, c.bytes.size(), place), c.size_found) << c.what;
+    if (c.size_found) {
+      EXPECT_EQ(place.begin, c.size_begin) << c.what;
+      EXPECT_EQ(place.end, c.size_end) << c.what;
+    }
+    EXPECT_EQ(platform::find_attributes_answer(bytes, c.bytes.size(), place), c.attributes_found)
+        << c.what;
+  }
 }

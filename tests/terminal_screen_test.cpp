@@ -116,8 +116,8 @@ TEST(TerminalSize, NeedsEightyByTwentyFive) {
 
 namespace {
 
-std::vector<std::string> message_lines(int width, int height) {
-  platform::SizeMessage message = platform::size_message(width, height);
+std::vector<std::string> message_lines(int width, int height, platform::SizeHelp help = {}) {
+  platform::SizeMessage message = platform::size_message(width, height, help);
   std::vector<std::string> lines;
   for (int i = 0; i < message.line_count; ++i) lines.emplace_back(message.text[i]);
   return lines;
@@ -129,34 +129,63 @@ TEST(TerminalSize, MessageNamesBothSizes) {
   using Lines = std::vector<std::string>;
   EXPECT_EQ(message_lines(80, 24),
             (Lines{"This terminal is 80x24.", "Ribbonette needs at least 80x25.",
-                   "Make it larger to go on."}));
-  EXPECT_EQ(message_lines(31, 4), (Lines{"This terminal is 31x4.", "Ribbonette needs at least",
-                                         "80x25.", "Make it larger to go on."}));
-  EXPECT_EQ(message_lines(20, 5),
-            (Lines{"Ribbonette needs at", "least 80x25; this", "terminal is 20x5."}));
+                   "Make it larger to go on.", "Or press F9 then Y to leave."}));
+  // The way out is kept before the longer wording of the sizes, and said shorter at need.
+  EXPECT_EQ(message_lines(31, 4),
+            (Lines{"Ribbonette needs at least", "80x25; this terminal is 31x4.",
+                   "Or press F9 then Y to leave."}));
+  EXPECT_EQ(message_lines(20, 5), (Lines{"Ribbonette needs at", "least 80x25; this",
+                                         "terminal is 20x5.", "Or press F9 then Y", "to leave."}));
+  EXPECT_EQ(message_lines(15, 4), (Lines{"Needs 80x25,", "has 15x4.", "F9 Y: leave."}));
   EXPECT_EQ(message_lines(10, 3), (Lines{"Needs", "80x25, has", "10x3."}));
   EXPECT_EQ(message_lines(6, 2), (Lines{"Needs", "80x25."}));
   EXPECT_EQ(message_lines(4, 1), (Lines{"80x25"}));  // shown as far as it reaches
 }
 
-// On every terminal from 10 x 3 up to one a column or a row short, the message names the size
-// needed, fits the terminal and breaks no word.
+// Inside tmux the message says what takes the row; after F9 it asks the exit question in
+// place of the way out, and keeps the question where nothing else fits.
+TEST(TerminalSize, MessageHelpsOutOfTmuxAndAsksTheQuestion) {
+  using Lines = std::vector<std::string>;
+  EXPECT_EQ(message_lines(80, 24, {true, false}),
+            (Lines{"This terminal is 80x24.", "Ribbonette needs at least 80x25.",
+                   "Make it larger to go on.", "Or press F9 then Y to leave.",
+                   "The tmux status line takes a row: run tmux set status off, or",
+                   "make the window taller."}));
+  EXPECT_EQ(message_lines(80, 24, {false, true}),
+            (Lines{"This terminal is 80x24.", "Ribbonette needs at least 80x25.",
+                   "Make it larger to go on.", "Leave Ribbonette (Y/N)?"}));
+  EXPECT_EQ(message_lines(10, 3, {false, true}), (Lines{"80x25", "Leave", "(Y/N)?"}));
+  EXPECT_EQ(message_lines(6, 2, {true, true}), (Lines{"Leave", "(Y/N)?"}));
+}
+
+// On every terminal from 10 x 3 up to one a column or a row short, in tmux or not, the message
+// fits the terminal and breaks no word; it names the size needed and the size it has, or once
+// F9 was pressed asks the exit question.
 TEST(TerminalSize, MessageAlwaysSaysTheSizeNeeded) {
-  for (int width = 10; width <= 200; ++width) {
-    for (int height = 3; height <= 30; ++height) {
-      if (platform::terminal_fits(width, height)) continue;
-      std::vector<std::string> lines = message_lines(width, height);
-      std::string all;
-      for (const std::string& line : lines) {
-        EXPECT_LE(static_cast<int>(line.size()), width) << width << "x" << height;
-        EXPECT_FALSE(line.empty() || line.front() == ' ' || line.back() == ' ')
-            << width << "x" << height << ": '" << line << "'";
-        all += line + " ";
+  const platform::SizeHelp helps[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+  for (platform::SizeHelp help : helps) {
+    for (int width = 10; width <= 200; ++width) {
+      for (int height = 3; height <= 30; ++height) {
+        if (platform::terminal_fits(width, height)) continue;
+        std::vector<std::string> lines = message_lines(width, height, help);
+        std::string all;
+        std::string where = std::to_string(width) + "x" + std::to_string(height) +
+                            (help.in_tmux ? " in tmux" : "") + (help.exit_asked ? " asked" : "");
+        for (const std::string& line : lines) {
+          EXPECT_LE(static_cast<int>(line.size()), width) << where;
+          EXPECT_FALSE(line.empty() || line.front() == ' ' || line.back() == ' ')
+              << where << ": '" << line << "'";
+          all += line + " ";
+        }
+        EXPECT_LE(static_cast<int>(lines.size()), height) << where;
+        if (help.exit_asked) {
+          EXPECT_NE(all.find("(Y/N)?"), std::string::npos) << where << ": " << all;
+          continue;
+        }
+        EXPECT_NE(all.find("80x25"), std::string::npos) << where << ": " << all;
+        std::string have = std::to_string(width) + "x" + std::to_string(height);
+        EXPECT_NE(all.find(have), std::string::npos) << where << ": " << all;
       }
-      EXPECT_LE(static_cast<int>(lines.size()), height) << width << "x" << height;
-      EXPECT_NE(all.find("80x25"), std::string::npos) << width << "x" << height << ": " << all;
-      std::string have = std::to_string(width) + "x" + std::to_string(height);
-      EXPECT_NE(all.find(have), std::string::npos) << width << "x" << height << ": " << all;
     }
   }
 }

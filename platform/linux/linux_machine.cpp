@@ -20,6 +20,7 @@
 #include "platform/linux/terminal/terminal_signals.h"
 #include "platform/own_executable.h"
 #include "platform/program_name.h"
+#include "platform/scan_codes.h"
 #include "platform/user_settings_file.h"
 
 namespace platform {
@@ -39,6 +40,7 @@ class LinuxMachine final : public Machine {
     if (!terminal_.start()) return false;
     load_key_table(keys_);
     screen_.start();
+    terminal_.ask_for_screen_size(reader_);
     set_port_waiter({wait_beside_port, this});
     return true;
   }
@@ -49,6 +51,7 @@ class LinuxMachine final : public Machine {
   Keystroke read_keystroke() override {
     for (;;) {
       decode_waiting_bytes();
+      if (leave_asked_) take_way_out();
       Keystroke key;
       if (reader_.take(key)) {
         if (blind_keys_ > 0) --blind_keys_;
@@ -204,13 +207,45 @@ class LinuxMachine final : public Machine {
     }
   }
 
-  // Keys typed while the screen cannot be seen are not acted on: each is answered by a beep.
+  // Keys typed while the screen cannot be seen are not acted on, but for the way out: F9 has
+  // the size message ask whether to leave, and Y then leaves (at the next wait for a key, where
+  // the program stands between two operations); any other key after F9 takes the question
+  // back, as it does on the screen. The other keys are answered by a beep.
   void decode_waiting_bytes() {
     for (int refused = reader_.decode(monotonic_ms()); refused > 0; --refused)
       terminal_.beep.sound();
-    if (screen_.fits() || !reader_.has_key()) return;
-    reader_.drop_keys();
-    terminal_.beep.sound();
+    if (screen_.fits()) {
+      exit_asked_ = false;
+      screen_.ask_exit(false);
+      return;
+    }
+    bool beep = false;
+    Keystroke key;
+    while (!leave_asked_ && reader_.take(key)) {
+      if (key.ascii == 0 && key.scan == scan::F9)
+        exit_asked_ = true;
+      else if (exit_asked_ && key.scan == 0 && (key.ascii == 'y' || key.ascii == 'Y'))
+        leave_asked_ = true;
+      else if (exit_asked_)
+        exit_asked_ = false;
+      else
+        beep = true;
+    }
+    reader_.drop_keys();  // typed after Y: the program is on its way out
+    screen_.ask_exit(exit_asked_);
+    if (beep) terminal_.beep.sound();
+  }
+
+  // Y to the question in the size message: the program leaves as Y to its exit question has it
+  // leave, the typed line printed first. Asked again while that goes on (a printer holds the
+  // line, and its screen cannot be seen either), the program ends at once.
+  void take_way_out() {
+    leave_asked_ = false;
+    if (way_out_ && !leaving_) {
+      leaving_ = true;
+      way_out_();
+    }
+    end_process(0);
   }
 
   void wait(int timeout_ms) {
@@ -234,6 +269,9 @@ class LinuxMachine final : public Machine {
   KeyTable keys_;
   long long last_look_ms_ = 0;  // when keystroke_waiting last looked at the terminal
   std::size_t blind_keys_ = 0;  // the oldest keys waiting were typed while a printer held us
+  bool exit_asked_ = false;     // F9 pressed while the screen cannot be seen: Y leaves
+  bool leave_asked_ = false;    // and Y was pressed
+  bool leaving_ = false;        // the program's way out is under way
   KeyReader reader_;
   ScreenOutput screen_;
   PrinterPorts ports_;

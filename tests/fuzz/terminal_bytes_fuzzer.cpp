@@ -2,8 +2,9 @@
 // UTF-8, pasted binary, the terminal's own answers) through the key reader. The keys must not
 // depend on how the bytes were split between reads, no key may be the code-0 key the PC never
 // gives, a control string (OSC, DCS, APC, PM, SOS) before the bytes must change none of their
-// keys, an extended key report before them must be one key and change none of theirs, the
-// reader must always take more bytes, and nothing may read or write out of bounds.
+// keys, an extended key report before them must be one key (with ESC before it too) and change
+// none of theirs, the reader must always take more bytes, and nothing may read or write out of
+// bounds.
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -156,6 +157,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Decoding reported = decode_in_reads(report.data(), report.size(), text, nullptr, 0);
   if (reported.keys.size() + static_cast<std::size_t>(reported.refused) != 1)
     finding("a key report is not one key", data, size);
+  // With ESC before it, as from a terminal that sends Alt so, it is one key still.
+  std::vector<std::uint8_t> alt_report = {0x1B};
+  alt_report.insert(alt_report.end(), report.begin(), report.end());
+  if (decode_in_reads(alt_report.data(), alt_report.size(), text, bytes, count).keys.size() != 1)
+    finding("ESC before a key report is not one key", data, size);
   report.insert(report.end(), bytes, bytes + count);
   if (!same_keys(joined(reported, whole),
                  decode_in_reads(report.data(), report.size(), text, bytes, count)))

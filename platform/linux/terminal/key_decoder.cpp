@@ -140,6 +140,18 @@ Keystroke alt_key(std::uint8_t c) {
   }
 }
 
+// A key decoded from a terminal sequence, struck with Alt: the PC's Alt code of the key (the
+// Alt column of its row, whatever modifier it came with), or for a key that gives a character
+// what Alt with that character is.
+Keystroke with_alt(Keystroke key) {
+  if (key.scan == 0) return alt_key(key.ascii);
+  for (const ModifiedKey& codes : modified_keys)
+    if (key.scan == codes.alone || key.scan == codes.shift || key.scan == codes.ctrl ||
+        key.scan == codes.alt)
+      return extended_key(codes.alt);
+  return UNLISTED;
+}
+
 // A single byte typed without ESC before it.
 Keystroke byte_key(std::uint8_t b) {
   if (b == 127) return plain_key(ascii::BACKSPACE);
@@ -343,6 +355,8 @@ Decoded reported_key(const KeyTable& table, int code, int modifier, std::size_t 
   }
   if (bits & CTRL) {
     // As the terminal sends them without the report: Ctrl with a letter, @ [ \ ] ^ _ or space.
+    // Ctrl-Enter is the line feed.
+    if (code == ascii::ENTER) return {DecodeStatus::Key, plain_key(ascii::LINE_FEED), used};
     bool has_control = letter || (code >= '@' && code <= '_') || code == ' ';
     if (!has_control) return unknown;
     return {DecodeStatus::Key, byte_key(ascii_code & 0x1F), used};
@@ -417,10 +431,31 @@ Decoded decode_control_sequence(const KeyTable& table, const std::uint8_t* bytes
       return reported_key(table, params[2], modifier, i + 1);
     if (final == 'u' && given[0]) return reported_key(table, first, modifier, i + 1);
   }
+  // The terminal's answer about its window (ESC [ 8 ; rows ; columns t): no key ends so.
+  if (!ss3 && final == 't') return {DecodeStatus::Ignored, {}, i + 1};
   // Some terminals put the modifier first in the short ESC O forms (ESC O 5 D).
   if (ss3 && given[0] && !given[1]) modifier = params[0];
   Keystroke key = ss3 ? ss3_key(final, modifier) : csi_key(final, first, modifier);
   return {DecodeStatus::Key, key, i + 1};
+}
+
+// ESC and then a key's whole sequence, as they come together from a terminal that sends Alt as
+// ESC before the key: that key with Alt. ESC before anything else (a second ESC, a letter, a
+// report of the terminal's own) is the ESC key, and what follows is decoded on its own.
+Decoded decode_alt_sequence(const KeyTable& table, const std::uint8_t* bytes, std::size_t count,
+                            bool timed_out, KeyText text) {
+  const Decoded escape = {DecodeStatus::Key, plain_key(ascii::ESC), 1};
+  if (count == 2) return timed_out ? escape : Decoded{DecodeStatus::NeedMore, {}, 0};
+  if (bytes[2] == ascii::ESC) return escape;
+  Decoded inner = decode_key(table, bytes + 1, count - 1, timed_out, text);
+  if (inner.status == DecodeStatus::NeedMore) return inner;
+  // ESC and one byte is Alt with that byte, never a key's sequence.
+  if (inner.used <= 2) return escape;
+  if (inner.status == DecodeStatus::Key)
+    return {DecodeStatus::Key, with_alt(inner.key), 1 + inner.used};
+  // Alt with a character the code page lacks: a key the PC has no code for.
+  if (inner.status == DecodeStatus::Refused) return {DecodeStatus::Key, UNLISTED, 1 + inner.used};
+  return escape;
 }
 
 Decoded decode_escape(const KeyTable& table, const std::uint8_t* bytes, std::size_t count,
@@ -432,8 +467,7 @@ Decoded decode_escape(const KeyTable& table, const std::uint8_t* bytes, std::siz
   std::uint8_t next = bytes[1];
   if (next == '[' || next == 'O') return decode_control_sequence(table, bytes, count, timed_out);
   if (opens_control_string(next)) return decode_control_string(bytes, count, timed_out);
-  // Two ESCs pressed quickly are two ESCs.
-  if (next == ascii::ESC) return {DecodeStatus::Key, plain_key(ascii::ESC), 1};
+  if (next == ascii::ESC) return decode_alt_sequence(table, bytes, count, timed_out, text);
   if (next < 0x80) return {DecodeStatus::Key, alt_key(next), 2};
   Decoded typed = decode_text(table, bytes + 1, count - 1, timed_out, text, 1);
   if (typed.status == DecodeStatus::Refused) typed = {DecodeStatus::Key, UNLISTED, typed.used};

@@ -6,6 +6,7 @@
 #include <term.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/cp437.h"
@@ -47,6 +48,8 @@ void ScreenOutput::start() {
   caps_.rmacs = terminfo_string("rmacs");
   caps_.acsc = terminfo_string("acsc");
   caps_.last_cell_scrolls = flag("am") && !flag("xenl");
+  const char* tmux = std::getenv("TMUX");
+  size_help_.in_tmux = tmux && *tmux;
   for (int byte = 0; byte < 256 && !unicode_; ++byte)
     locale_length_[byte] =
         static_cast<std::uint8_t>(locale_character(cp437_to_unicode[byte], locale_bytes_[byte]));
@@ -55,6 +58,12 @@ void ScreenOutput::start() {
 
 bool ScreenOutput::fits() const {
   return terminal_fits(COLS, LINES);
+}
+
+void ScreenOutput::ask_exit(bool asked) {
+  if (size_help_.exit_asked == asked) return;
+  size_help_.exit_asked = asked;
+  message_shown_ = false;
 }
 
 void ScreenOutput::resized() {
@@ -162,7 +171,7 @@ void ScreenOutput::draw_cell(int row, int column, Cell cell, bool typed) {
 }
 
 void ScreenOutput::show_size_message() {
-  SizeMessage message = size_message(COLS, LINES);
+  SizeMessage message = size_message(COLS, LINES, size_help_);
   set_reverse(false);
   out_.put_capability(caps_.clear);
   at_row_ = at_column_ = -1;

@@ -30,6 +30,9 @@ class ScreenOutput {
   bool fits() const;
   // The code page the rows of typed text are shown through from now on.
   void typing_page(const CodePage& page);
+  // While the terminal is too small: F9 was pressed (true) and the message asks whether to
+  // leave, or the question was answered otherwise (false).
+  void ask_exit(bool asked);
 
  private:
   // The capabilities the screen is drawn with, read once the terminal is set up.
@@ -63,9 +66,10 @@ class ScreenOutput {
   Cell shown_[SCREEN_ROWS][SCREEN_COLUMNS]{};  // what the terminal shows now
   bool shown_typed_[SCREEN_ROWS]{};            // its rows shown through the typing page
   const CodePage* typing_page_ = &code_page_437();
-  bool shown_valid_ = false;        // false: the terminal shows something else
-  bool message_shown_ = false;      // the size message is on the terminal
-  std::uint8_t shown_cursor_[4]{};  // cursor row, column, start and end line shown
+  bool shown_valid_ = false;                   // false: the terminal shows something else
+  bool message_shown_ = false;                 // the size message is on the terminal
+  SizeHelp size_help_;                         // what the size message says beside the sizes
+  std::uint8_t shown_cursor_[4]{};             // cursor row, column, start and end line shown
 
   // Where the terminal's cursor stands after what was written, -1 when not known.
   int at_row_ = -1;

@@ -147,7 +147,7 @@ namespace {
 
 // The ways of saying the terminal is too small, longest first, each in up to three paragraphs
 // that start on lines of their own. "%h" stands for the size the terminal has, "%n" for the
-// size needed.
+// size needed. The first three name both sizes.
 struct SizeWording {
   const char* paragraphs[3];
 };
@@ -159,6 +159,16 @@ constexpr SizeWording size_wordings[] = {
     {{"Needs %n."}},
     {{"%n"}},
 };
+constexpr int WORDINGS_WITH_BOTH_SIZES = 3;
+
+// What follows the sizes, each in a paragraph of its own: the way out, said shorter where room
+// is short, or the exit question once F9 was pressed, and in tmux what takes the row.
+constexpr const char* LEAVE_HINT = "Or press F9 then Y to leave.";
+constexpr const char* LEAVE_HINT_SHORT = "F9 Y: leave.";
+constexpr const char* EXIT_QUESTION = "Leave Ribbonette (Y/N)?";
+constexpr const char* EXIT_QUESTION_SHORT = "Leave (Y/N)?";
+constexpr const char* TMUX_HINT =
+    "The tmux status line takes a row: run tmux set status off, or make the window taller.";
 
 // The paragraph with the sizes written in.
 void fill_in(const char* wording, const char* have, const char* need, char* out, std::size_t size) {
@@ -177,51 +187,77 @@ void fill_in(const char* wording, const char* have, const char* need, char* out,
   out[used] = '\0';
 }
 
-// Lays the wording out in lines of `width` at most, each word whole; false where a word is
-// wider than that or the lines are more than `height`.
-bool lay_out(const SizeWording& wording, const char* have, const char* need, int width, int height,
-             SizeMessage& message) {
+// Adds a paragraph's words to the message in lines of `width` at most, each word whole; false
+// where a word is wider than that or the lines would be more than `height`.
+bool lay_out_paragraph(const char* text, int width, int height, SizeMessage& message) {
+  char* line = nullptr;
+  int length = 0;
+  for (const char* word = text; *word;) {
+    while (*word == ' ') ++word;
+    if (!*word) break;
+    int word_length = 0;
+    while (word[word_length] && word[word_length] != ' ') ++word_length;
+    if (word_length > width) return false;
+    if (line && length + 1 + word_length <= width) {
+      line[length++] = ' ';
+    } else {
+      if (message.line_count == height || message.line_count == SIZE_MESSAGE_LINES) return false;
+      line = message.text[message.line_count++];
+      length = 0;
+    }
+    std::memcpy(line + length, word, static_cast<std::size_t>(word_length));
+    length += word_length;
+    line[length] = '\0';
+    word += word_length;
+  }
+  return true;
+}
+
+// Lays the wording (none: the extras alone) and then the extras out; false where they do not
+// fit the terminal.
+bool lay_out(const SizeWording* wording, const char* const (&extras)[2], const char* have,
+             const char* need, int width, int height, SizeMessage& message) {
   constexpr int LINE_ROOM = static_cast<int>(sizeof message.text[0]) - 1;
   if (width > LINE_ROOM) width = LINE_ROOM;
   message = SizeMessage{};
-  for (const char* paragraph : wording.paragraphs) {
-    if (!paragraph) break;
-    char text[sizeof message.text[0]];
-    fill_in(paragraph, have, need, text, sizeof text);
-    char* line = nullptr;
-    int length = 0;
-    for (const char* word = text; *word;) {
-      while (*word == ' ') ++word;
-      if (!*word) break;
-      int word_length = 0;
-      while (word[word_length] && word[word_length] != ' ') ++word_length;
-      if (word_length > width) return false;
-      if (line && length + 1 + word_length <= width) {
-        line[length++] = ' ';
-      } else {
-        if (message.line_count == height || message.line_count == SIZE_MESSAGE_LINES) return false;
-        line = message.text[message.line_count++];
-        length = 0;
-      }
-      std::memcpy(line + length, word, static_cast<std::size_t>(word_length));
-      length += word_length;
-      line[length] = '\0';
-      word += word_length;
-    }
+  char text[128];  // the longest paragraph with its sizes
+  for (int i = 0; wording && i < 3 && wording->paragraphs[i]; ++i) {
+    fill_in(wording->paragraphs[i], have, need, text, sizeof text);
+    if (!lay_out_paragraph(text, width, height, message)) return false;
   }
+  for (const char* extra : extras)
+    if (extra && !lay_out_paragraph(extra, width, height, message)) return false;
   return true;
 }
 
 }  // namespace
 
-SizeMessage size_message(int width, int height) {
+SizeMessage size_message(int width, int height, SizeHelp help) {
   char have[32];
   char need[32];
   std::snprintf(have, sizeof have, "%dx%d", width, height);
   std::snprintf(need, sizeof need, "%dx%d", SCREEN_COLUMNS, SCREEN_ROWS);
+  const char* tmux = help.in_tmux ? TMUX_HINT : nullptr;
   SizeMessage message{};
-  for (const SizeWording& wording : size_wordings)
-    if (lay_out(wording, have, need, width, height, message)) return message;
+  if (help.exit_asked) {
+    // The question comes first: with the sizes said as long as room allows, else alone.
+    const char* const asked[][2] = {
+        {EXIT_QUESTION, tmux}, {EXIT_QUESTION, nullptr}, {EXIT_QUESTION_SHORT, nullptr}};
+    for (const SizeWording& wording : size_wordings)
+      for (const auto& extras : asked)
+        if (lay_out(&wording, extras, have, need, width, height, message)) return message;
+    if (lay_out(nullptr, asked[2], have, need, width, height, message)) return message;
+  } else {
+    // The way out is worth more than the long wording, the sizes more than the way out.
+    const char* const hints[][2] = {
+        {LEAVE_HINT, tmux}, {LEAVE_HINT, nullptr}, {LEAVE_HINT_SHORT, nullptr}, {nullptr, nullptr}};
+    for (const auto& extras : hints)
+      for (int w = 0; w < WORDINGS_WITH_BOTH_SIZES; ++w)
+        if (lay_out(&size_wordings[w], extras, have, need, width, height, message)) return message;
+    for (const SizeWording& wording : size_wordings)
+      for (const auto& extras : hints)
+        if (lay_out(&wording, extras, have, need, width, height, message)) return message;
+  }
   // Narrower than the size needed itself: it is shown as far as the terminal reaches.
   message = SizeMessage{};
   std::snprintf(message.text[0], sizeof message.text[0], "%s", need);

@@ -62,15 +62,20 @@ char vt100_letter(LineArt art);
 bool terminal_fits(int width, int height);
 
 // The message shown instead of the screen in a terminal that is too small, naming the size
-// needed and the size it has: its lines (each NUL-terminated) as wide as the terminal at most,
-// the words kept whole, and no more of them than the terminal has rows. Where the whole
-// message does not fit it is said shorter, down to the size needed alone.
+// needed and the size it has, and the way out (F9 then Y): its lines (each NUL-terminated) as
+// wide as the terminal at most, the words kept whole, and no more of them than the terminal has
+// rows. Where the whole message does not fit it is said shorter, down to the size needed alone.
+// Once F9 was pressed it asks the exit question instead, which it never leaves out.
 inline constexpr int SIZE_MESSAGE_LINES = 12;
 struct SizeMessage {
   char text[SIZE_MESSAGE_LINES][64];
   int line_count = 0;
 };
-SizeMessage size_message(int width, int height);
+struct SizeHelp {
+  bool in_tmux = false;     // tmux's status line takes a row: said how to get it back
+  bool exit_asked = false;  // F9 was pressed: Y leaves
+};
+SizeMessage size_message(int width, int height, SizeHelp help = {});
 
 enum class CursorShape : std::uint8_t { Hidden, Underline, Block };
 

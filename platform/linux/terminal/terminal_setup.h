@@ -5,6 +5,7 @@
 #include <termios.h>
 
 #include "platform/linux/terminal/key_decoder.h"
+#include "platform/linux/terminal/key_reader.h"
 #include "platform/linux/terminal/terminal_output.h"
 
 namespace platform {
@@ -47,6 +48,10 @@ class Terminal {
   bool resume();
   // True between start and restore.
   bool is_up() const { return up_; }
+  // After start: a terminal smaller than the screen that shows it takes size requests (it
+  // answers the question of its size) is asked for 80x25, a wider or taller side kept, and for
+  // its old size back when it is given back. What the user types meanwhile goes to the reader.
+  void ask_for_screen_size(KeyReader& reader);
 
   TerminalOutput output;
   TerminalCursor cursor;
@@ -61,6 +66,7 @@ class Terminal {
   void leave_full_screen();
   void reset_cursor();
   void give_back_alt_key();
+  void give_back_size();
 
   void enter_full_screen();
   void alt_key_as_escape();
@@ -76,6 +82,10 @@ class Terminal {
   termios program_modes_{};  // the modes the program types in
   bool modes_known_ = false;
   bool in_screen_session_ = false;  // in GNU screen: modes of the terminal it runs in pass by it
+  int old_rows_ = 0;                // the terminal's size before it was asked for the screen's
+  int old_columns_ = 0;
+  int asked_rows_ = 0;  // the size asked for
+  int asked_columns_ = 0;
 };
 
 }  // namespace platform
