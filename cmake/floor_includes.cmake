@@ -14,9 +14,10 @@
 set(floors
   # The small PC under it all, the pieces of its Linux machine and the machine made of them.
   "platform:"
-  "platform/linux/ports: platform"
-  "platform/linux/terminal: platform"
-  "platform/linux: platform platform/linux/ports platform/linux/terminal"
+  "platform/linux/system: platform"
+  "platform/linux/ports: platform platform/linux/system"
+  "platform/linux/terminal: platform platform/linux/system"
+  "platform/linux: platform platform/linux/system platform/linux/ports platform/linux/terminal"
   # The scripted machine the tests run the program on.
   "tests/support: platform"
   # The program's floors. They reach the machine only where a line names it: the console for
@@ -28,16 +29,16 @@ set(floors
   "console: base platform/machine.h platform/scan_codes.h"
   "printer: base console platform/machine.h platform/scan_codes.h"
   "typing: base console printer platform/scan_codes.h"
-  "settings: base console printer typing platform/machine.h platform/own_executable.h platform/settings_file.h platform/user_settings_file.h platform/scan_codes.h"
-  "instructions: base console printer typing platform/files.h platform/own_executable.h platform/scan_codes.h"
+  "settings: base console printer typing platform/machine.h platform/linux/system/own_executable.h platform/linux/system/settings_file.h platform/linux/system/user_settings_file.h platform/scan_codes.h"
+  "instructions: base console printer typing platform/linux/system/files.h platform/linux/system/own_executable.h platform/scan_codes.h"
   "app: base console printer typing settings instructions platform/machine.h platform/scan_codes.h"
   # The real program's entry: its options, the ports files, the key loop on the Linux machine.
-  "app/main.cpp: app base console printer typing settings instructions platform platform/linux platform/linux/ports"
+  "app/main.cpp: app base console printer typing settings instructions platform platform/linux/system platform/linux platform/linux/ports"
   "instructions/print_file: instructions"
   # Beside the program: the printer model, the queue ports' module and the paper preview.
-  "paper: platform/scan_codes.h platform/cp437.h platform/locale_paper.h"
-  "queue: paper platform platform/linux/ports"
-  "tools/paper: paper platform"
+  "paper: platform/scan_codes.h platform/cp437.h platform/linux/system/locale_paper.h"
+  "queue: paper platform platform/linux/system platform/linux/ports"
+  "tools/paper: paper platform platform/linux/system"
 )
 # The program's floors include no header but the C++ library's: no system, terminal or
 # network header, which only the machine's folders may.

@@ -3,7 +3,8 @@
 # are added; the floors run from the bottom up, each calling only on those below it.
 macro(ribbonet_program_sources root)
   set(RIBBONET_FLOORS base console printer typing settings instructions app)
-  file(GLOB RIBBONET_platform_SOURCES CONFIGURE_DEPENDS ${root}/platform/*.cpp)
+  file(GLOB RIBBONET_platform_SOURCES CONFIGURE_DEPENDS ${root}/platform/*.cpp
+    ${root}/platform/linux/system/*.cpp)
   foreach(floor ${RIBBONET_FLOORS})
     file(GLOB RIBBONET_${floor}_SOURCES CONFIGURE_DEPENDS ${root}/${floor}/*.cpp)
   endforeach()

@@ -6,10 +6,10 @@
 #include "console/message_line.h"
 #include "console/screen_items.h"
 #include "console/screen_layout.h"
+#include "platform/linux/system/own_executable.h"
+#include "platform/linux/system/settings_file.h"
+#include "platform/linux/system/user_settings_file.h"
 #include "platform/machine.h"
-#include "platform/own_executable.h"
-#include "platform/settings_file.h"
-#include "platform/user_settings_file.h"
 
 namespace ribbonet {
 

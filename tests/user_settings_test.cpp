@@ -9,7 +9,7 @@
 #include <string>
 
 #include "base/program_state.h"
-#include "platform/user_settings_file.h"
+#include "platform/linux/system/user_settings_file.h"
 #include "program_copy.h"
 #include "session.h"
 #include "settings/save_settings.h"

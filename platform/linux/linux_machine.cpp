@@ -11,16 +11,16 @@
 #include <exception>
 
 #include "platform/end_request.h"
-#include "platform/own_executable.h"
+#include "platform/linux/system/own_executable.h"
 #include "platform/linux/ports/port_write.h"
 #include "platform/linux/ports/printer_ports.h"
-#include "platform/program_name.h"
+#include "platform/linux/system/program_name.h"
 #include "platform/linux/terminal/key_reader.h"
 #include "platform/linux/terminal/screen_output.h"
 #include "platform/linux/terminal/terminal_keys.h"
 #include "platform/linux/terminal/terminal_setup.h"
 #include "platform/linux/terminal/terminal_signals.h"
-#include "platform/user_settings_file.h"
+#include "platform/linux/system/user_settings_file.h"
 
 namespace platform {
 

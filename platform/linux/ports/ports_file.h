@@ -7,7 +7,7 @@
 #include <cstddef>
 
 #include "platform/machine.h"
-#include "platform/own_executable.h"
+#include "platform/linux/system/own_executable.h"
 #include "platform/linux/ports/port_target.h"
 
 namespace platform {

@@ -1,6 +1,6 @@
 // The user's own settings file on Linux: found from XDG_CONFIG_HOME or the home folder, read
 // once, and replaced whole by a flushed file of the same folder when it is written.
-#include "platform/user_settings_file.h"
+#include "platform/linux/system/user_settings_file.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -12,9 +12,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/file_handle.h"
-#include "platform/own_executable.h"
-#include "platform/program_name.h"
+#include "platform/linux/system/file_handle.h"
+#include "platform/linux/system/own_executable.h"
+#include "platform/linux/system/program_name.h"
 
 namespace platform {
 
