@@ -158,21 +158,18 @@ TEST(UserSettings, ADamagedFileIsPassedOverUntilTheNextSave) {
     places.make_program_read_only();
     fs::create_directories(places.user_file.parent_path());
     ProgramCopy::write(places.user_file, c.text);
-    platform::forget_damaged_user_settings();
-    {
-      // The program's own block is used, the file is left as it was, and it is noted.
-      Session s({.port_code = '2', .printer_type = 'D', .user_file = places.user_file.string()});
-      s.key(F7);
-      EXPECT_EQ(s.text(23, 42, 5), "LPT3 ");
-      EXPECT_EQ(s.cell(18, 62), 'D');
-      s.key(ESC).settle();
-      EXPECT_EQ(ProgramCopy::read(places.user_file), c.text);
-      EXPECT_EQ(std::string(platform::damaged_user_settings()), places.user_file.string());
-      // An accepted dialog writes it anew, and there is nothing left to say.
-      s.key(F7).key(ENTER).key(ENTER).settle();
-    }
+    // The program's own block is used, the file is left as it was, and it is noted.
+    Session s({.port_code = '2', .printer_type = 'D', .user_file = places.user_file.string()});
+    s.key(F7);
+    EXPECT_EQ(s.text(23, 42, 5), "LPT3 ");
+    EXPECT_EQ(s.cell(18, 62), 'D');
+    s.key(ESC).settle();
+    EXPECT_EQ(ProgramCopy::read(places.user_file), c.text);
+    EXPECT_EQ(std::string(s.machine().damaged_user_settings()), places.user_file.string());
+    // An accepted dialog writes it anew, and there is nothing left to say.
+    s.key(F7).key(ENTER).key(ENTER).settle();
     EXPECT_EQ(ProgramCopy::read(places.user_file), settings_text('2', 'D'));
-    EXPECT_EQ(std::string(platform::damaged_user_settings()), "");
+    EXPECT_EQ(std::string(s.machine().damaged_user_settings()), "");
   }
 }
 
@@ -180,7 +177,6 @@ TEST(UserSettings, SomethingElseUnderTheNameIsDamagedAndKept) {
   Places places;
   places.make_program_read_only();
   fs::create_directories(places.user_file);  // a folder where the file should be
-  platform::forget_damaged_user_settings();
   Session s({.port_code = '2', .user_file = places.user_file.string()});
   s.key(F7);
   EXPECT_EQ(s.text(23, 42, 5), "LPT3 ");
@@ -189,8 +185,7 @@ TEST(UserSettings, SomethingElseUnderTheNameIsDamagedAndKept) {
   EXPECT_EQ(s.text(20, 4, 72), COULD_NOT_SAVE);
   s.type("x").settle();
   EXPECT_TRUE(fs::is_directory(places.user_file));
-  EXPECT_EQ(std::string(platform::damaged_user_settings()), places.user_file.string());
-  platform::forget_damaged_user_settings();
+  EXPECT_EQ(std::string(s.machine().damaged_user_settings()), places.user_file.string());
 }
 
 TEST(UserSettings, TheFileIsFoundFromTheConfigurationFolderOrTheHomeFolder) {

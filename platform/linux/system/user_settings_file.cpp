@@ -14,7 +14,6 @@
 
 #include "platform/linux/system/file_handle.h"
 #include "platform/linux/system/own_executable.h"
-#include "platform/linux/system/program_name.h"
 
 namespace platform {
 
@@ -75,8 +74,6 @@ int open_without_interrupts(const char* name, int flags, mode_t mode = 0) {
   return handle;
 }
 
-char damaged[4096];
-
 }  // namespace
 
 bool user_settings_path(char* path, std::size_t size) {
@@ -131,34 +128,12 @@ bool write_user_settings(const char* path, const UserSettings& settings) {
   // The new name is on the disk too.
   FileHandle directory(open_without_interrupts(folder, O_RDONLY | O_DIRECTORY));
   if (directory.is_open()) ::fsync(directory.get());
-  forget_damaged_user_settings();
   return true;
 }
 
 bool user_settings_exist(const char* path) {
   struct stat status;
   return ::lstat(path, &status) == 0;
-}
-
-void note_damaged_user_settings(const char* path) {
-  std::snprintf(damaged, sizeof damaged, "%s", path);
-}
-
-void forget_damaged_user_settings() {
-  damaged[0] = '\0';
-}
-
-const char* damaged_user_settings() {
-  return damaged;
-}
-
-void tell_damaged_user_settings() {
-  if (damaged[0] == '\0') return;
-  std::fprintf(stderr,
-               "%s: %s is damaged and was not used; the printer choices came from the "
-               "program file, and accepting F7 writes it anew\n",
-               program_name(), damaged);
-  forget_damaged_user_settings();
 }
 
 }  // namespace platform

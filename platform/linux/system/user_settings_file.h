@@ -35,13 +35,4 @@ bool write_user_settings(const char* path, const UserSettings& settings);
 // True when anything at all lies at `path` (a file, a link, a folder).
 bool user_settings_exist(const char* path);
 
-// A damaged file that was passed over at the start is said on stderr when the program ends;
-// a file written since is no longer damaged, and is not said.
-void note_damaged_user_settings(const char* path);
-void forget_damaged_user_settings();
-// The path noted, or an empty string.
-const char* damaged_user_settings();
-// Says the note on stderr, if there is one, once.
-void tell_damaged_user_settings();
-
 }  // namespace platform
