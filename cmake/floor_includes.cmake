@@ -34,7 +34,7 @@ set(floors
   "printer: base console platform/machine.h platform/scan_codes.h"
   "typing: base console printer platform/scan_codes.h"
   "settings: base console printer typing platform/machine.h platform/scan_codes.h"
-  "instructions: base console printer typing platform/linux/system/files.h platform/linux/system/own_executable.h platform/scan_codes.h"
+  "instructions: base console printer typing platform/linux/system/files.h platform/linux/system/file_handle.h platform/linux/system/own_executable.h platform/scan_codes.h"
   "app: base console printer typing settings instructions platform/machine.h platform/scan_codes.h"
   # The real program's entry: its options, the ports files, the key loop on the Linux machine.
   "app/main.cpp: app base console printer typing settings instructions platform platform/linux/system platform/linux platform/linux/ports"
