@@ -29,6 +29,7 @@ bool queue_exists(PortTrouble trouble) {
     case PortTrouble::TlsFailed:
     case PortTrouble::ModuleMissing:
     case PortTrouble::ModuleDamaged:
+    case PortTrouble::ModuleMismatch:
       return false;
   }
   return false;

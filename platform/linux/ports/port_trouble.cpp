@@ -45,6 +45,8 @@ const char* trouble_text(PortTrouble trouble) {
       return "queue module not installed";
     case PortTrouble::ModuleDamaged:
       return "queue module damaged";
+    case PortTrouble::ModuleMismatch:
+      return "queue module of another build";
   }
   return "unknown trouble";
 }

@@ -27,6 +27,7 @@ enum class PortTrouble : std::uint8_t {
   QueueRejects,      // the queue rejects jobs
   ModuleMissing,     // the queue ports' module is not installed
   ModuleDamaged,     // the queue ports' module file is damaged or not ours
+  ModuleMismatch,    // the queue ports' module was built for another interface
 };
 
 // The few words for a trouble ("no such queue"); "ready" for None.
