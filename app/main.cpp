@@ -7,9 +7,9 @@
 #include "app/main_loop.h"
 #include "instructions/print_file_places.h"
 #include "platform/linux/linux_machine.h"
-#include "platform/linux/system/own_executable.h"
 #include "platform/linux/ports/ports_file.h"
 #include "platform/linux/ports/ports_report.h"
+#include "platform/linux/system/own_executable.h"
 #include "platform/linux/system/program_name.h"
 
 namespace {

@@ -6,9 +6,9 @@
 
 #include <cstddef>
 
-#include "platform/machine.h"
-#include "platform/linux/system/own_executable.h"
 #include "platform/linux/ports/port_target.h"
+#include "platform/linux/system/own_executable.h"
+#include "platform/machine.h"
 
 namespace platform {
 
