@@ -10,8 +10,8 @@
 #include "platform/linux/ports/port_target.h"
 #include "platform/linux/ports/ports_file.h"
 #include "platform/linux/ports/ports_report.h"
-#include "platform/own_executable.h"
-#include "platform/program_name.h"
+#include "platform/linux/system/own_executable.h"
+#include "platform/linux/system/program_name.h"
 
 namespace {
 

@@ -100,18 +100,20 @@ def paper_rows(paper):
                      f"{fmt(b['ms_per_sheet'], 3)}; {fmt(b['bytes_per_sheet'], 0)}", "—", "—",
                      "—", ""))
     pdf = many.get("pdf")
-    # Each other tool's run of the same sheets, and ours measured against it by one figure.
-    for other, label, figure, name in ((cups, "cupsfilter -m application/pdf", "ms_per_sheet",
-                                        "time per sheet ÷ cupsfilter's"),
-                                       (enscript, "enscript through ps2pdf", "bytes_per_sheet",
-                                        "bytes a sheet ÷ enscript through ps2pdf's")):
+    # Each other tool's run of the same sheets; a sheet's PDF is measured against CUPS's text
+    # filter's, for time and for size.
+    comparisons = {"cupsfilter": (("ms_per_sheet", "time per sheet ÷ cupsfilter's"),
+                                  ("bytes_per_sheet", "bytes a sheet ÷ cupsfilter's")),
+                   "enscript": ()}
+    for other, label, key in ((cups, "cupsfilter -m application/pdf", "cupsfilter"),
+                              (enscript, "enscript through ps2pdf", "enscript")):
         if not other:
             continue
         rows.append((f"{label}, the same 1,000 sheets: time per sheet (ms), peak memory (KiB), "
                      "bytes a sheet",
                      f"{fmt(other['ms_per_sheet'], 3)}; {fmt(other['peak_kib'], 0)}; "
                      f"{fmt(other['bytes_per_sheet'], 0)}", "—", "—", "—", ""))
-        if pdf:
+        for figure, name in comparisons[key] if pdf else ():
             rows.append((f"ribbonet-paper --pdf {name}", fmt(pdf[figure] / other[figure], 2),
                          "—", "—", "≤ 1", verdict(pdf[figure] <= other[figure])))
     return rows

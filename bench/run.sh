@@ -3,7 +3,8 @@
 # Keys through the program on the scripted machine (Google Benchmark), then the real program in a
 # pseudo-terminal next to vim and cat, then the printing of the manual, then printing to a
 # network printer of its own on 127.0.0.1 next to a file, then long documents drawn by the paper
-# preview next to CUPS's text filter and enscript (each left out when it is not installed).
+# preview next to CUPS's text filter (`cupsfilter -m application/pdf`: a sheet's PDF against its
+# for time and for size) and enscript (each left out when it is not installed).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build"

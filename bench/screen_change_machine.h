@@ -23,7 +23,10 @@ class ScreenChangeMachine final : public platform::Machine {
   platform::PortAnswer offer_byte(platform::PortKind, int, std::uint8_t) override {
     return platform::PortAnswer::Accepted;
   }
-  bool own_file_name(char*, int) override { return false; }  // the streams never save
+  // The streams never save.
+  platform::SettingsSaved save_settings(const char*, int, platform::KeptSettings) override {
+    return platform::SettingsSaved::NotSaved;
+  }
   [[noreturn]] void end_process(int) override { throw Over{}; }
 
   // Entry 0 is the first screen; entry k the change made by key k - 1.

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "instructions/print_instructions.h"
-#include "platform/own_executable.h"
+#include "platform/linux/system/own_executable.h"
 
 namespace ribbonet {
 

@@ -2,7 +2,7 @@
 // was told of at start, in the order given (beside its own file, then where it was installed).
 #pragma once
 
-#include "platform/files.h"
+#include "platform/linux/system/files.h"
 
 namespace ribbonet {
 

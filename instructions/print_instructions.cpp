@@ -7,7 +7,7 @@
 #include "console/message_line.h"
 #include "console/screen_items.h"
 #include "instructions/print_file_places.h"
-#include "platform/files.h"
+#include "platform/linux/system/files.h"
 #include "platform/scan_codes.h"
 #include "printer/print_char.h"
 #include "printer/printer_not_ready.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/locale_paper.h"
+#include "platform/linux/system/locale_paper.h"
 
 namespace paper {
 

@@ -11,7 +11,6 @@
 #include <array>
 #include <vector>
 
-#include "paper/pdf_compact.h"
 #include "paper/sheet_text.h"
 
 namespace paper {
@@ -76,23 +75,11 @@ struct SheetPdfWriter::Drawing {
   GlyphTable table{};
   std::vector<cairo_glyph_t> glyphs;
 
-  // The document is made smaller on its way to the sink where the drawing library's layout
-  // allows.
-  bool compact = PdfCompactor::suits_drawing_library();
-  PdfCompactor compactor{to_user, this};
-
   static cairo_status_t to_sink(void* closure, const unsigned char* data, unsigned int length) {
     auto* drawing = static_cast<Drawing*>(closure);
-    const bool taken = drawing->compact ? drawing->compactor.write(data, length)
-                                        : drawing->sink(drawing->closure, data, length);
-    if (taken) return CAIRO_STATUS_SUCCESS;
+    if (drawing->sink(drawing->closure, data, length)) return CAIRO_STATUS_SUCCESS;
     drawing->sink_failed = true;
     return CAIRO_STATUS_WRITE_ERROR;
-  }
-
-  static bool to_user(void* closure, const unsigned char* data, unsigned int length) {
-    auto* drawing = static_cast<Drawing*>(closure);
-    return drawing->sink(drawing->closure, data, length);
   }
 
   // One layer of a line: strike number `layer` of every column struck that often, the columns
@@ -184,10 +171,6 @@ bool SheetPdfWriter::finish(std::string& error) {
   if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(d.surface);
   cairo_surface_destroy(d.surface);
   d.surface = nullptr;
-  if (status == CAIRO_STATUS_SUCCESS && d.compact && !d.compactor.finish()) {
-    error = d.sink_failed ? "cannot write the PDF" : "the PDF did not end as it should";
-    return false;
-  }
   if (status == CAIRO_STATUS_SUCCESS) return true;
   error = d.sink_failed ? "cannot write the PDF"
                         : std::string("cannot draw the PDF: ") + cairo_status_to_string(status);

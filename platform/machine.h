@@ -51,6 +51,14 @@ int port_slot(PortKind kind, int number);
 
 enum class PortAnswer : std::uint8_t { Accepted, Refused };
 
+// The printer settings kept from one run to the next: the port code digit and the printer
+// letter.
+struct KeptSettings {
+  char port_code;
+  char printer_type;
+};
+enum class SettingsSaved : std::uint8_t { Saved, NotSaved };
+
 class Machine {
  public:
   virtual ~Machine() = default;
@@ -78,14 +86,16 @@ class Machine {
                                   std::uint8_t (&/*recode*/)[256]) {
     return false;
   }
-  // The file the program runs from, where its settings are kept: its name into `name` (room
-  // for `size` bytes). False when there is no such file to keep them in.
-  virtual bool own_file_name(char* name, int size) = 0;
-  // The user's own settings file, where the settings are kept when the program's file is not
-  // theirs to keep them in: its name into `name`. False when the user has no such place.
-  virtual bool user_settings_name(char* /*name*/, int /*size*/) { return false; }
-  // True when the program's file belongs to the system's package manager: it is never written.
-  virtual bool program_file_packaged() { return false; }
+  // At the start: the settings kept in the user's own settings file, when there is one and
+  // `sound` takes them, stand in `settings`; a file that is damaged is passed over, and said
+  // when the program ends.
+  virtual void load_settings(KeptSettings& /*settings*/, bool (* /*sound*/)(const KeptSettings&)) {}
+  // Keeps the settings for the next start: behind the marker of the block in the program's own
+  // file (`marker` is the block's marker in memory, `marker_bytes` long, and the settings follow
+  // it) when that file is this build and the user's to change, or in the user's own settings
+  // file; a package's file is never written.
+  virtual SettingsSaved save_settings(const char* marker, int marker_bytes,
+                                      KeptSettings settings) = 0;
   // Ends the process with the exit code; the screen is given back first.
   [[noreturn]] virtual void end_process(int exit_code) = 0;
 

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/file_handle.h"
+#include "platform/linux/system/file_handle.h"
 
 namespace queue {
 

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "paper/paper_model.h"
-#include "paper/pdf_compact.h"
 #include "paper/sheet_pdf.h"
 #include "queue/queue_address.h"
 
@@ -238,41 +237,6 @@ TEST(QueueAddress, SettingsAfterTheQuestionMark) {
     EXPECT_NEAR(address.shift_x, c.x, 1e-3);
     EXPECT_NEAR(address.shift_y, c.y, 1e-3);
   }
-}
-
-}  // namespace
-
-namespace {
-
-// The document is made smaller on its way out (where the drawing library's layout allows):
-// its table of objects must still say where each one starts, and its end where the table is.
-TEST(SheetPdf, TheObjectTableFindsEveryObjectOfTheSmallerDocument) {
-  std::string stream;
-  for (int sheet = 0; sheet < 3; ++sheet) stream += "sheet " + std::to_string(sheet) + "\r\n\f";
-  const std::string pdf = pdf_of(stream, paper::edge_layout(paper::LETTER));
-  const std::size_t startxref = pdf.rfind("startxref\n");
-  ASSERT_NE(startxref, std::string::npos);
-  const std::size_t table = std::stoul(pdf.substr(startxref + 10));
-  ASSERT_EQ(pdf.compare(table, 5, "xref\n"), 0);
-  const std::size_t header_end = pdf.find('\n', table + 5);
-  const int count = std::stoi(pdf.substr(table + 7, header_end - table - 7));
-  ASSERT_GT(count, 3 * 3);  // each page has its contents, their length and its resources
-  int found = 0;
-  for (int number = 1; number < count; ++number) {
-    const std::string entry =
-        pdf.substr(header_end + 1 + 20 * static_cast<std::size_t>(number), 20);
-    if (entry[17] != 'n') continue;
-    const std::size_t at = std::stoul(entry.substr(0, 10));
-    EXPECT_EQ(
-        pdf.compare(at, std::to_string(number).size() + 7, std::to_string(number) + " 0 obj\n"), 0)
-        << "object " << number;
-    ++found;
-  }
-  EXPECT_EQ(found, count - 1);
-  if (paper::PdfCompactor::suits_drawing_library()) {
-    EXPECT_EQ(pdf.find("/Transparency"), std::string::npos);
-  }
-  EXPECT_EQ(page_contents(pdf).size(), 3u);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 
 #include "platform/linux/ports/port_probe.h"
 #include "platform/linux/ports/port_target.h"
-#include "platform/user_settings_file.h"
+#include "platform/linux/system/user_settings_file.h"
 #include "tests/loopback_listener.h"
 
 using platform::PortTrouble;

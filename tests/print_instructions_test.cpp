@@ -9,7 +9,7 @@
 
 #include "base/program_state.h"
 #include "instructions/print_file_places.h"
-#include "platform/own_executable.h"
+#include "platform/linux/system/own_executable.h"
 #include "session.h"
 
 using namespace ribbonet;

@@ -9,9 +9,18 @@
 #include <random>
 #include <string>
 
+#include "base/program_state.h"
+#include "platform/linux/system/own_executable.h"
+
 // What the printer dialog says when the choices could be kept nowhere.
 inline const std::string COULD_NOT_SAVE =
     "Couldn't make changes to file RIBBONET.EXE.  Press any key to continue: ";
+
+// Where byte `block_offset` of the settings block lies in the program's file; -1 if unknown.
+inline long settings_file_offset(int block_offset) {
+  const char* block = reinterpret_cast<const char*>(&ribbonet::settings_block);
+  return platform::own_image_file_offset(block + block_offset);
+}
 
 class ProgramCopy {
  public:

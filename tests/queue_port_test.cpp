@@ -253,8 +253,8 @@ INSTANTIATE_TEST_SUITE_P(EndedBy, QueueEnd, ::testing::Values(0, SIGTERM, SIGHUP
                          });
 
 // The module file is looked at before it is loaded: one cut short, one that is no module, one
-// others may write, one without the entry and one that is not there each give their own
-// reason, and none takes the program down.
+// others may write, one without the entry, one that is not there and one built for another
+// interface each give their own reason, and none takes the program down.
 TEST(QueueModule, EachDamageIsFoundBeforeLoading) {
   ScratchFolder folder("queue-module");
   const fs::path module = fs::path(RIBBONET_BUILD_DIR) / platform::QUEUE_MODULE_FILE;
@@ -282,6 +282,10 @@ TEST(QueueModule, EachDamageIsFoundBeforeLoading) {
       {RIBBONET_BUILD_DIR "/tests/libbusy_port_shim.so", platform::PortTrouble::ModuleDamaged,
        "has no queue ports"},
       {(folder.path() / "absent.so").string(), platform::PortTrouble::ModuleMissing, "not there"},
+      // Built for another interface: refused unrun (any piece of it that ran would abort).
+      {RIBBONET_BUILD_DIR "/tests/other_interface/libribbonet-queue.so",
+       platform::PortTrouble::ModuleMismatch,
+       "was built for interface 2, and this program takes interface 1"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);

@@ -18,8 +18,8 @@
 
 #include "base/program_state.h"
 #include "command_output.h"
-#include "platform/own_executable.h"
-#include "platform/settings_file.h"
+#include "platform/linux/system/own_executable.h"
+#include "platform/linux/system/settings_file.h"
 #include "program_copy.h"
 #include "session.h"
 #include "settings/save_settings.h"

@@ -1,20 +1,21 @@
 // The printer settings kept in a file of the user's own where the program's file is not theirs
 // to keep them in: which place a save takes, the file's format, what the next start finds, and
 // a damaged file passed over.
-#include <cstdio>
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "base/program_state.h"
-#include "platform/user_settings_file.h"
+#include "platform/linux/system/settings_keeper.h"
+#include "platform/linux/system/user_settings_file.h"
 #include "program_copy.h"
 #include "session.h"
 #include "settings/save_settings.h"
@@ -165,21 +166,18 @@ TEST(UserSettings, ADamagedFileIsPassedOverUntilTheNextSave) {
     places.make_program_read_only();
     fs::create_directories(places.user_file.parent_path());
     ProgramCopy::write(places.user_file, c.text);
-    platform::forget_damaged_user_settings();
-    {
-      // The program's own block is used, the file is left as it was, and it is noted.
-      Session s({.port_code = '2', .printer_type = 'D', .user_file = places.user_file.string()});
-      s.key(F7);
-      EXPECT_EQ(s.text(23, 42, 5), "LPT3 ");
-      EXPECT_EQ(s.cell(18, 62), 'D');
-      s.key(ESC).settle();
-      EXPECT_EQ(ProgramCopy::read(places.user_file), c.text);
-      EXPECT_EQ(std::string(platform::damaged_user_settings()), places.user_file.string());
-      // An accepted dialog writes it anew, and there is nothing left to say.
-      s.key(F7).key(ENTER).key(ENTER).settle();
-    }
+    // The program's own block is used, the file is left as it was, and it is noted.
+    Session s({.port_code = '2', .printer_type = 'D', .user_file = places.user_file.string()});
+    s.key(F7);
+    EXPECT_EQ(s.text(23, 42, 5), "LPT3 ");
+    EXPECT_EQ(s.cell(18, 62), 'D');
+    s.key(ESC).settle();
+    EXPECT_EQ(ProgramCopy::read(places.user_file), c.text);
+    EXPECT_EQ(std::string(s.machine().damaged_user_settings()), places.user_file.string());
+    // An accepted dialog writes it anew, and there is nothing left to say.
+    s.key(F7).key(ENTER).key(ENTER).settle();
     EXPECT_EQ(ProgramCopy::read(places.user_file), settings_text('2', 'D'));
-    EXPECT_EQ(std::string(platform::damaged_user_settings()), "");
+    EXPECT_EQ(std::string(s.machine().damaged_user_settings()), "");
   }
 }
 
@@ -187,7 +185,6 @@ TEST(UserSettings, SomethingElseUnderTheNameIsDamagedAndKept) {
   Places places;
   places.make_program_read_only();
   fs::create_directories(places.user_file);  // a folder where the file should be
-  platform::forget_damaged_user_settings();
   Session s({.port_code = '2', .user_file = places.user_file.string()});
   s.key(F7);
   EXPECT_EQ(s.text(23, 42, 5), "LPT3 ");
@@ -196,8 +193,7 @@ TEST(UserSettings, SomethingElseUnderTheNameIsDamagedAndKept) {
   EXPECT_EQ(s.text(20, 4, 72), COULD_NOT_SAVE);
   s.type("x").settle();
   EXPECT_TRUE(fs::is_directory(places.user_file));
-  EXPECT_EQ(std::string(platform::damaged_user_settings()), places.user_file.string());
-  platform::forget_damaged_user_settings();
+  EXPECT_EQ(std::string(s.machine().damaged_user_settings()), places.user_file.string());
 }
 
 TEST(UserSettings, TheFileIsFoundFromTheConfigurationFolderOrTheUsersOwnHome) {
@@ -336,11 +332,15 @@ TEST(UserSettings, AFileNotToBeTrustedIsPassedOverWithTheReason) {
     fs::remove(places.user_file);
     c.make(places.user_file);
     platform::UserSettings found{};
-    EXPECT_EQ(platform::read_user_settings(places.user_file.c_str(), found),
+    const char* reason = nullptr;
+    EXPECT_EQ(platform::read_user_settings(places.user_file.c_str(), found, reason),
               platform::UserSettingsFound::Damaged);
-    platform::note_damaged_user_settings(places.user_file.c_str());
+    platform::SettingsKeeper keeper;
+    platform::KeptSettings kept{'1', 'E'};
+    keeper.load(places.user_file.c_str(), kept, [](const platform::KeptSettings&) { return true; });
+    EXPECT_EQ(std::string(keeper.damaged()), places.user_file.string());
     ::testing::internal::CaptureStderr();
-    platform::tell_damaged_user_settings();
+    keeper.tell_damaged();
     std::string told = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(told.find(places.user_file.string() + " was not used: " + c.reason),
               std::string::npos)

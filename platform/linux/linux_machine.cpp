@@ -7,21 +7,21 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 
 #include "platform/end_request.h"
 #include "platform/linux/ports/port_write.h"
 #include "platform/linux/ports/printer_ports.h"
+#include "platform/linux/system/own_executable.h"
+#include "platform/linux/system/program_name.h"
+#include "platform/linux/system/settings_keeper.h"
+#include "platform/linux/system/user_settings_file.h"
 #include "platform/linux/terminal/key_reader.h"
 #include "platform/linux/terminal/screen_output.h"
 #include "platform/linux/terminal/terminal_keys.h"
 #include "platform/linux/terminal/terminal_setup.h"
 #include "platform/linux/terminal/terminal_signals.h"
-#include "platform/own_executable.h"
-#include "platform/program_name.h"
 #include "platform/scan_codes.h"
-#include "platform/user_settings_file.h"
 
 namespace platform {
 
@@ -121,19 +121,17 @@ class LinuxMachine final : public Machine {
     return static_cast<int>(dropped);
   }
 
-  bool own_file_name(char* name, int size) override { return platform::own_file_name(name, size); }
-  // Found once, at the start, when the settings are read; a save uses the same file.
-  bool user_settings_name(char* name, int size) override {
-    if (!user_file_looked_up_) {
-      user_file_looked_up_ = true;
-      user_settings_path(user_file_, sizeof user_file_);
-    }
-    std::size_t length = std::strlen(user_file_);
-    if (length == 0 || size < 1 || length + 1 > static_cast<std::size_t>(size)) return false;
-    std::memcpy(name, user_file_, length + 1);
-    return true;
+  void load_settings(KeptSettings& settings, bool (*sound)(const KeptSettings&)) override {
+    settings_.load(user_file(), settings, sound);
   }
-  bool program_file_packaged() override { return RIBBONET_PACKAGED_FILE != 0; }
+  SettingsSaved save_settings(const char* marker, int marker_bytes,
+                              KeptSettings settings) override {
+    char program_file[FILE_NAME_BYTES];
+    const bool found = own_file_name(program_file, sizeof program_file);
+    return settings_.save(
+        {found ? program_file : nullptr, user_file(), RIBBONET_PACKAGED_FILE != 0}, marker,
+        marker_bytes, settings);
+  }
 
   [[noreturn]] void end_process(int exit_code) override {
     if (terminal_.is_up() && screen_.fits()) screen_.present(video);
@@ -147,7 +145,7 @@ class LinuxMachine final : public Machine {
     set_port_waiter({});
     ports_.close_all();
     terminal_.restore();
-    tell_damaged_user_settings();
+    settings_.tell_damaged();
     ports_.finish_queue_sheets();
     std::exit(exit_code);
   }
@@ -160,11 +158,21 @@ class LinuxMachine final : public Machine {
     ports_.close_all_now();
     terminal_.restore();
     if (message) std::fprintf(stderr, "%s: %s\n", program_name(), message);
-    tell_damaged_user_settings();
+    settings_.tell_damaged();
     // A sheet a print queue holds is never lost: sent, or kept as a file.
     ports_.finish_queue_sheets();
     std::fflush(nullptr);
     _exit(exit_code);
+  }
+
+  // The user's settings file, found once, at the start, when the settings are read; a save uses
+  // the same file. Empty when there is none.
+  const char* user_file() {
+    if (!user_file_looked_up_) {
+      user_file_looked_up_ = true;
+      user_settings_path(user_file_, sizeof user_file_);
+    }
+    return user_file_;
   }
 
   // The keys waiting when a printer has refused were typed while the program could not
@@ -275,6 +283,7 @@ class LinuxMachine final : public Machine {
   KeyReader reader_;
   ScreenOutput screen_;
   PrinterPorts ports_;
+  SettingsKeeper settings_;
   bool user_file_looked_up_ = false;
   char user_file_[PATH_BYTES] = {};  // the user's settings file; empty when there is none
 };

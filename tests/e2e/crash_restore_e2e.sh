@@ -56,12 +56,21 @@ case_faulting_module() {
   mkdir -p "$folder"
   cp "$E2E_EXE" "$folder/RIBBONET.EXE"
   cat >"$folder/module.cpp" <<'CODE'
-extern "C" void* ribbonet_open_queue_port(const char*, const char*) {
+#include <cstdint>
+
+#include "platform/linux/ports/queue_link.h"
+
+extern "C" __attribute__((visibility("default"))) const std::uint32_t ribbonet_queue_interface =
+    platform::QUEUE_MODULE_INTERFACE;
+
+extern "C" __attribute__((visibility("default"))) platform::QueueLink* ribbonet_open_queue_port(
+    const char*, const char*) {
   volatile int* nowhere = nullptr;
-  return reinterpret_cast<void*>(static_cast<long>(*nowhere));
+  return reinterpret_cast<platform::QueueLink*>(static_cast<long>(*nowhere));
 }
 CODE
-  c++ -shared -fPIC -O0 -o "$folder/libribbonet-queue.so" "$folder/module.cpp"
+  c++ -std=c++20 -I "$(dirname "$0")/../.." -shared -fPIC -O0 -o "$folder/libribbonet-queue.so" \
+    "$folder/module.cpp"
   E2E_EXE=$folder/RIBBONET.EXE recorded_start module RIBBONET_LPT1="cups:office"
   e2e_wait_for module "F9 Exit to DOS" 5 || { e2e_fail "module: no typing screen"; return; }
   e2e_type module "x"

@@ -243,7 +243,24 @@ no_module() {
   e2e_refused_with_reason nomod "LPT1: no print queue could be used"
 }
 
+# A queue module built for another interface beside the program: refused without being run, its
+# reason given by --ports and on stderr at the end.
+other_interface() {
+  local alone=$E2E_DIR/other
+  mkdir -p "$alone"
+  cp "$E2E_EXE" "$alone/RIBBONET.EXE"
+  cp "$BUILD/tests/other_interface/libribbonet-queue.so" "$alone/"
+  e2e_check "other: --ports says the module is of another build" \
+    grep -qF "LPT1  cups:a  (environment: RIBBONET_LPT1)  code page 437  not ready: queue module of another build" \
+    <(RIBBONET_LPT1=cups:a "$alone/RIBBONET.EXE" --ports)
+  E2E_EXE=$alone/RIBBONET.EXE e2e_start other 80 25 RIBBONET_LPT1="cups:a"
+  e2e_wait_for other "$TYPING" || { e2e_fail "other: no typing screen"; return; }
+  line other "lost"
+  e2e_refused_with_reason other "was built for interface 2, and this program takes interface 1"
+}
+
 no_module
+other_interface
 page_jobs local a "cups:a"
 default_destination
 page_jobs ipp b "ipp://127.0.0.1:$CUPS_PORT/printers/b"

@@ -66,23 +66,14 @@ PortAnswer ScriptedMachine::offer_byte(PortKind kind, int number, std::uint8_t b
   return PortAnswer::Accepted;
 }
 
-namespace {
-
-bool copy_name(const std::string& from, char* name, int size) {
-  if (from.empty() || from.size() + 1 > static_cast<std::size_t>(size)) return false;
-  from.copy(name, from.size());
-  name[from.size()] = 0;
-  return true;
+void ScriptedMachine::load_settings(KeptSettings& settings, bool (*sound)(const KeptSettings&)) {
+  settings_.load(user_file.c_str(), settings, sound);
 }
 
-}  // namespace
-
-bool ScriptedMachine::own_file_name(char* name, int size) {
-  return copy_name(own_file, name, size);
-}
-
-bool ScriptedMachine::user_settings_name(char* name, int size) {
-  return copy_name(user_file, name, size);
+SettingsSaved ScriptedMachine::save_settings(const char* marker, int marker_bytes,
+                                             KeptSettings settings) {
+  return settings_.save({own_file.c_str(), user_file.c_str(), packaged}, marker, marker_bytes,
+                        settings);
 }
 
 void ScriptedMachine::end_process(int exit_code) {

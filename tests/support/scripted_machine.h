@@ -1,5 +1,6 @@
 // The scripted machine, for tests: keys come from a script, the screen is plain memory to read
-// back, tones are counted, and each port records the bytes it accepted or refuses when told.
+// back, tones are counted, each port records the bytes it accepted or refuses when told, and
+// the settings are kept in the files the test lays out, as the Linux machine keeps them.
 #pragma once
 
 #include <condition_variable>
@@ -9,6 +10,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/linux/system/settings_keeper.h"
 #include "platform/machine.h"
 
 namespace platform {
@@ -43,9 +45,8 @@ class ScriptedMachine final : public Machine {
   void settle_keys() override;
   void tone() override;
   PortAnswer offer_byte(PortKind kind, int number, std::uint8_t byte) override;
-  bool own_file_name(char* name, int size) override;
-  bool user_settings_name(char* name, int size) override;
-  bool program_file_packaged() override { return packaged; }
+  void load_settings(KeptSettings& settings, bool (*sound)(const KeptSettings&)) override;
+  SettingsSaved save_settings(const char* marker, int marker_bytes, KeptSettings settings) override;
   [[noreturn]] void end_process(int exit_code) override;
 
   // Test side.
@@ -69,6 +70,9 @@ class ScriptedMachine final : public Machine {
   bool ended() const { return ended_; }
   int exit_code() const { return exit_code_; }
   std::size_t keys_left();
+  // The user's settings file passed over as damaged at the start, until a save writes it anew;
+  // an empty string when there is none.
+  const char* damaged_user_settings() const { return settings_.damaged(); }
 
   // The program's own file as the test lays it out; by default RIBBONET.EXE in the current
   // directory, never the test program itself.
@@ -102,6 +106,7 @@ class ScriptedMachine final : public Machine {
   int tones_ = 0;
   Port ports_[PORT_COUNT];
   Port nowhere_;  // a port number the machine does not have
+  SettingsKeeper settings_;
 };
 
 }  // namespace platform

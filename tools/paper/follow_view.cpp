@@ -16,7 +16,7 @@
 
 #include "paper/paper_model.h"
 #include "paper/sheet_text.h"
-#include "platform/file_handle.h"
+#include "platform/linux/system/file_handle.h"
 #include "tools/paper/stray_report.h"
 
 namespace paper {

@@ -30,6 +30,7 @@ bool queue_exists(PortTrouble trouble) {
     case PortTrouble::ModuleMissing:
     case PortTrouble::ModuleDamaged:
     case PortTrouble::ModuleUntrusted:
+    case PortTrouble::ModuleMismatch:
       return false;
   }
   return false;

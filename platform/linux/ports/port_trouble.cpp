@@ -47,6 +47,8 @@ const char* trouble_text(PortTrouble trouble) {
       return "queue module damaged";
     case PortTrouble::ModuleUntrusted:
       return "queue module not trusted";
+    case PortTrouble::ModuleMismatch:
+      return "queue module of another build";
   }
   return "unknown trouble";
 }

@@ -28,6 +28,7 @@ enum class PortTrouble : std::uint8_t {
   ModuleMissing,     // the queue ports' module is not installed
   ModuleDamaged,     // the queue ports' module file is damaged or not ours
   ModuleUntrusted,   // the module file or its folder is another user's, or others may write it
+  ModuleMismatch,    // the queue ports' module was built for another interface
 };
 
 // The few words for a trouble ("no such queue"); "ready" for None.

@@ -10,9 +10,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/file_attributes.h"
+#include "platform/linux/system/file_attributes.h"
 #include "platform/linux/ports/port_code_page.h"
-#include "platform/user_settings_file.h"
+#include "platform/linux/system/user_settings_file.h"
 
 namespace platform {
 

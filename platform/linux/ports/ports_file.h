@@ -7,8 +7,8 @@
 #include <cstddef>
 
 #include "platform/linux/ports/port_target.h"
+#include "platform/linux/system/own_executable.h"
 #include "platform/machine.h"
-#include "platform/own_executable.h"
 
 namespace platform {
 

@@ -7,13 +7,13 @@
 #include <csignal>
 #include <cstdio>
 
-#include "platform/ignore_signal.h"
 #include "platform/linux/ports/default_queue.h"
 #include "platform/linux/ports/port_code_page.h"
 #include "platform/linux/ports/port_status.h"
 #include "platform/linux/ports/port_write.h"
 #include "platform/linux/ports/queue_link.h"
-#include "platform/program_name.h"
+#include "platform/linux/system/ignore_signal.h"
+#include "platform/linux/system/program_name.h"
 
 namespace platform {
 

@@ -10,10 +10,10 @@
 #include <thread>
 
 #include "platform/end_request.h"
-#include "platform/own_executable.h"
 #include "platform/linux/ports/queue_module_file.h"
-#include "platform/program_name.h"
 #include "platform/linux/ports/quiet_thread.h"
+#include "platform/linux/system/own_executable.h"
+#include "platform/linux/system/program_name.h"
 
 namespace platform {
 

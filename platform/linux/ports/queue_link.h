@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/machine.h"
 #include "platform/linux/ports/port_trouble.h"
+#include "platform/machine.h"
 
 namespace platform {
 
@@ -33,6 +33,12 @@ class QueueLink {
 using OpenQueuePort = QueueLink* (*)(const char* target, const char* port_name);
 inline constexpr const char* QUEUE_MODULE_FILE = "libribbonet-queue.so";
 inline constexpr const char* QUEUE_MODULE_ENTRY = "ribbonet_open_queue_port";
+// The number of the interface between the ports and the module (QueueLink, the entry and what
+// crosses them), which the module carries as a constant under QUEUE_MODULE_INTERFACE_NAME.
+// Raised with every change to either side: a module built for another number is refused, and
+// nothing of it is run.
+inline constexpr std::uint32_t QUEUE_MODULE_INTERFACE = 1;
+inline constexpr const char* QUEUE_MODULE_INTERFACE_NAME = "ribbonet_queue_interface";
 
 // True for the targets that name a queue (ipp://, ipps://, cups:), whether well formed or not.
 bool is_queue_target(const char* text);
@@ -49,5 +55,7 @@ std::unique_ptr<QueueLink> queue_port_from(OpenQueuePort entry, const char* targ
 
 }  // namespace platform
 
-// The entry as the module defines it, under the name QUEUE_MODULE_ENTRY gives.
+// The entry as the module defines it, under the name QUEUE_MODULE_ENTRY gives, and the
+// interface number it was built for, under QUEUE_MODULE_INTERFACE_NAME.
 extern "C" platform::QueueLink* ribbonet_open_queue_port(const char* target, const char* port_name);
+extern "C" const std::uint32_t ribbonet_queue_interface;

@@ -9,13 +9,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "platform/file_attributes.h"
-#include "platform/file_handle.h"
-#include "platform/own_executable.h"
+#include "platform/linux/system/file_attributes.h"
+#include "platform/linux/system/file_handle.h"
+#include "platform/linux/system/own_executable.h"
 
 namespace platform {
 
@@ -93,33 +94,60 @@ bool segments_within(const ModuleFile& file, const Elf64_Ehdr& header) {
   return true;
 }
 
-// Whether the dynamic symbol table defines the entry as a function.
-bool defines_entry(const ModuleFile& file, const Elf64_Ehdr& header) {
-  if (header.e_shentsize != sizeof(Elf64_Shdr)) return false;
+// What the dynamic symbol table defines: the entry as a function, and the interface number as
+// a constant (where the loader would place it).
+struct ModuleSymbols {
+  bool entry = false;
+  bool number = false;
+  unsigned long long number_address = 0;
+};
+
+ModuleSymbols defined_symbols(const ModuleFile& file, const Elf64_Ehdr& header) {
+  ModuleSymbols found;
+  if (header.e_shentsize != sizeof(Elf64_Shdr)) return found;
   auto section = [&](unsigned index, Elf64_Shdr& into) {
     return index < header.e_shnum &&
            file.read(header.e_shoff + index * sizeof into, &into, sizeof into);
   };
   for (unsigned i = 0; i < header.e_shnum; ++i) {
     Elf64_Shdr symbols, names;
-    if (!section(i, symbols)) return false;
+    if (!section(i, symbols)) return found;
     if (symbols.sh_type != SHT_DYNSYM) continue;
     std::vector<char> table, text;
     if (!section(symbols.sh_link, names) ||
         !file.read_table(symbols.sh_offset, symbols.sh_size, table) ||
         !file.read_table(names.sh_offset, names.sh_size, text))
-      return false;
+      return found;
     for (std::size_t at = 0; at + sizeof(Elf64_Sym) <= table.size(); at += sizeof(Elf64_Sym)) {
       Elf64_Sym symbol;
       std::memcpy(&symbol, table.data() + at, sizeof symbol);
-      if (symbol.st_shndx == SHN_UNDEF || ELF64_ST_TYPE(symbol.st_info) != STT_FUNC ||
-          symbol.st_name >= text.size())
-        continue;
+      if (symbol.st_shndx == SHN_UNDEF || symbol.st_name >= text.size()) continue;
       const char* name = text.data() + symbol.st_name;
-      if (strnlen(name, text.size() - symbol.st_name) < text.size() - symbol.st_name &&
-          std::strcmp(name, QUEUE_MODULE_ENTRY) == 0)
-        return true;
+      if (strnlen(name, text.size() - symbol.st_name) == text.size() - symbol.st_name) continue;
+      if (ELF64_ST_TYPE(symbol.st_info) == STT_FUNC && std::strcmp(name, QUEUE_MODULE_ENTRY) == 0)
+        found.entry = true;
+      if (ELF64_ST_TYPE(symbol.st_info) == STT_OBJECT &&
+          symbol.st_size == sizeof(QUEUE_MODULE_INTERFACE) &&
+          std::strcmp(name, QUEUE_MODULE_INTERFACE_NAME) == 0) {
+        found.number = true;
+        found.number_address = symbol.st_value;
+      }
     }
+  }
+  return found;
+}
+
+// The interface number, read from the segment the loader would map it from.
+bool read_number(const ModuleFile& file, const Elf64_Ehdr& header, unsigned long long address,
+                 std::uint32_t& number) {
+  for (unsigned i = 0; i < header.e_phnum; ++i) {
+    Elf64_Phdr segment;
+    if (!file.read(header.e_phoff + i * sizeof segment, &segment, sizeof segment)) return false;
+    if (segment.p_type != PT_LOAD || address < segment.p_vaddr ||
+        address - segment.p_vaddr > segment.p_filesz ||
+        segment.p_filesz - (address - segment.p_vaddr) < sizeof number)
+      continue;
+    return file.read(segment.p_offset + (address - segment.p_vaddr), &number, sizeof number);
   }
   return false;
 }
@@ -132,7 +160,22 @@ PortTrouble check_module_bytes(int fd, const std::string& path, std::string& rea
   if (!file.regular() || !file.read(0, &header, sizeof header) || !header_fits(header))
     return damaged(path, "is not a module for this machine", reason);
   if (!segments_within(file, header)) return damaged(path, "is cut short or damaged", reason);
-  if (!defines_entry(file, header)) return damaged(path, "has no queue ports", reason);
+  const ModuleSymbols symbols = defined_symbols(file, header);
+  if (!symbols.entry) return damaged(path, "has no queue ports", reason);
+  // A module of another build is never run: its number is read from the file.
+  std::uint32_t number = 0;
+  if (!symbols.number || !read_number(file, header, symbols.number_address, number)) {
+    reason = path +
+             " carries no interface number: it was built for another version of the "
+             "program, which takes interface " +
+             std::to_string(QUEUE_MODULE_INTERFACE);
+    return PortTrouble::ModuleMismatch;
+  }
+  if (number != QUEUE_MODULE_INTERFACE) {
+    reason = path + " was built for interface " + std::to_string(number) +
+             ", and this program takes interface " + std::to_string(QUEUE_MODULE_INTERFACE);
+    return PortTrouble::ModuleMismatch;
+  }
   return PortTrouble::None;
 }
 

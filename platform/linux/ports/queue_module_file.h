@@ -15,11 +15,14 @@ namespace platform {
 
 // The module's entry from the file at `path`, or nullptr with why not in `reason` (a sentence
 // naming the file) and `trouble` (ModuleMissing when there is no such file, ModuleUntrusted
-// for a file or folder that is not to be trusted, else ModuleDamaged).
+// for a file or folder that is not to be trusted, ModuleMismatch for a module built for another
+// interface number, else ModuleDamaged).
 OpenQueuePort load_queue_module(const std::string& path, std::string& reason, PortTrouble& trouble);
 
 // None when the file at `path` may be trusted and is a complete shared object for this machine,
-// its segments within the file, defining QUEUE_MODULE_ENTRY as a function; else why not, in
+// its segments within the file, defining QUEUE_MODULE_ENTRY as a function and carrying
+// QUEUE_MODULE_INTERFACE as its interface number (read from the file: nothing of the module
+// runs); else why not, in
 // `reason`.
 PortTrouble check_queue_module(const std::string& path, std::string& reason);
 

@@ -13,9 +13,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/ignore_signal.h"
+#include "platform/linux/system/ignore_signal.h"
+#include "platform/linux/system/program_name.h"
 #include "platform/linux/terminal/terminal_signals.h"
-#include "platform/program_name.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/ignore_signal.h"
+#include "platform/linux/system/ignore_signal.h"
 
 #include <signal.h>
 

@@ -1,6 +1,6 @@
 // Reading LC_PAPER from the environment as the C library has it, without changing the program's
 // own locale.
-#include "platform/locale_paper.h"
+#include "platform/linux/system/locale_paper.h"
 
 #include <langinfo.h>
 #include <locale.h>

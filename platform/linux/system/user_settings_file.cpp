@@ -1,6 +1,6 @@
 // The user's own settings file on Linux: found from XDG_CONFIG_HOME or the home folder, read
 // once, and replaced whole by a flushed file of the same folder when it is written.
-#include "platform/user_settings_file.h"
+#include "platform/linux/system/user_settings_file.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -15,10 +15,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/file_attributes.h"
-#include "platform/file_handle.h"
-#include "platform/own_executable.h"
-#include "platform/program_name.h"
+#include "platform/linux/system/file_attributes.h"
+#include "platform/linux/system/file_handle.h"
+#include "platform/linux/system/own_executable.h"
 
 namespace platform {
 
@@ -166,11 +165,6 @@ int make_temporary(int folder, char (&name)[TEMPORARY_NAME_BYTES + 1]) {
   return -1;
 }
 
-const char* damaged_reason = nullptr;  // why the file read last was not used, where it is not
-                                       // its contents
-
-char damaged[4096];
-
 }  // namespace
 
 bool user_config_folder(char* folder, std::size_t size) {
@@ -194,8 +188,9 @@ bool user_settings_path(char* path, std::size_t size) {
   return true;
 }
 
-UserSettingsFound read_user_settings(const char* path, UserSettings& settings) {
-  damaged_reason = nullptr;
+UserSettingsFound read_user_settings(const char* path, UserSettings& settings,
+                                     const char*& reason) {
+  reason = nullptr;
   // Not waiting on a FIFO or a device someone put under the name.
   FileHandle file(open_without_interrupts(path, O_RDONLY | O_NONBLOCK | O_NOCTTY));
   if (!file.is_open())
@@ -203,9 +198,9 @@ UserSettingsFound read_user_settings(const char* path, UserSettings& settings) {
                                                : UserSettingsFound::Damaged;
   struct stat status;
   if (::fstat(file.get(), &status) != 0) return UserSettingsFound::Damaged;
-  damaged_reason = not_regular_reason(status);
-  if (damaged_reason == nullptr) damaged_reason = distrust_reason(status);
-  if (damaged_reason != nullptr) return UserSettingsFound::Damaged;
+  reason = not_regular_reason(status);
+  if (reason == nullptr) reason = distrust_reason(status);
+  if (reason != nullptr) return UserSettingsFound::Damaged;
   char text[MOST_BYTES];
   std::size_t got = read_all_at(file.get(), 0, text, sizeof text);
   if (got != TEXT_BYTES) return UserSettingsFound::Damaged;
@@ -238,41 +233,12 @@ bool write_user_settings(const char* path, const UserSettings& settings) {
   }
   // The new name is on the disk too.
   ::fsync(folder.get());
-  forget_damaged_user_settings();
   return true;
 }
 
 bool user_settings_exist(const char* path) {
   struct stat status;
   return ::lstat(path, &status) == 0;
-}
-
-void note_damaged_user_settings(const char* path) {
-  std::snprintf(damaged, sizeof damaged, "%s", path);
-}
-
-void forget_damaged_user_settings() {
-  damaged[0] = '\0';
-  damaged_reason = nullptr;
-}
-
-const char* damaged_user_settings() {
-  return damaged;
-}
-
-void tell_damaged_user_settings() {
-  if (damaged[0] == '\0') return;
-  if (damaged_reason != nullptr)
-    std::fprintf(stderr,
-                 "%s: %s was not used: %s; the printer choices came from the program file, "
-                 "and accepting F7 writes it anew\n",
-                 program_name(), damaged, damaged_reason);
-  else
-    std::fprintf(stderr,
-                 "%s: %s is damaged and was not used; the printer choices came from the "
-                 "program file, and accepting F7 writes it anew\n",
-                 program_name(), damaged);
-  forget_damaged_user_settings();
 }
 
 }  // namespace platform

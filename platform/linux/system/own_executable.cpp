@@ -1,6 +1,6 @@
 // The program's own file on Linux: the kernel names it, and the loaded ELF segments say where
 // each byte of the image came from.
-#include "platform/own_executable.h"
+#include "platform/linux/system/own_executable.h"
 
 #include <elf.h>
 #include <link.h>

@@ -1,5 +1,5 @@
 // Owner, group, mode and extended attributes of the program's file, kept across a save.
-#include "platform/file_attributes.h"
+#include "platform/linux/system/file_attributes.h"
 
 #include <sys/xattr.h>
 #include <unistd.h>

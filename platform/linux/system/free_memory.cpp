@@ -1,5 +1,5 @@
 // The C library's heaps keep freed memory for later; malloc_trim hands back what is free.
-#include "platform/free_memory.h"
+#include "platform/linux/system/free_memory.h"
 
 #include <malloc.h>
 

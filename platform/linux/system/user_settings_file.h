@@ -31,8 +31,10 @@ bool user_config_folder(char* folder, std::size_t size);
 bool user_settings_path(char* path, std::size_t size);
 
 // A file that is no regular file, belongs to another user (not root), or that others may
-// write is Damaged too, and the reason is said with the note at the end.
-UserSettingsFound read_user_settings(const char* path, UserSettings& settings);
+// write is Damaged too, with why in `reason` (a lasting text; nullptr when the file's contents
+// are at fault or it is not there).
+UserSettingsFound read_user_settings(const char* path, UserSettings& settings,
+                                     const char*& reason);
 
 // Writes the file whole: a new file in the same folder, flushed to disk and renamed over the
 // old one, so that a reader finds the old settings or the new and never a mix. The folders
@@ -44,14 +46,5 @@ bool write_user_settings(const char* path, const UserSettings& settings);
 
 // True when anything at all lies at `path` (a file, a link, a folder).
 bool user_settings_exist(const char* path);
-
-// A damaged file that was passed over at the start is said on stderr when the program ends;
-// a file written since is no longer damaged, and is not said.
-void note_damaged_user_settings(const char* path);
-void forget_damaged_user_settings();
-// The path noted, or an empty string.
-const char* damaged_user_settings();
-// Says the note on stderr, if there is one, once.
-void tell_damaged_user_settings();
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 // Opening the settings' file and changing bytes of it in place, or replacing a running
 // program's file by a changed copy, so that the file is never seen half written and a save
 // killed at any moment leaves the original whole.
-#include "platform/settings_file.h"
+#include "platform/linux/system/settings_file.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -17,7 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/file_attributes.h"
+#include "platform/linux/system/file_attributes.h"
 
 namespace platform {
 

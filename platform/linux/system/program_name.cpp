@@ -1,5 +1,5 @@
 // The name the program was started by, for its messages on stderr.
-#include "platform/program_name.h"
+#include "platform/linux/system/program_name.h"
 
 #include <cerrno>
 

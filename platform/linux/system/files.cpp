@@ -1,5 +1,5 @@
 // Reading files through the system's raw file services.
-#include "platform/files.h"
+#include "platform/linux/system/files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,5 +1,5 @@
 // Closing an owned descriptor, and the reads and writes that go on until all is done.
-#include "platform/file_handle.h"
+#include "platform/linux/system/file_handle.h"
 
 #include <unistd.h>
 
