@@ -69,6 +69,12 @@ class Machine {
   virtual void tone() = 0;
   // Offers one byte to a port: parallel 0..2 (LPT1..LPT3) or serial 0..1 (COM1, COM2).
   virtual PortAnswer offer_byte(PortKind kind, int number, std::uint8_t byte) = 0;
+  // Why the port refused its last byte, in a few words the user can act on ("no printer
+  // device at /dev/lp0"), into `text` (room for `size` bytes, cut short to fit). False, with
+  // nothing written, when the machine cannot say. Allocates nothing.
+  virtual bool refusal_reason(PortKind /*kind*/, int /*number*/, char* /*text*/, int /*size*/) {
+    return false;
+  }
   // The file the program runs from, where its settings are kept: its name into `name` (room
   // for `size` bytes). False when there is no such file to keep them in.
   virtual bool own_file_name(char* name, int size) = 0;

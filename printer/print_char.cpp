@@ -16,13 +16,11 @@ namespace {
 // The character offered to the selected port, again after each F10 until it is taken or the
 // user gives up.
 PrintOutcome send(std::uint8_t character, PrintSource from) {
-  bool parallel = state.printer.parallel_port >= 0;
-  platform::PortKind kind = parallel ? platform::PortKind::Parallel : platform::PortKind::Serial;
-  int port = parallel ? state.printer.parallel_port : state.printer.serial_port;
+  const SelectedPort port = selected_port();
   bool refused;
   do {
-    refused =
-        platform::machine().offer_byte(kind, port, character) != platform::PortAnswer::Accepted;
+    refused = platform::machine().offer_byte(port.kind, port.number, character) !=
+              platform::PortAnswer::Accepted;
     // Whether the paper line holds anything yet decides what a give-up leaves behind.
     if (!refused)
       state.printer.paper_line_begun =
@@ -65,6 +63,12 @@ PrintOutcome bring_head_back(PrintSource from) {
 }
 
 }  // namespace
+
+SelectedPort selected_port() {
+  if (state.printer.parallel_port >= 0)
+    return {platform::PortKind::Parallel, state.printer.parallel_port};
+  return {platform::PortKind::Serial, state.printer.serial_port};
+}
 
 PrintOutcome print_char(std::uint8_t character, PrintSource from) {
   if (print_given_up()) return PrintOutcome::GivenUp;

@@ -11,15 +11,15 @@
 #include <exception>
 
 #include "platform/end_request.h"
-#include "platform/own_executable.h"
 #include "platform/linux/ports/port_write.h"
 #include "platform/linux/ports/printer_ports.h"
-#include "platform/program_name.h"
 #include "platform/linux/terminal/key_reader.h"
 #include "platform/linux/terminal/screen_output.h"
 #include "platform/linux/terminal/terminal_keys.h"
 #include "platform/linux/terminal/terminal_setup.h"
 #include "platform/linux/terminal/terminal_signals.h"
+#include "platform/own_executable.h"
+#include "platform/program_name.h"
 #include "platform/user_settings_file.h"
 
 namespace platform {
@@ -99,6 +99,10 @@ class LinuxMachine final : public Machine {
     blind_keys_ = 0;
     if (answer == PortAnswer::Refused) note_keys_typed_blind();
     return answer;
+  }
+
+  bool refusal_reason(PortKind kind, int number, char* text, int size) override {
+    return ports_.refusal_reason(kind, number, text, size);
   }
 
   int drop_keys_typed_blind() override {

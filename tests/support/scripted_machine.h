@@ -31,6 +31,7 @@ class ScriptedMachine final : public Machine {
     long accept_limit = -1;  // bytes it takes before it refuses; -1 for no limit
     bool record = true;      // keep the accepted bytes
     long offers = 0;         // bytes offered, accepted or not
+    std::string reason;      // why it refuses, as the machine says it; empty: it does not say
   };
 
   // In a threaded run the program waits for more keys when the script is empty; otherwise
@@ -43,6 +44,7 @@ class ScriptedMachine final : public Machine {
   void settle_keys() override;
   void tone() override;
   PortAnswer offer_byte(PortKind kind, int number, std::uint8_t byte) override;
+  bool refusal_reason(PortKind kind, int number, char* text, int size) override;
   bool own_file_name(char* name, int size) override;
   bool user_settings_name(char* name, int size) override;
   bool program_file_packaged() override { return packaged; }

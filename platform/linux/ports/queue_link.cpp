@@ -10,10 +10,10 @@
 #include <thread>
 
 #include "platform/end_request.h"
-#include "platform/own_executable.h"
 #include "platform/linux/ports/queue_module_file.h"
-#include "platform/program_name.h"
 #include "platform/linux/ports/quiet_thread.h"
+#include "platform/own_executable.h"
+#include "platform/program_name.h"
 
 namespace platform {
 
@@ -114,6 +114,9 @@ class LazyQueue final : public QueueLink {
   PortTrouble check_now() override { return port().check_now(); }
   PortTrouble last_trouble() const override {
     return loaded_ ? port_->last_trouble() : PortTrouble::None;
+  }
+  bool queue_name(char* name, int size) const override {
+    return loaded_ && port_->queue_name(name, size);
   }
   // The port from the module follows the program's own request to end (queue_port_from).
   void follow_end_request(const volatile std::sig_atomic_t*) override {}
