@@ -72,22 +72,26 @@ bool write_user_file(const char* name) {
 
 void load_user_settings() {
   char name[platform::FILE_NAME_BYTES];
-  if (!platform::machine().user_settings_name(name, sizeof name)) return;
+  if (platform::machine().user_settings_name(name, sizeof name)) load_user_settings_from(name);
+}
+
+bool load_user_settings_from(const char* name) {
   platform::UserSettings found{};
   switch (platform::read_user_settings(name, found)) {
     case platform::UserSettingsFound::None:
-      return;
+      return false;
     case platform::UserSettingsFound::Read:
       if (is_port_code(found.port_code) && is_printer_type(found.printer_type)) {
         settings_block.port_code = found.port_code;
         settings_block.stored_printer_type = found.printer_type;
-        return;
+        return true;
       }
       break;
     case platform::UserSettingsFound::Damaged:
       break;
   }
   platform::note_damaged_user_settings(name);
+  return false;
 }
 
 // The program's file is the place when the user may change it; a file of the user's own stands

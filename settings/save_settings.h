@@ -9,6 +9,9 @@ long settings_file_offset(int block_offset);
 // At the start: the user's own settings file, when there is a sound one, stands over the
 // block the program's file brought. A damaged one is passed over and said at the end.
 void load_user_settings();
+// The same from the file at `name`, for a start without the machine (`--ports`); true when
+// it was sound and now stands over the block.
+bool load_user_settings_from(const char* name);
 void save_settings();
 
 }  // namespace ribbonet

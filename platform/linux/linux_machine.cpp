@@ -124,7 +124,7 @@ class LinuxMachine final : public Machine {
     std::memcpy(name, user_file_, length + 1);
     return true;
   }
-  bool program_file_packaged() override { return RIBBONET_PACKAGED_FILE != 0; }
+  bool program_file_packaged() override { return packaged_program_file(); }
 
   [[noreturn]] void end_process(int exit_code) override {
     if (terminal_.is_up() && screen_.fits()) screen_.present(video);
@@ -245,6 +245,10 @@ void on_terminate() {
 }
 
 }  // namespace
+
+bool packaged_program_file() {
+  return RIBBONET_PACKAGED_FILE != 0;
+}
 
 int run_on_linux(void (*program)()) {
   std::setlocale(LC_ALL, "");
