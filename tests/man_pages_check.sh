@@ -56,6 +56,20 @@ for word in "${typewriter_words[@]}"; do
   expect_word "ribbonette --help" "$help" "$word"
 done
 
+# Every variable the typewriter reads, with its own hands or through the locale's paper, is in
+# the ENVIRONMENT section of its page; the preview's page names the paper's variable in its own.
+section() { sed -n '/^ENVIRONMENT/,/^EXIT STATUS/p' <<<"$1"; }
+variables=($(cd "$source_dir" && grep -rhoE '(secure_)?getenv\("[A-Z_]+"\)' app base console \
+  printer typing settings instructions platform queue paper | sed -E 's/.*"([A-Z_]+)".*/\1/' |
+  sort -u))
+[ "${#variables[@]}" -gt 3 ] || { echo "FAIL: the variables read were not found" >&2; exit 1; }
+grep -q 'LC_PAPER' "$source_dir/platform/locale_paper.cpp" ||
+  { echo "FAIL: platform/locale_paper.cpp no longer reads LC_PAPER" >&2; exit 1; }
+variables+=(LC_PAPER)
+environment=$(section "$page")
+for variable in "${variables[@]}"; do expect_word "ribbonette.1 ENVIRONMENT" "$environment" "$variable"; done
+expect_word "ribbonet-paper.1 ENVIRONMENT" "$(section "$(rendered ribbonet-paper.1)")" LC_PAPER
+
 paper_words=($(words_of tools/paper/paper_options.cpp 'arg == "-[^"]*"'))
 page=$(rendered ribbonet-paper.1)
 help=$("$paper" --help)
