@@ -38,23 +38,25 @@ cd build
 # (RIBBONET_LPT1, a ports file) is kept to even when it is not ready: PRINTER NOT READY then
 # says why. A ports file line the program cannot read is said by the program itself below.
 ports=$(./RIBBONET.EXE --ports 2>/dev/null || true)
+# A port's line: its name, target, who named it, and "ready" or "not ready: REASON", two
+# blanks apart, F7's mark perhaps at the end.
+field() { awk -F '  +' -v n="$2" '{ sub(/  <- F7.s choice$/, ""); print $n }' <<<"$1"; }
 lpt1=$(grep -m1 '^LPT1  ' <<<"$ports" || true)
-lpt1=${lpt1%"  <- F7's choice"}
+target=$(field "$lpt1" 2) source=$(field "$lpt1" 3) readiness=$(field "$lpt1" 4)
 if [ -z "$lpt1" ]; then
   echo "run.sh: the program does not say where LPT1 prints"
-elif grep -qE '  ready$' <<<"$lpt1"; then
-  echo "run.sh: printing to LPT1: ${lpt1#LPT1  }"
-elif grep -qE '^LPT1  .*  \(default(: [^)]*)?\)  not ready' <<<"$lpt1"; then
+elif [ "$readiness" = ready ]; then
+  echo "run.sh: LPT1 prints to $target, which is ready"
+elif [[ $source == "(default"* ]]; then
   export RIBBONET_LPT1="$PWD/paper.prn"
-  echo "run.sh: LPT1 has no printer that is ready (${lpt1#LPT1  }):"
-  echo "        printing to the paper file $RIBBONET_LPT1 instead"
+  echo "run.sh: LPT1 has no printer that is ready ($target: ${readiness#not ready: }),"
+  echo "        so it prints to the paper file $RIBBONET_LPT1"
 else
-  echo "run.sh: printing to LPT1, which is not ready now: ${lpt1#LPT1  }"
+  echo "run.sh: LPT1 prints to $target $source, which is not ready now: ${readiness#not ready: }"
 fi
-chosen=$(grep -m1 "  <- F7's choice\$" <<<"$ports" | cut -c1-4 || true)
-chosen=${chosen% }
+chosen=$(grep -m1 "  <- F7's choice\$" <<<"$ports" | awk '{ print $1 }' || true)
 if [ -n "$chosen" ] && [ "$chosen" != LPT1 ] && [ "$chosen" != PRN ]; then
-  echo "run.sh: F7 has chosen $chosen, not LPT1: $(grep -m1 "^$chosen " <<<"$ports" |
-    sed -e "s/^$chosen  *//" -e "s/  <- F7's choice\$//")"
+  line=$(grep -m1 "^$chosen " <<<"$ports")
+  echo "run.sh: F7 has chosen $chosen, which prints to $(field "$line" 2): $(field "$line" 4)"
 fi
 exec ./RIBBONET.EXE "$@"

@@ -133,6 +133,18 @@ default_queue() {
   e2e_wait_until -t 15 [ -s "$job" ] || { e2e_fail "dq: no job on the default queue after F8"; return; }
   e2e_leave dq || true
   e2e_check "dq: the typed line on the page" grep -q "to the default queue" <(pdftotext "$job" - 2>&1)
+  # No printer device and no print server: PRINTER NOT READY says both under its title.
+  cups_stop
+  e2e_start gone 80 25 CUPS_SERVER="$CUPS_SERVER"
+  e2e_wait_for gone "$TYPING" || { e2e_fail "gone: no typing screen"; return; }
+  e2e_type gone "nowhere"
+  e2e_keys gone Enter
+  e2e_wait_for gone "PRINTER NOT READY" 15 || { e2e_fail "gone: no PRINTER NOT READY"; return; }
+  e2e_check "gone: the reason under the title: $(e2e_row gone 12)" [ "$(e2e_row gone 12)" = \
+    "         no printer device at /dev/lp0, and no print server is running" ]
+  e2e_keys gone Escape
+  e2e_wait_for gone "$TYPING" || true
+  e2e_leave gone || true
 }
 
 ports_file_names_lpt1
