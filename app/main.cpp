@@ -32,7 +32,7 @@ constexpr const char* usage =
     "\n"
     "  -h, --help  this summary\n"
     "  --version   the version\n"
-    "  --ports     each port's target, who named it, and whether it is ready\n"
+    "  --ports     where each port prints, whether it is ready, and F7's choice\n"
     "\n"
     "Printer ports LPT1-LPT3, COM1, COM2 (PRN is LPT1), each read once at start from\n"
     "RIBBONET_LPT1, RIBBONET_LPT2, RIBBONET_LPT3, RIBBONET_COM1 or RIBBONET_COM2, else\n"
