@@ -1,27 +1,22 @@
 #!/usr/bin/env bash
-# Installs the packages the program needs when they are missing, builds the typewriter and
-# starts it in this terminal. Without a printer device and with nothing naming LPT1 (neither
-# RIBBONET_LPT1 nor a ports file), LPT1 prints to the paper file build/paper.prn.
+# Installs the packages the program needs when they are missing, builds the programs in build/
+# (never the tests: test.sh builds those in folders of its own) and starts the typewriter in
+# this terminal. It prints where the program would, as `build/RIBBONET.EXE --ports` finds it,
+# and says where: LPT1 left to its default (a printer device, else the print server's default
+# queue) with no printer there that is ready prints to the paper file build/paper.prn instead.
 set -euo pipefail
 cd "$(dirname "$0")"
 SETUP_NAME=run.sh bash tools/setup/packages.sh program
 jobs=$(nproc)
 mkdir -p build
-echo "run.sh: configuring build/ (Release) ..."
-if ! cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >build/run-configure.log 2>&1; then
-  # Without the test libraries the program is built alone (test.sh turns the tests on again).
-  if grep -qE 'need (GoogleTest|Google Benchmark)' build/run-configure.log; then
-    echo "run.sh: the test libraries are not installed; building the program without the tests"
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-      >build/run-configure.log 2>&1 || status=1
-  else
-    status=1
-  fi
-  if [ "${status:-0}" != 0 ]; then
-    cat build/run-configure.log >&2
-    echo "run.sh: cmake could not configure build/ (see above)" >&2
-    exit 1
-  fi
+# The tests stay off here whatever is installed, and the program is this clone's own, never a
+# package's: the build is the same every time, so a second run builds nothing.
+echo "run.sh: configuring build/ (Release, the programs alone) ..."
+if ! cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DRIBBONET_PACKAGED=OFF \
+  >build/run-configure.log 2>&1; then
+  cat build/run-configure.log >&2
+  echo "run.sh: cmake could not configure build/ (see above)" >&2
+  exit 1
 fi
 echo "run.sh: building the typewriter, its printed manual, the paper preview, the print queue"
 echo "        module and the manual pages ($jobs jobs) ..."
@@ -39,12 +34,29 @@ if [ "$status" != 0 ]; then
 fi
 echo "run.sh: built build/RIBBONET.EXE"
 cd build
-# A ports file that names LPT1 is kept to; only a printer left to its default becomes the
-# paper file here.
+# The program is asked where LPT1 prints and whether it is ready now. A printer named for LPT1
+# (RIBBONET_LPT1, a ports file) is kept to even when it is not ready: PRINTER NOT READY then
+# says why. A ports file line the program cannot read is said by the program itself below.
 ports=$(./RIBBONET.EXE --ports 2>/dev/null || true)
-if [ -z "${RIBBONET_LPT1:-}" ] && [ ! -e /dev/lp0 ] && [ ! -e /dev/usb/lp0 ] &&
-  grep -q '^LPT1  .*  (default' <<<"$ports"; then
+# A port's line: its name, target, who named it, its code page, and "ready" or "not ready:
+# REASON", two blanks apart, F7's mark perhaps at the end.
+field() { awk -F '  +' -v n="$2" '{ sub(/  <- F7.s choice$/, ""); print $n }' <<<"$1"; }
+lpt1=$(grep -m1 '^LPT1  ' <<<"$ports" || true)
+target=$(field "$lpt1" 2) source=$(field "$lpt1" 3) readiness=$(field "$lpt1" 5)
+if [ -z "$lpt1" ]; then
+  echo "run.sh: the program does not say where LPT1 prints"
+elif [ "$readiness" = ready ]; then
+  echo "run.sh: LPT1 prints to $target, which is ready"
+elif [[ $source == "(default"* ]]; then
   export RIBBONET_LPT1="$PWD/paper.prn"
-  echo "No printer on LPT1: printing to $RIBBONET_LPT1"
+  echo "run.sh: LPT1 has no printer that is ready ($target: ${readiness#not ready: }),"
+  echo "        so it prints to the paper file $RIBBONET_LPT1"
+else
+  echo "run.sh: LPT1 prints to $target $source, which is not ready now: ${readiness#not ready: }"
+fi
+chosen=$(grep -m1 "  <- F7's choice\$" <<<"$ports" | awk '{ print $1 }' || true)
+if [ -n "$chosen" ] && [ "$chosen" != LPT1 ] && [ "$chosen" != PRN ]; then
+  line=$(grep -m1 "^$chosen " <<<"$ports")
+  echo "run.sh: F7 has chosen $chosen, which prints to $(field "$line" 2): $(field "$line" 5)"
 fi
 exec ./RIBBONET.EXE "$@"

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Builds the program and runs every test: first the optimised build that users get, then once
-# more under AddressSanitizer and UndefinedBehaviorSanitizer; last the programs alone, built
-# without the tests (no test library looked for). Compiler warnings are errors here.
+# Builds the program and runs every test: first the optimised build that users get (in
+# build-tests/), then once more under AddressSanitizer and UndefinedBehaviorSanitizer (in
+# build-sanitize/); last the programs alone, built without the tests (no test library looked
+# for, in build-programs/). Compiler warnings are errors here. build/ is run.sh's and is never
+# touched, so neither script undoes the other's build.
 set -euo pipefail
 cd "$(dirname "$0")"
 SETUP_NAME=test.sh bash tools/setup/packages.sh tests
 jobs=$(nproc)
-for variant in build build-sanitize; do
-  # The tests on, even where run.sh configured build/ without them.
+for variant in build-tests build-sanitize; do
   options=(-DCMAKE_BUILD_TYPE=Release -DRIBBONET_WERROR=ON -DBUILD_TESTING=ON)
   [ "$variant" = build-sanitize ] &&
     options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DRIBBONET_WERROR=ON -DRIBBONET_SANITIZE=ON

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/main_loop.h"
+#include "base/program_state.h"
 #include "instructions/print_file_places.h"
 #include "platform/linux/linux_machine.h"
 #include "platform/linux/ports/port_target.h"
@@ -12,6 +13,10 @@
 #include "platform/linux/ports/ports_report.h"
 #include "platform/linux/system/own_executable.h"
 #include "platform/linux/system/program_name.h"
+#include "platform/linux/system/settings_file.h"
+#include "platform/linux/system/settings_keeper.h"
+#include "platform/linux/system/user_settings_file.h"
+#include "settings/save_settings.h"
 
 namespace {
 
@@ -29,7 +34,7 @@ constexpr const char* usage =
     "\n"
     "  -h, --help  this summary\n"
     "  --version   the version\n"
-    "  --ports     each port's target, who named it, and whether it is ready\n"
+    "  --ports     where each port prints, whether it is ready, and F7's choice\n"
     "\n"
     "Printer ports LPT1-LPT3, COM1, COM2 (PRN is LPT1), each read once at start from\n"
     "RIBBONET_LPT1, RIBBONET_LPT2, RIBBONET_LPT3, RIBBONET_COM1 or RIBBONET_COM2, else\n"
@@ -66,6 +71,41 @@ void tell_where_the_print_file_lies() {
     ribbonet::add_print_file_folder(installed.c_str());
   }
   ribbonet::add_print_file_folder(RIBBONET_DATA_DIR);
+}
+
+// `--ports`: each port's line, F7's port marked, then F7's choice and where it is kept, as the
+// next start would take it: the user's settings file when it holds a sound one stands over the
+// program's own file.
+void report_ports() {
+  char user_file[platform::PATH_BYTES];
+  const bool user_place = platform::user_settings_path(user_file, sizeof user_file);
+  platform::SettingsKeeper keeper;
+  platform::KeptSettings kept{ribbonet::settings_block.port_code,
+                              ribbonet::settings_block.stored_printer_type};
+  const bool from_user_file = user_place && keeper.load(user_file, kept, ribbonet::sound_settings);
+  ribbonet::settings_block.port_code = kept.port_code;
+  ribbonet::settings_block.stored_printer_type = kept.printer_type;
+  const int code = ribbonet::port_code_or_first(ribbonet::settings_block.port_code - '0');
+  platform::print_ports_report(stdout, code);
+  const char* port = code == ribbonet::PRN_CODE ? "PRN" : platform::port_name(code);
+  char own_file[platform::PATH_BYTES];
+  bool own_file_kept = false;
+  if (!from_user_file && !platform::packaged_program_file() &&
+      platform::own_file_name(own_file, sizeof own_file)) {
+    platform::RawFile file = platform::open_settings_file(own_file);
+    own_file_kept = file.access != platform::FileAccess::None;
+    platform::close_file(file);
+  }
+  if (from_user_file)
+    std::printf("F7's choice: %s, kept in %s\n", port, user_file);
+  else if (own_file_kept)
+    std::printf("F7's choice: %s, kept in this program's file, %s\n", port, own_file);
+  else if (user_place)
+    std::printf("F7's choice: %s, this program's own; a new one is kept in %s\n", port, user_file);
+  else
+    std::printf("F7's choice: %s, this program's own; a new one cannot be kept (no home folder)\n",
+                port);
+  keeper.tell_damaged();
 }
 
 }  // namespace
@@ -111,7 +151,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (list_ports) {
-    platform::print_ports_report(stdout);
+    report_ports();
     return 0;
   }
   tell_where_the_print_file_lies();

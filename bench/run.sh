@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs every benchmark in one go, prints one table and writes it to build/bench-results.md.
+# Runs every benchmark in one go, prints one table and writes it to build-bench/bench-results.md
+# (a build folder of its own: build/ is run.sh's, built without the tests).
 # Keys through the program on the scripted machine (Google Benchmark), then the real program in a
 # pseudo-terminal next to vim and cat, then the printing of the manual, then printing to a
 # network printer of its own on 127.0.0.1 next to a file, then long documents drawn by the paper
@@ -7,7 +8,7 @@
 # for time and for size) and enscript (each left out when it is not installed).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build="$root/build"
+build="$root/build-bench"
 rounds=${RIBBONET_BENCH_ROUNDS:-7}
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" --target ribbonet key_bench pty_bench port_bench queue_bench \

@@ -24,7 +24,9 @@ endforeach()
 set_property(GLOBAL PROPERTY RIBBONET_ROOMS "")
 
 set(RIBBONET_FLOOR_CHECK_SOURCE ${CMAKE_BINARY_DIR}/floor_check.cpp)
-file(WRITE ${RIBBONET_FLOOR_CHECK_SOURCE} "// The place's own objects are the whole of this library.\n")
+# Written only when it changes: a configure that rewrote it would build every check again.
+file(CONFIGURE OUTPUT ${RIBBONET_FLOOR_CHECK_SOURCE}
+  CONTENT "// The place's own objects are the whole of this library.\n")
 
 function(ribbonet_room place target)
   cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "WHOLE;EXTERNAL")

@@ -96,6 +96,12 @@ class Machine {
   // file; a package's file is never written.
   virtual SettingsSaved save_settings(const char* marker, int marker_bytes,
                                       KeptSettings settings) = 0;
+  // Why the port refused its last byte, in a few words the user can act on ("no printer
+  // device at /dev/lp0"), into `text` (room for `size` bytes, cut short to fit). False, with
+  // nothing written, when the machine cannot say. Allocates nothing.
+  virtual bool refusal_reason(PortKind /*kind*/, int /*number*/, char* /*text*/, int /*size*/) {
+    return false;
+  }
   // Ends the process with the exit code; the screen is given back first.
   [[noreturn]] virtual void end_process(int exit_code) = 0;
 

@@ -13,17 +13,6 @@ namespace ribbonet {
 
 namespace {
 
-struct SelectedPort {
-  platform::PortKind kind;
-  int number;
-};
-
-SelectedPort selected_port() {
-  bool parallel = state.printer.parallel_port >= 0;
-  return {parallel ? platform::PortKind::Parallel : platform::PortKind::Serial,
-          parallel ? state.printer.parallel_port : state.printer.serial_port};
-}
-
 // The character offered to the selected port, again after each F10 until it is taken or the
 // user gives up.
 PrintOutcome send(std::uint8_t character, PrintSource from) {
@@ -74,6 +63,12 @@ PrintOutcome bring_head_back(PrintSource from) {
 }
 
 }  // namespace
+
+SelectedPort selected_port() {
+  if (state.printer.parallel_port >= 0)
+    return {platform::PortKind::Parallel, state.printer.parallel_port};
+  return {platform::PortKind::Serial, state.printer.serial_port};
+}
 
 PrintOutcome print_char(std::uint8_t character, PrintSource from) {
   if (print_given_up()) return PrintOutcome::GivenUp;

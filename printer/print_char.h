@@ -4,7 +4,16 @@
 
 #include <cstdint>
 
+#include "platform/machine.h"
+
 namespace ribbonet {
+
+// The port the characters go to now, as the machine numbers it.
+struct SelectedPort {
+  platform::PortKind kind;
+  int number;
+};
+SelectedPort selected_port();
 
 // Where a printed character comes from. Typed characters return to the typing screen after
 // printer trouble; the manual goes back to its print screen, and ESC typed while it prints

@@ -2,10 +2,13 @@
 // manual prints.
 #include "printer/printer_not_ready.h"
 
+#include <cstring>
+
 #include "base/program_state.h"
 #include "console/console_services.h"
 #include "console/message_line.h"
 #include "console/screen_items.h"
+#include "platform/machine.h"
 #include "platform/scan_codes.h"
 
 namespace ribbonet {
@@ -28,10 +31,25 @@ const ScreenItem print_screen_table[] = {
 // The interruption screen shows only the last items, raised by two rows for each one left out.
 constexpr int INTERRUPTION_SKIPPED = 3;
 
+// Why the port refused, centred on the blank row under "PRINTER NOT READY", a column kept
+// free at either edge.
+constexpr int REASON_ROW = 12;
+constexpr int REASON_ROOM = platform::SCREEN_COLUMNS - 2;
+
 const ScreenItemTable not_ready_items = make_table(not_ready_table);
 const ScreenItemTable print_screen_items = make_table(print_screen_table);
 
 void (*typing_screen_return)() = nullptr;
+
+// The machine's words for the refusal, when it has any.
+void draw_refusal_reason() {
+  char reason[REASON_ROOM + 1];
+  const SelectedPort port = selected_port();
+  if (!platform::machine().refusal_reason(port.kind, port.number, reason, sizeof reason)) return;
+  reason[REASON_ROOM] = 0;
+  const int length = static_cast<int>(std::strlen(reason));
+  put_text(NORMAL, REASON_ROW, (platform::SCREEN_COLUMNS - length) / 2, reason);
+}
 
 }  // namespace
 
@@ -50,6 +68,7 @@ void printer_not_ready(PrintStop why, PrintSource from) {
   clear_screen();
   if (why == PrintStop::PrinterFault) {
     draw_table(not_ready_items);
+    draw_refusal_reason();
   } else {
     for (int i = INTERRUPTION_SKIPPED; i < not_ready_items.count; ++i) {
       const ScreenItem& item = not_ready_items.items[i];

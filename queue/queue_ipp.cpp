@@ -214,9 +214,10 @@ bool queue_paper(const QueueAddress& address, paper::PageLayout& layout) {
   return true;
 }
 
-PortTrouble queue_ready(const QueueAddress& address) {
+PortTrouble queue_ready(const QueueAddress& address, std::string* name) {
   Queue queue;
   PortTrouble trouble = connect_queue(address, queue);
+  if (name != nullptr && !queue.name.empty()) *name = queue.name;
   return trouble != PortTrouble::None ? trouble : ready(queue);
 }
 

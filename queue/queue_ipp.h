@@ -1,6 +1,7 @@
 // Talking IPP to a queue's server: is the queue there and taking jobs, and sending it one job.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "paper/page_layout.h"
@@ -15,7 +16,9 @@ inline constexpr double QUEUE_ANSWER_SECONDS = 3.0;
 
 // None when the queue is there, not stopped and accepting jobs; else why not. A server that
 // asks for a password is never given one: no one is asked for it, the answer is PasswordAsked.
-platform::PortTrouble queue_ready(const QueueAddress& address);
+// A local queue's name is put in `name` when given, the default destination's as the server
+// names it, once the server has been reached.
+platform::PortTrouble queue_ready(const QueueAddress& address, std::string* name = nullptr);
 
 // The queue's default paper and the margins its printer cannot print in: the media the driver's
 // page size names, else the queue's media default (margins unknown, so none). False when the

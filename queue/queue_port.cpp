@@ -63,6 +63,7 @@ struct QueueShared {
   unsigned asked = 0;     // questions put by the key loop
   unsigned answered = 0;  // the last question the worker answered
   platform::PortTrouble ready_trouble = platform::PortTrouble::None;  // its answer: None is ready
+  std::string queue_name;  // the local queue's name, the default destination's once asked
   bool finishing = false, finished = false;
   bool abandoned = false;  // the end stopped waiting: the worker must touch nothing more
   std::deque<Job> unsent;  // finished jobs the queue has not taken yet, oldest first
@@ -112,6 +113,13 @@ void keep_unsent(QueueShared& shared) {
 
 // The end stopped waiting for the worker: besides its unsent jobs, the bytes it has made no
 // job of yet and those it has not even taken are kept; the mutex is held.
+// The name the server gave the queue, kept for the screens; the mutex is not held.
+void note_queue_name(QueueShared& shared, const std::string& name) {
+  if (name.empty()) return;
+  std::lock_guard lock(shared.mutex);
+  shared.queue_name = name;
+}
+
 void keep_unplayed(QueueShared& shared) {
   std::string bytes = shared.unplayed;
   bytes.append(shared.incoming.begin(), shared.incoming.begin() + shared.incoming_count);
@@ -270,7 +278,11 @@ class QueueWorker {
   // Held sheets go first; then the queue must be there and taking jobs.
   platform::PortTrouble check() {
     if (s_->holding) send_unsent();
-    return s_->holding ? s_->held_because.load() : queue_ready(s_->address);
+    if (s_->holding) return s_->held_because.load();
+    std::string name;
+    const platform::PortTrouble trouble = queue_ready(s_->address, &name);
+    note_queue_name(*s_, name);
+    return trouble;
   }
 
   // The queue's paper and printable area, else the locale's paper from its corner: a sheet
@@ -318,6 +330,7 @@ QueuePort::QueuePort(const char* target, const char* port_name)
   shared_->port_name = port_name;
   shared_->title = std::string("RIBBONET.EXE ") + port_name;
   if (!shared_->valid) return;
+  if (shared_->address.local) shared_->queue_name = shared_->address.queue;
   // Without its worker the queue takes nothing: every byte is refused.
   if (!platform::start_quiet_thread(shared_->worker,
                                     [shared = shared_] { QueueWorker(shared).run(); })) {
@@ -332,7 +345,19 @@ QueuePort::~QueuePort() {
 
 platform::PortTrouble QueuePort::check_now() {
   if (!shared_->valid) return platform::PortTrouble::UnusableTarget;
-  return queue_ready(shared_->address);
+  std::string name;
+  const platform::PortTrouble trouble = queue_ready(shared_->address, &name);
+  note_queue_name(*shared_, name);
+  return trouble;
+}
+
+bool QueuePort::queue_name(char* name, int size) const {
+  std::lock_guard lock(shared_->mutex);
+  const std::string& known = shared_->queue_name;
+  if (known.empty() || size < 1 || known.size() + 1 > static_cast<std::size_t>(size)) return false;
+  known.copy(name, known.size());
+  name[known.size()] = 0;
+  return true;
 }
 
 platform::PortTrouble QueuePort::ask_ready() {

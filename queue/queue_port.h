@@ -8,8 +8,8 @@
 #include <mutex>
 
 #include "platform/end_request.h"
-#include "platform/machine.h"
 #include "platform/linux/ports/queue_link.h"
+#include "platform/machine.h"
 
 namespace queue {
 
@@ -43,6 +43,7 @@ class QueuePort final : public platform::QueueLink {
   void finish_sheets() override;
   platform::PortTrouble check_now() override;
   platform::PortTrouble last_trouble() const override { return trouble_; }
+  bool queue_name(char* name, int size) const override;
   void follow_end_request(const volatile std::sig_atomic_t* signal_number) override {
     end_request_ = signal_number;
   }

@@ -22,15 +22,15 @@ bool is_printer_type(char letter) {
   return letter == LETTER_QUALITY || letter == DOT_MATRIX;
 }
 
-bool is_sound(const platform::KeptSettings& found) {
+}  // namespace
+
+bool sound_settings(const platform::KeptSettings& found) {
   return is_port_code(found.port_code) && is_printer_type(found.printer_type);
 }
 
-}  // namespace
-
 void load_user_settings() {
   platform::KeptSettings kept{settings_block.port_code, settings_block.stored_printer_type};
-  platform::machine().load_settings(kept, is_sound);
+  platform::machine().load_settings(kept, sound_settings);
   settings_block.port_code = kept.port_code;
   settings_block.stored_printer_type = kept.printer_type;
 }

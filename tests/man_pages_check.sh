@@ -41,7 +41,6 @@ typewriter_words=(
   $(words_of app/main.cpp 'strcmp\(argv\[1\], "[^"]*"\)')
   $(words_of platform/linux/ports/port_target.cpp 'SCHEME\[\] = "[^"]*"')
   $(words_of platform/linux/ports/queue_link.cpp 'starts_with\("[^"]*"\)')
-  $(words_of queue/queue_address.cpp 'RAW_SUFFIX = "[^"]*"')
   $(words_of platform/linux/ports/ports_file.cpp 'strcmp\(value, "[^"]*"\)')
   $(words_of platform/linux/ports/port_code_page.cpp 'SETTING\[\] = "[^"]*"')
   $(words_of platform/linux/ports/ports_file.cpp 'STATUS_SUFFIX\[\] = "[^"]*"')
@@ -49,6 +48,8 @@ typewriter_words=(
   $(words_of platform/linux/ports/default_queue.h 'DEFAULT_QUEUE_TARGET = "[^"]*"')
 )
 for port in $ports; do typewriter_words+=("RIBBONET_$port"); done
+# The settings a queue target takes after its '?' (raw, offset=, ...): the page names each.
+queue_settings=($(words_of queue/queue_address.cpp 'name == "[a-z]+"'))
 
 page=$(rendered ribbonette.1)
 help=$("$program" --help)
@@ -56,6 +57,23 @@ for word in "${typewriter_words[@]}"; do
   expect_word ribbonette.1 "$page" "$word"
   expect_word "ribbonette --help" "$help" "$word"
 done
+for word in "${queue_settings[@]}"; do
+  expect_word ribbonette.1 "$page" "$word"
+done
+
+# Every variable the typewriter reads, with its own hands or through the locale's paper, is in
+# the ENVIRONMENT section of its page; the preview's page names the paper's variable in its own.
+section() { sed -n '/^ENVIRONMENT/,/^EXIT STATUS/p' <<<"$1"; }
+variables=($(cd "$source_dir" && grep -rhoE '(secure_)?getenv\("[A-Z_]+"\)' app base console \
+  printer typing settings instructions platform queue paper | sed -E 's/.*"([A-Z_]+)".*/\1/' |
+  sort -u))
+[ "${#variables[@]}" -gt 3 ] || { echo "FAIL: the variables read were not found" >&2; exit 1; }
+grep -q 'LC_PAPER' "$source_dir/platform/linux/system/locale_paper.cpp" ||
+  { echo "FAIL: platform/linux/system/locale_paper.cpp no longer reads LC_PAPER" >&2; exit 1; }
+variables+=(LC_PAPER)
+environment=$(section "$page")
+for variable in "${variables[@]}"; do expect_word "ribbonette.1 ENVIRONMENT" "$environment" "$variable"; done
+expect_word "ribbonet-paper.1 ENVIRONMENT" "$(section "$(rendered ribbonet-paper.1)")" LC_PAPER
 
 paper_words=($(words_of tools/paper/paper_options.cpp 'arg == "-[^"]*"'))
 page=$(rendered ribbonet-paper.1)

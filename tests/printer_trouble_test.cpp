@@ -42,6 +42,37 @@ TEST(PrinterNotReady, TheScreenAndItsSilentKeys) {
   EXPECT_EQ(s.text(11, 30, 17), "PRINTER NOT READY");
 }
 
+// The machine's words for the refusal of the selected port, centred on the row the screen leaves
+// blank under its title; too long a reason is cut to the row, a column free at either edge.
+TEST(PrinterNotReady, TheScreenSaysWhyTheSelectedPortRefused) {
+  const struct {
+    std::string reason;
+    int column;
+    std::string shown;
+  } cases[] = {
+      {"the printer is off line", 28, "the printer is off line"},
+      {std::string(100, 'x'), 1, std::string(78, 'x')},
+  };
+  for (const auto& c : cases) {
+    Session s({.port_code = '3'});
+    s.machine().port(COM1).ready = false;
+    s.machine().port(COM1).reason = c.reason;
+    s.machine().port(LPT1).reason = "not the port in use";
+    s.type("hi").key(ENTER);
+    EXPECT_EQ(s.text(11, 30, 17), "PRINTER NOT READY");
+    EXPECT_EQ(s.row(12), std::string(c.column, ' ') + c.shown +
+                             std::string(80 - c.column - c.shown.size(), ' '));
+    s.machine().port(COM1).ready = true;
+    s.key(F10);
+    EXPECT_EQ(s.row(12).find_first_not_of(' '), std::string::npos) << "the typing screen";
+  }
+  // A machine that cannot say leaves the row blank.
+  Session s;
+  s.machine().port(LPT1).ready = false;
+  s.type("hi").key(ENTER);
+  EXPECT_EQ(s.row(12), std::string(80, ' '));
+}
+
 TEST(PrinterNotReady, F10OffersTheSameCharacterAgain) {
   Session s;
   s.machine().port(LPT1).accept_limit = 12;  // the margin and "hel"

@@ -114,6 +114,10 @@ class LinuxMachine final : public Machine {
     return true;
   }
 
+  bool refusal_reason(PortKind kind, int number, char* text, int size) override {
+    return ports_.refusal_reason(kind, number, text, size);
+  }
+
   int drop_keys_typed_blind() override {
     std::size_t dropped = blind_keys_;
     reader_.drop_oldest(dropped);
@@ -129,7 +133,7 @@ class LinuxMachine final : public Machine {
     char program_file[FILE_NAME_BYTES];
     const bool found = own_file_name(program_file, sizeof program_file);
     return settings_.save(
-        {found ? program_file : nullptr, user_file(), RIBBONET_PACKAGED_FILE != 0}, marker,
+        {found ? program_file : nullptr, user_file(), packaged_program_file()}, marker,
         marker_bytes, settings);
   }
 
@@ -298,6 +302,10 @@ void on_terminate() {
 }
 
 }  // namespace
+
+bool packaged_program_file() {
+  return RIBBONET_PACKAGED_FILE != 0;
+}
 
 int run_on_linux(void (*program)()) {
   std::setlocale(LC_ALL, "");

@@ -104,8 +104,16 @@ $found"
   done
   text=$(zcat "$PREFIX/share/man/man1/ribbonet-paper.1.gz" | groff -man -Tascii -P-cbou 2>/dev/null | col -b)
   grep -qF -- --pdf <<<"$text" || e2e_fail "ribbonet-paper.1 does not name --pdf"
-  if zcat "$PREFIX/share/man/man1/ribbonette.1.gz" | grep -qF "$PREFIX"; then
-    e2e_fail "ribbonette.1 names the test's prefix"
+  # The installed page names the folders of the prefix it was installed to (read in its source,
+  # where a long path is not broken across lines).
+  local named source
+  source=$(zcat "$PREFIX/share/man/man1/ribbonette.1.gz" | sed 's/\\-/-/g')
+  for named in "$PREFIX/lib/ribbonette/modules/libribbonet-queue.so" "$PREFIX/share/ribbonette"; do
+    grep -qxE "\.IR? $named( \.)?" <<<"$source" ||
+      e2e_fail "ribbonette.1 does not name $named: $(grep -F 'ribbonette/' <<<"$source" || true)"
+  done
+  if [ "$PREFIX" != /usr/local ] && grep -qF /usr/local <<<"$source"; then
+    e2e_fail "ribbonette.1 names /usr/local: $(grep -F /usr/local <<<"$source")"
   fi
 }
 
@@ -134,13 +142,17 @@ command_lines() {
     "ribbonette: one option at a time, please; 2 were given (try --help)" "$E2E_DIR/two.err"
   e2e_check "two options: no usage on stdout" [ ! -s "$E2E_DIR/two.out" ]
   run_cli unknown 2 "$bin/ribbonette" --print
-  e2e_check "unknown option named" grep -qF "unknown option '--print'" "$E2E_DIR/unknown.err"
+  e2e_check "unknown option named: $(cat "$E2E_DIR/unknown.err")" [ "$(cat "$E2E_DIR/unknown.err")" = \
+    "ribbonette: unknown option '--print' (try --help)" ]
 
   local paper=$bin/ribbonet-paper
   run_cli paper_version 0 "$paper" --version
   e2e_check "ribbonet-paper --version" [ "$(cat "$E2E_DIR/paper_version.out")" = "ribbonet-paper $VERSION" ]
   run_cli paper_help 0 "$paper" -h
   e2e_check "ribbonet-paper -h" grep -qF "Usage: ribbonet-paper" "$E2E_DIR/paper_help.out"
+  run_cli paper_unknown 2 "$paper" --print
+  e2e_check "ribbonet-paper: unknown option worded as the typewriter's: $(cat "$E2E_DIR/paper_unknown.err")" \
+    [ "$(cat "$E2E_DIR/paper_unknown.err")" = "ribbonet-paper: unknown option '--print' (try --help)" ]
   printf 'from stdin\r\n' >"$E2E_DIR/stream.prn"
   run_cli paper_file 0 "$paper" "$E2E_DIR/stream.prn"
   local status=0

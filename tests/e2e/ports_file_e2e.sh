@@ -56,8 +56,9 @@ bad_line() {
   done
 }
 
-# Six lines, each port's target, who named it, and ready or why not; no terminal needed, and
-# a named file that is missing is not made by the look.
+# Six lines, each port's target, who named it, and ready or why not, F7's port marked, then
+# F7's choice and where it is kept; no terminal needed, and a named file that is missing is
+# not made by the look.
 ports_listing() {
   local config port out=$E2E_DIR/list.out code=0
   port=$(closed_port)
@@ -65,9 +66,9 @@ ports_listing() {
   XDG_CONFIG_HOME="$config" RIBBONET_LPT1="$E2E_DIR/env.prn" RIBBONET_COM1="$E2E_DIR/none/x.prn" \
     "$E2E_EXE" --ports </dev/null >"$out" 2>&1 || code=$?
   e2e_check "list: exit code $code" [ "$code" = 0 ]
-  e2e_check "list: six lines: $(cat "$out")" [ "$(wc -l <"$out")" = 6 ]
+  e2e_check "list: seven lines: $(cat "$out")" [ "$(wc -l <"$out")" = 7 ]
   local expected=(
-    "LPT1  $E2E_DIR/env.prn  (environment: RIBBONET_LPT1)  code page 437  ready"
+    "LPT1  $E2E_DIR/env.prn  (environment: RIBBONET_LPT1)  code page 437  ready  <- F7's choice"
     "LPT2  $E2E_DIR/file.prn  ($config/ribbonette/ports, line 2)  code page 437  ready"
     "COM1  $E2E_DIR/none/x.prn  (environment: RIBBONET_COM1)  code page 437  not ready: no such device or folder"
     "COM2  socket://127.0.0.1:$port  ($config/ribbonette/ports, line 3)  code page 437  not ready: host unreachable"
@@ -79,6 +80,17 @@ ports_listing() {
   done
   e2e_check "list: LPT3 from its default" grep -q '^LPT3  /dev/.*  (default)  ' "$out"
   e2e_check "list: the look made a file" [ ! -e "$E2E_DIR/env.prn" ]
+  e2e_check "list: where F7's choice is kept: $(tail -n 1 "$out")" [ "$(tail -n 1 "$out")" = \
+    "F7's choice: LPT1, kept in this program's file, $(readlink -f "$E2E_EXE")" ]
+  # A choice F7 kept in the user's settings file stands over the program's: COM1 is marked,
+  # though LPT1 has a ports file line of its own.
+  printf 'ribbonette settings 1\nport_code=3\nprinter_type=L\n' >"$config/ribbonette/settings"
+  XDG_CONFIG_HOME="$config" "$E2E_EXE" --ports </dev/null >"$out" 2>&1 || true
+  e2e_check "list: F7's COM1 marked: $(cat "$out")" \
+    grep -qx "COM1  /dev/.*  (default)  .*  <- F7's choice" "$out"
+  e2e_check "list: one mark: $(cat "$out")" [ "$(grep -c "F7's choice$" "$out")" = 1 ]
+  e2e_check "list: F7's choice in the user's file: $(tail -n 1 "$out")" [ "$(tail -n 1 "$out")" = \
+    "F7's choice: COM1, kept in $config/ribbonette/settings" ]
 }
 
 # Messages carry the name the program was started by.
@@ -112,7 +124,7 @@ default_queue() {
   lpadmin -d office
   "$E2E_EXE" --ports </dev/null >"$out" 2>&1
   e2e_check "default_queue: --ports: $(cat "$out")" grep -qxF \
-    "LPT1  cups:  (default: no printer device, the print server's default queue)  code page 437  ready" "$out"
+    "LPT1  cups:office (the print server's default queue)  (default: no printer device)  code page 437  ready  <- F7's choice" "$out"
   e2e_start dq 80 25 CUPS_SERVER="$CUPS_SERVER"
   e2e_wait_for dq "$TYPING" || { e2e_fail "dq: no typing screen"; return; }
   e2e_type dq "to the default queue"
@@ -121,6 +133,18 @@ default_queue() {
   e2e_wait_until -t 15 [ -s "$job" ] || { e2e_fail "dq: no job on the default queue after F8"; return; }
   e2e_leave dq || true
   e2e_check "dq: the typed line on the page" grep -q "to the default queue" <(pdftotext "$job" - 2>&1)
+  # No printer device and no print server: PRINTER NOT READY says both under its title.
+  cups_stop
+  e2e_start gone 80 25 CUPS_SERVER="$CUPS_SERVER"
+  e2e_wait_for gone "$TYPING" || { e2e_fail "gone: no typing screen"; return; }
+  e2e_type gone "nowhere"
+  e2e_keys gone Enter
+  e2e_wait_for gone "PRINTER NOT READY" 15 || { e2e_fail "gone: no PRINTER NOT READY"; return; }
+  e2e_check "gone: the reason under the title: $(e2e_row gone 12)" [ "$(e2e_row gone 12)" = \
+    "         no printer device at /dev/lp0, and no print server is running" ]
+  e2e_keys gone Escape
+  e2e_wait_for gone "$TYPING" || true
+  e2e_leave gone || true
 }
 
 ports_file_names_lpt1

@@ -1,6 +1,8 @@
 // The scripted machine.
 #include "tests/support/scripted_machine.h"
 
+#include <algorithm>
+
 namespace platform {
 
 Keystroke ScriptedMachine::read_keystroke() {
@@ -64,6 +66,16 @@ PortAnswer ScriptedMachine::offer_byte(PortKind kind, int number, std::uint8_t b
   if (port.accept_limit > 0) --port.accept_limit;
   if (port.record) port.accepted.push_back(static_cast<char>(byte));
   return PortAnswer::Accepted;
+}
+
+// Cut short to the room given, as the real machine does.
+bool ScriptedMachine::refusal_reason(PortKind kind, int number, char* text, int size) {
+  const std::string& reason = port_for(kind, number).reason;
+  if (reason.empty() || size < 1) return false;
+  const std::size_t length = std::min(reason.size(), static_cast<std::size_t>(size - 1));
+  reason.copy(text, length);
+  text[length] = 0;
+  return true;
 }
 
 void ScriptedMachine::load_settings(KeptSettings& settings, bool (*sound)(const KeptSettings&)) {

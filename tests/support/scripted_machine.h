@@ -33,6 +33,7 @@ class ScriptedMachine final : public Machine {
     long accept_limit = -1;  // bytes it takes before it refuses; -1 for no limit
     bool record = true;      // keep the accepted bytes
     long offers = 0;         // bytes offered, accepted or not
+    std::string reason;      // why it refuses, as the machine says it; empty: it does not say
   };
 
   // In a threaded run the program waits for more keys when the script is empty; otherwise
@@ -47,6 +48,7 @@ class ScriptedMachine final : public Machine {
   PortAnswer offer_byte(PortKind kind, int number, std::uint8_t byte) override;
   void load_settings(KeptSettings& settings, bool (*sound)(const KeptSettings&)) override;
   SettingsSaved save_settings(const char* marker, int marker_bytes, KeptSettings settings) override;
+  bool refusal_reason(PortKind kind, int number, char* text, int size) override;
   [[noreturn]] void end_process(int exit_code) override;
 
   // Test side.

@@ -130,7 +130,8 @@ bool parse_options(int argc, char** argv, Options& options, std::string& error) 
       options.action = svg ? Action::WriteSvg : Action::WritePdf;
       (svg ? options.svg_directory : options.pdf_file) = argv[++i];
     } else if (arg.size() > 1 && arg[0] == '-' && arg != "--") {
-      error = "unknown option " + std::string(arg);
+      // Worded as the typewriter words it.
+      error = "unknown option '" + std::string(arg) + "'";
       return false;
     } else if (have_file) {
       error = "only one FILE, please";

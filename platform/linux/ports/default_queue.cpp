@@ -48,10 +48,13 @@ void take_default_queue(PortTarget& target) {
   target.status_trusted = trusted;
 }
 
-bool ask_default_queue(int slot, PortTarget& target, PortTrouble& said) {
+bool ask_default_queue(int slot, PortTarget& target, PortTrouble& said, std::string* queue_name) {
   if (!may_take_default_queue(slot, target)) return false;
-  said = open_queue_port(DEFAULT_QUEUE_TARGET, port_name(slot))->check_now();
+  std::unique_ptr<QueueLink> queue = open_queue_port(DEFAULT_QUEUE_TARGET, port_name(slot));
+  said = queue->check_now();
   if (!queue_exists(said)) return false;
+  char name[PORT_HOST_SIZE];
+  if (queue_name != nullptr && queue->queue_name(name, sizeof name)) *queue_name = name;
   take_default_queue(target);
   return true;
 }

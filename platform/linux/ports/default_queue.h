@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/linux/ports/port_target.h"
 #include "platform/linux/ports/queue_link.h"
@@ -25,7 +26,9 @@ void take_default_queue(PortTarget& target);
 // the queue's and what the queue said is in `said`; else false and `target` unchanged. The
 // program itself decides at LPT1's first byte instead (PrinterPorts), so its start asks no
 // server and loads no module for it.
-bool ask_default_queue(int slot, PortTarget& target, PortTrouble& said);
+// The queue's own name goes into `queue_name` when given and the server names it.
+bool ask_default_queue(int slot, PortTarget& target, PortTrouble& said,
+                       std::string* queue_name = nullptr);
 
 // The answer of check_now() that says the server has the queue, whether or not it would take a
 // job now.

@@ -84,7 +84,7 @@ PortTrouble probe_socket(const PortTarget& target) {
 
 }  // namespace
 
-PortTrouble probe_target(const PortTarget& target, const char* port_name) {
+PortTrouble probe_target(const PortTarget& target, const char* port_name, std::string* queue_name) {
   switch (target.kind) {
     case TargetKind::Unusable:
       return PortTrouble::UnusableTarget;
@@ -93,7 +93,13 @@ PortTrouble probe_target(const PortTarget& target, const char* port_name) {
     case TargetKind::Path:
       break;
   }
-  if (is_queue_target(target.path)) return open_queue_port(target.path, port_name)->check_now();
+  if (is_queue_target(target.path)) {
+    std::unique_ptr<QueueLink> queue = open_queue_port(target.path, port_name);
+    const PortTrouble trouble = queue->check_now();
+    char name[PORT_HOST_SIZE];
+    if (queue_name != nullptr && queue->queue_name(name, sizeof name)) *queue_name = name;
+    return trouble;
+  }
   return probe_path(target);
 }
 

@@ -1,5 +1,6 @@
 // Why a port cannot print just now, in a few words: kept by each port at a refusal, said on
-// stderr at the end, and shown by `ribbonette --ports`. The screens never show it.
+// stderr at the end, shown by `ribbonette --ports`, and in words of its own on the PRINTER NOT
+// READY screen (refusal_words.h).
 #pragma once
 
 #include <cstdint>

@@ -25,42 +25,54 @@ std::string source_text(const PortTarget& target, int slot) {
       return std::string(loaded_system_ports_file().path) + ", line " +
              std::to_string(target.source_line);
     case TargetSource::DefaultQueue:
-      return "default: no printer device, the print server's default queue";
+      return "default: no printer device";
   }
   return "default";
 }
 
-void print_line(std::FILE* out, const char* name, const PortTarget& target,
-                const std::string& source, PortTrouble trouble) {
-  const char* shown = target.path[0] != '\0' ? target.path : "(too long to use)";
+// The print server's default queue is shown by the name the server gives it.
+std::string shown_target(const PortTarget& target, const std::string& queue_name) {
+  if (target.path[0] == '\0') return "(too long to use)";
+  if (std::string(target.path) != DEFAULT_QUEUE_TARGET || queue_name.empty()) return target.path;
+  return target.path + queue_name + " (the print server's default queue)";
+}
+
+void print_line(std::FILE* out, const char* name, const std::string& shown,
+                const std::string& source, int code_page, PortTrouble trouble, bool chosen) {
+  const char* mark = chosen ? CHOSEN_PORT_MARK : "";
   if (trouble == PortTrouble::None)
-    std::fprintf(out, "%-4s  %s  (%s)  code page %d  ready\n", name, shown, source.c_str(),
-                 target.code_page);
+    std::fprintf(out, "%-4s  %s  (%s)  code page %d  ready%s\n", name, shown.c_str(),
+                 source.c_str(), code_page, mark);
   else
-    std::fprintf(out, "%-4s  %s  (%s)  code page %d  not ready: %s\n", name, shown, source.c_str(),
-                 target.code_page, trouble_text(trouble));
+    std::fprintf(out, "%-4s  %s  (%s)  code page %d  not ready: %s%s\n", name, shown.c_str(),
+                 source.c_str(), code_page, trouble_text(trouble), mark);
 }
 
 }  // namespace
 
-void print_ports_report(std::FILE* out) {
-  PortTarget first{};
-  std::string first_source;
+void print_ports_report(std::FILE* out, int chosen) {
+  std::string first, first_source;
+  int first_code_page = 437;
   PortTrouble first_trouble = PortTrouble::None;
   for (int slot = 0; slot < PORT_COUNT; ++slot) {
     PortTarget target = resolve_target(slot);
     // The default queue, once asked, is not asked again.
     PortTrouble trouble = PortTrouble::None;
-    if (!ask_default_queue(slot, target, trouble)) trouble = probe_target(target, port_name(slot));
+    std::string queue_name;
+    if (!ask_default_queue(slot, target, trouble, &queue_name))
+      trouble = probe_target(target, port_name(slot), &queue_name);
     const std::string source = source_text(target, slot);
-    print_line(out, port_name(slot), target, source, trouble);
+    const std::string shown = shown_target(target, queue_name);
+    print_line(out, port_name(slot), shown, source, target.code_page, trouble, chosen == slot);
     if (slot == 0) {
-      first = target;
+      first = shown;
+      first_code_page = target.code_page;
       first_source = "as LPT1: " + source;
       first_trouble = trouble;
     }
   }
-  print_line(out, "PRN", first, first_source, first_trouble);
+  print_line(out, "PRN", first, first_source, first_code_page, first_trouble,
+             chosen == PORT_COUNT);
 }
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 #include "platform/linux/ports/port_status.h"
 #include "platform/linux/ports/port_write.h"
 #include "platform/linux/ports/queue_link.h"
+#include "platform/linux/ports/refusal_words.h"
 #include "platform/linux/system/ignore_signal.h"
 #include "platform/linux/system/program_name.h"
 
@@ -132,6 +133,7 @@ PortAnswer PrinterPorts::offer_to_default_queue(std::uint8_t byte) {
     queues_[0] = std::move(default_queue_);
     return answer;
   }
+  default_queue_trouble_ = default_queue_->last_trouble();
   default_queue_.reset();
   return offer_to_line(lines_[0], targets_[0], byte, busy_wait_ms_);
 }
@@ -166,11 +168,23 @@ PortTrouble PrinterPorts::last_trouble(PortKind kind, int number) const {
   return slot < 0 ? PortTrouble::UnusableTarget : slot_trouble(slot);
 }
 
+bool PrinterPorts::refusal_reason(PortKind kind, int number, char* text, int size) const {
+  const int slot = port_slot(kind, number);
+  const PortTrouble trouble = slot < 0 ? PortTrouble::UnusableTarget : slot_trouble(slot);
+  if (slot < 0 || trouble == PortTrouble::None || size < 1) return false;
+  char queue[PORT_HOST_SIZE] = "";
+  if (queues_[slot] && !queues_[slot]->queue_name(queue, sizeof queue)) queue[0] = '\0';
+  const RefusalFacts facts{&targets_[slot], queue,
+                           slot == 0 ? default_queue_trouble_ : PortTrouble::None};
+  refusal_words(trouble, facts, text, size);
+  return true;
+}
+
 PortTrouble PrinterPorts::slot_trouble(int slot) const {
   return queues_[slot] ? queues_[slot]->last_trouble() : lines_[slot].trouble;
 }
 
-// A port whose last byte was refused says why on stderr, once; the screens never show it.
+// A port whose last byte was refused says why on stderr, once, as the program ends.
 void PrinterPorts::say_troubles() {
   for (int slot = 0; slot < PORT_COUNT; ++slot) {
     const PortTrouble trouble = slot_trouble(slot);

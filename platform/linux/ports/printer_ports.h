@@ -46,6 +46,9 @@ class PrinterPorts {
   void finish_queue_sheets();
   // Why the port's last byte was refused; None when it was taken or none was offered.
   PortTrouble last_trouble(PortKind kind, int number) const;
+  // The same in words the user can act on, for the PRINTER NOT READY screen (refusal_words);
+  // false when the last byte was not refused. Allocates nothing.
+  bool refusal_reason(PortKind kind, int number, char* text, int size) const;
 
  private:
   void say_troubles();
@@ -59,6 +62,8 @@ class PrinterPorts {
   // LPT1 left to a device that is not there: the print server's default queue, taken at the
   // first byte when the server has one, else let go and the device used.
   std::unique_ptr<QueueLink> default_queue_;
+  // Why the default queue did not take LPT1 when it was let go; None while it was not asked.
+  PortTrouble default_queue_trouble_ = PortTrouble::None;
   int busy_wait_ms_;                     // the longest wait for a busy printer
   bool troubles_said_[PORT_COUNT] = {};  // each port's reason is said once at the end
 };

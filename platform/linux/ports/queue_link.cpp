@@ -115,6 +115,9 @@ class LazyQueue final : public QueueLink {
   PortTrouble last_trouble() const override {
     return loaded_ ? port_->last_trouble() : PortTrouble::None;
   }
+  bool queue_name(char* name, int size) const override {
+    return loaded_ && port_->queue_name(name, size);
+  }
   // The port from the module follows the program's own request to end (queue_port_from).
   void follow_end_request(const volatile std::sig_atomic_t*) override {}
   // A port never used has nothing to finish, and its module is never loaded.

@@ -24,6 +24,10 @@ class QueueLink {
   virtual PortTrouble check_now() = 0;
   // Why the last byte was refused; None while nothing has been refused.
   virtual PortTrouble last_trouble() const = 0;
+  // The queue's own name on its server ("office"), the default destination's as the server
+  // last named it, into `name` (room for `size` bytes). False while it is not known, or when
+  // it does not fit. Allocates nothing.
+  virtual bool queue_name(char* /*name*/, int /*size*/) const { return false; }
   // The flag a signal sets to end the program, for the end to look at. The module carries its
   // own copy of the platform code, flags included: only the program's own one is ever set.
   virtual void follow_end_request(const volatile std::sig_atomic_t* signal_number) = 0;

@@ -54,18 +54,18 @@ bool write_program_file(const char* name, const char* marker, int marker_bytes,
 
 }  // namespace
 
-void SettingsKeeper::load(const char* user_file, KeptSettings& settings,
+bool SettingsKeeper::load(const char* user_file, KeptSettings& settings,
                           bool (*sound)(const KeptSettings&)) {
-  if (!is_place(user_file)) return;
+  if (!is_place(user_file)) return false;
   UserSettings found{};
   const char* reason = nullptr;
   switch (read_user_settings(user_file, found, reason)) {
     case UserSettingsFound::None:
-      return;
+      return false;
     case UserSettingsFound::Read:
       if (sound({found.port_code, found.printer_type})) {
         settings = {found.port_code, found.printer_type};
-        return;
+        return true;
       }
       break;
     case UserSettingsFound::Damaged:
@@ -73,6 +73,7 @@ void SettingsKeeper::load(const char* user_file, KeptSettings& settings,
   }
   std::snprintf(damaged_, sizeof damaged_, "%s", user_file);
   damaged_reason_ = reason;
+  return false;
 }
 
 SettingsSaved SettingsKeeper::save(const SettingsPlaces& places, const char* marker,

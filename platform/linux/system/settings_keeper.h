@@ -17,9 +17,9 @@ struct SettingsPlaces {
 
 class SettingsKeeper {
  public:
-  // The user's file, when there is one and `sound` takes what it holds, stands in `settings`;
-  // a file that is there and is not is passed over and noted.
-  void load(const char* user_file, KeptSettings& settings, bool (*sound)(const KeptSettings&));
+  // The user's file, when there is one and `sound` takes what it holds, stands in `settings`
+  // (true); a file that is there and is not is passed over and noted.
+  bool load(const char* user_file, KeptSettings& settings, bool (*sound)(const KeptSettings&));
   // The program's file is the place when it may be changed; a file of the user's own stands
   // over it at the start, so one that is there is brought up to date as well. Where the
   // program's file is not theirs, or belongs to a package, the user's file is the one place.
