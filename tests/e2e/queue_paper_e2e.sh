@@ -93,6 +93,24 @@ ink_of_page() {
       print out }' "$1"
 }
 
+# The left margin of NAME at column 1, and the head taken there.
+margin_at_column_1() {
+  e2e_keys "$1" F4
+  e2e_type "$1" "01"
+  e2e_keys "$1" Enter Enter Left Left Left Left Left Left Left Left Left
+}
+
+# The sheet NAME typed on QUEUE ended by F8 and the program left; its job rendered by
+# Ghostscript at 72 dpi into $E2E_DIR/QUEUE-N.pgm, a page each.
+sheet_rendered() {
+  local name=$1 queue=$2
+  e2e_keys "$name" F8
+  wait_job "$queue" || { e2e_fail "$name: no job"; return 1; }
+  e2e_leave "$name" || true
+  gs -q -dNOPAUSE -dBATCH -dSAFER -r72 -sDEVICE=pgm -sOutputFile="$E2E_DIR/$queue-%d.pgm" \
+    "$(job "$queue" 1)" || { e2e_fail "$name: Ghostscript cannot render the job"; return 1; }
+}
+
 # Through the generic PostScript driver (printable area 12 12 600 780 on Letter): a sheet with
 # text from column 1 on lines 1, 64 and 66.
 printable_area() {
@@ -101,20 +119,13 @@ printable_area() {
   area=$(sed -n 's/^\*ImageableArea Letter[^"]*"\([^"]*\)".*/\1/p' "$CUPS_DIR/etc/ppd/$queue.ppd")
   [ -n "$area" ] || { e2e_fail "$name: no ImageableArea for Letter in the PPD"; return; }
   start_typewriter "$name" "cups:$queue" || { e2e_fail "$name: no typing screen"; return; }
-  # The left margin at column 1, and the head taken there.
-  e2e_keys "$name" F4
-  e2e_type "$name" "01"
-  e2e_keys "$name" Enter Enter Left Left Left Left Left Left Left Left Left
+  margin_at_column_1 "$name"
   line "$name" "Topgyp"
   e2e_tmux "$name" send-keys -t "$name" $(printf 'Enter %.0s' $(seq 62))
   line "$name" "Lowline64"
   e2e_keys "$name" Enter
   e2e_type "$name" "Endline66"
-  e2e_keys "$name" F8
-  wait_job "$queue" || { e2e_fail "$name: no job"; return; }
-  e2e_leave "$name" || true
-  gs -q -dNOPAUSE -dBATCH -dSAFER -r72 -sDEVICE=pgm -sOutputFile="$E2E_DIR/ps-%d.pgm" \
-    "$(job "$queue" 1)" || { e2e_fail "$name: Ghostscript cannot render the job"; return; }
+  sheet_rendered "$name" "$queue" || return
   e2e_check "$name: two pages" [ -s "$E2E_DIR/ps-2.pgm" ] && [ ! -e "$E2E_DIR/ps-3.pgm" ]
   # The printable area from the paper's top left corner.
   local left top right bottom
@@ -145,15 +156,9 @@ printable_area() {
 upside_down_area() {
   local name=flip queue=flip
   start_typewriter "$name" "cups:$queue" || { e2e_fail "$name: no typing screen"; return; }
-  e2e_keys "$name" F4
-  e2e_type "$name" "01"
-  e2e_keys "$name" Enter Enter Left Left Left Left Left Left Left Left Left
+  margin_at_column_1 "$name"
   line "$name" "Topgyp"
-  e2e_keys "$name" F8
-  wait_job "$queue" || { e2e_fail "$name: no job"; return; }
-  e2e_leave "$name" || true
-  gs -q -dNOPAUSE -dBATCH -dSAFER -r72 -sDEVICE=pgm -sOutputFile="$E2E_DIR/flip-%d.pgm" \
-    "$(job "$queue" 1)" || { e2e_fail "$name: Ghostscript cannot render the job"; return; }
+  sheet_rendered "$name" "$queue" || return
   e2e_check "$name: one page" [ -s "$E2E_DIR/flip-1.pgm" ] && [ ! -e "$E2E_DIR/flip-2.pgm" ]
   local size l t r b ink
   size=$(awk '!/^#/ && NR > 1 { print $1 "x" $2; exit }' "$E2E_DIR/flip-1.pgm")
