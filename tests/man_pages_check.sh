@@ -9,13 +9,15 @@ source_dir=$1 man_dir=$2 program=$3 paper=$4
 command -v groff >/dev/null || { echo "man_pages_check: groff is needed (groff-base)" >&2; exit 1; }
 failures=0
 
-# The words a source file gives in the form PATTERN (an extended regular expression whose
-# first quoted string is the word); fails when there are none, so a moved parser is noticed.
-words_of() {
-  local file=$source_dir/$1 pattern=$2 found
-  found=$(grep -oE "$pattern" "$file" | sed -E 's/^[^"]*"([^"]*)".*/\1/' | sort -u)
-  [ -n "$found" ] || { echo "FAIL: no words like /$pattern/ in $1" >&2; exit 1; }
-  echo "$found"
+# Adds to the array named INTO the words a source file gives in the form PATTERN (an extended
+# regular expression whose first quoted string is the word); stops the check when there are
+# none, so a moved parser is noticed. Run in this shell, never inside $(...), so the stop stops.
+add_words() {
+  local -n into=$1
+  local file=$source_dir/$2 pattern=$3 found
+  found=$(grep -oE "$pattern" "$file" | sed -E 's/^[^"]*"([^"]*)".*/\1/' | sort -u) || true
+  [ -n "$found" ] || { echo "FAIL: no words like /$pattern/ in $2" >&2; exit 1; }
+  into+=($found)
 }
 
 # The page as a reader sees it, in plain text.
@@ -37,28 +39,23 @@ ports=$(grep -oE 'PORT_NAMES\[\] = \{[^}]*\}' "$source_dir/platform/linux/ports/
   grep -oE '"[A-Z0-9]+"' | tr -d '"')
 [ "$(wc -w <<<"$ports")" = 5 ] || { echo "FAIL: the port names were not found" >&2; exit 1; }
 
-typewriter_words=(
-  $(words_of app/main.cpp 'strcmp\(argv\[1\], "[^"]*"\)')
-  $(words_of platform/linux/ports/port_target.cpp 'SCHEME\[\] = "[^"]*"')
-  $(words_of platform/linux/ports/queue_link.cpp 'starts_with\("[^"]*"\)')
-  $(words_of platform/linux/ports/ports_file.cpp 'strcmp\(value, "[^"]*"\)')
-  $(words_of platform/linux/ports/port_code_page.cpp 'SETTING\[\] = "[^"]*"')
-  $(words_of platform/linux/ports/ports_file.cpp 'STATUS_SUFFIX\[\] = "[^"]*"')
-  $(words_of platform/linux/ports/ports_file.h 'SYSTEM_PORTS_FILE = "[^"]*"')
-  $(words_of platform/linux/ports/default_queue.h 'DEFAULT_QUEUE_TARGET = "[^"]*"')
-)
+typewriter_words=()
+add_words typewriter_words app/main.cpp 'strcmp\(argv\[1\], "[^"]*"\)'
+add_words typewriter_words platform/linux/ports/port_target.cpp 'SCHEME\[\] = "[^"]*"'
+add_words typewriter_words platform/linux/ports/queue_link.cpp 'starts_with\("[^"]*"\)'
+add_words typewriter_words queue/queue_address.cpp 'name == "[^"]*"'
+add_words typewriter_words platform/linux/ports/ports_file.cpp 'strcmp\(value, "[^"]*"\)'
+add_words typewriter_words platform/linux/ports/port_code_page.cpp 'SETTING\[\] = "[^"]*"'
+add_words typewriter_words platform/linux/ports/ports_file.cpp 'STATUS_SUFFIX\[\] = "[^"]*"'
+add_words typewriter_words platform/linux/ports/ports_file.h 'SYSTEM_PORTS_FILE = "[^"]*"'
+add_words typewriter_words platform/linux/ports/default_queue.h 'DEFAULT_QUEUE_TARGET = "[^"]*"'
 for port in $ports; do typewriter_words+=("RIBBONET_$port"); done
-# The settings a queue target takes after its '?' (raw, offset=, ...): the page names each.
-queue_settings=($(words_of queue/queue_address.cpp 'name == "[a-z]+"'))
 
 page=$(rendered ribbonette.1)
 help=$("$program" --help)
 for word in "${typewriter_words[@]}"; do
   expect_word ribbonette.1 "$page" "$word"
   expect_word "ribbonette --help" "$help" "$word"
-done
-for word in "${queue_settings[@]}"; do
-  expect_word ribbonette.1 "$page" "$word"
 done
 
 # Every variable the typewriter reads, with its own hands or through the locale's paper, is in
@@ -75,7 +72,8 @@ environment=$(section "$page")
 for variable in "${variables[@]}"; do expect_word "ribbonette.1 ENVIRONMENT" "$environment" "$variable"; done
 expect_word "ribbonet-paper.1 ENVIRONMENT" "$(section "$(rendered ribbonet-paper.1)")" LC_PAPER
 
-paper_words=($(words_of tools/paper/paper_options.cpp 'arg == "-[^"]*"'))
+paper_words=()
+add_words paper_words tools/paper/paper_options.cpp 'arg == "-[^"]*"'
 page=$(rendered ribbonet-paper.1)
 help=$("$paper" --help)
 for word in "${paper_words[@]}"; do

@@ -487,8 +487,10 @@ TEST(TerminalKeyReader, TerminalRepliesAreNotTyped) {
       {"bracketed paste", "\x1b[200~hi\x1b[201~", {UNKNOWN, plain('h'), plain('i'), UNKNOWN}, 0},
       {"SGR mouse", "\x1b[<0;12;5Ma", {UNKNOWN, A}, 0},
       {"focus report", "\x1b[Ia", {UNKNOWN, A}, 0},
-      {"DA reply", "\x1b[?62;22ca", {UNKNOWN, A}, 0},
+      // The answers to the program's own questions about a terminal too small, come late.
+      {"DA reply", "\x1b[?62;22ca", {A}, 0},
       {"window size answer", "\x1b[8;24;80ta", {A}, 0},
+      {"rxvt's Shift-Right, ESC [ c, is still a key", "\x1b[ca", {UNKNOWN, A}, 0},
       {"CSI u with a private marker", "\x1b[?97;5ua", {UNKNOWN, A}, 0},
       {"CSI u", "\x1b[97;5ua", {plain(1), A}, 0},
       {"a character outside the code page",

@@ -2,7 +2,8 @@
 # The page as the printer has it, against a print server of the test's own: a queue whose
 # default paper is A4 gets A4 pages and one left at Letter gets Letter; through the generic
 # PostScript driver a sheet typed from column 1 on lines 1, 64 and 66 arrives with all its ink
-# inside the driver's printable area and every line there; ?offset= moves the typing by exactly
+# inside the driver's printable area and every line there, and through one whose printable
+# area is upside down at the paper's corner; ?offset= moves the typing by exactly
 # that much, and a bad one is refused with its reason. Skipped (exit 77) only where cupsd is
 # missing.
 set -euo pipefail
@@ -92,6 +93,24 @@ ink_of_page() {
       print out }' "$1"
 }
 
+# The left margin of NAME at column 1, and the head taken there.
+margin_at_column_1() {
+  e2e_keys "$1" F4
+  e2e_type "$1" "01"
+  e2e_keys "$1" Enter Enter Left Left Left Left Left Left Left Left Left
+}
+
+# The sheet NAME typed on QUEUE ended by F8 and the program left; its job rendered by
+# Ghostscript at 72 dpi into $E2E_DIR/QUEUE-N.pgm, a page each.
+sheet_rendered() {
+  local name=$1 queue=$2
+  e2e_keys "$name" F8
+  wait_job "$queue" || { e2e_fail "$name: no job"; return 1; }
+  e2e_leave "$name" || true
+  gs -q -dNOPAUSE -dBATCH -dSAFER -r72 -sDEVICE=pgm -sOutputFile="$E2E_DIR/$queue-%d.pgm" \
+    "$(job "$queue" 1)" || { e2e_fail "$name: Ghostscript cannot render the job"; return 1; }
+}
+
 # Through the generic PostScript driver (printable area 12 12 600 780 on Letter): a sheet with
 # text from column 1 on lines 1, 64 and 66.
 printable_area() {
@@ -100,20 +119,13 @@ printable_area() {
   area=$(sed -n 's/^\*ImageableArea Letter[^"]*"\([^"]*\)".*/\1/p' "$CUPS_DIR/etc/ppd/$queue.ppd")
   [ -n "$area" ] || { e2e_fail "$name: no ImageableArea for Letter in the PPD"; return; }
   start_typewriter "$name" "cups:$queue" || { e2e_fail "$name: no typing screen"; return; }
-  # The left margin at column 1, and the head taken there.
-  e2e_keys "$name" F4
-  e2e_type "$name" "01"
-  e2e_keys "$name" Enter Enter Left Left Left Left Left Left Left Left Left
+  margin_at_column_1 "$name"
   line "$name" "Topgyp"
   e2e_tmux "$name" send-keys -t "$name" $(printf 'Enter %.0s' $(seq 62))
   line "$name" "Lowline64"
   e2e_keys "$name" Enter
   e2e_type "$name" "Endline66"
-  e2e_keys "$name" F8
-  wait_job "$queue" || { e2e_fail "$name: no job"; return; }
-  e2e_leave "$name" || true
-  gs -q -dNOPAUSE -dBATCH -dSAFER -r72 -sDEVICE=pgm -sOutputFile="$E2E_DIR/ps-%d.pgm" \
-    "$(job "$queue" 1)" || { e2e_fail "$name: Ghostscript cannot render the job"; return; }
+  sheet_rendered "$name" "$queue" || return
   e2e_check "$name: two pages" [ -s "$E2E_DIR/ps-2.pgm" ] && [ ! -e "$E2E_DIR/ps-3.pgm" ]
   # The printable area from the paper's top left corner.
   local left top right bottom
@@ -136,6 +148,25 @@ printable_area() {
   done
   # Column 1 is the tenth of an inch from the area's left edge.
   [ "$l" -lt $((left + 7)) ] || e2e_fail "$name: nothing in column 1: the ink starts at $l"
+}
+
+# A driver whose printable area is upside down (its bottom above its top): the sheet is laid
+# on the whole paper instead, one Letter page with the first line at the paper's top left
+# corner, as a queue without margins has it.
+upside_down_area() {
+  local name=flip queue=flip
+  start_typewriter "$name" "cups:$queue" || { e2e_fail "$name: no typing screen"; return; }
+  margin_at_column_1 "$name"
+  line "$name" "Topgyp"
+  sheet_rendered "$name" "$queue" || return
+  e2e_check "$name: one page" [ -s "$E2E_DIR/flip-1.pgm" ] && [ ! -e "$E2E_DIR/flip-2.pgm" ]
+  local size l t r b ink
+  size=$(awk '!/^#/ && NR > 1 { print $1 "x" $2; exit }' "$E2E_DIR/flip-1.pgm")
+  e2e_check "$name: a Letter page, not $size" [ "$size" = "612x792" ]
+  ink=$(ink_of_page "$E2E_DIR/flip-1.pgm" 0)
+  read -r l t r b <<<"$(head -1 <<<"$ink")"
+  [ -n "$l" ] && [ "$l" -lt 7 ] && [ "$t" -lt 12 ] && [ "$(tail -1 <<<"$ink")" = 0 ] ||
+    e2e_fail "$name: ink at '$l $t $r $b' on lines '$(tail -1 <<<"$ink")', not on line 0 from the corner"
 }
 
 # Where a word's box starts on the page, in points from its top left corner.
@@ -167,11 +198,17 @@ bad_offset() {
 
 # The queues, made here: the cases run in subshells, and their printers' listeners must be
 # known to this shell to be stopped at the end.
-for queue in a4 letter ps plain moved bad; do cups_add_queue "$queue"; done
+for queue in a4 letter ps flip plain moved bad; do cups_add_queue "$queue"; done
 lpadmin -p a4 -o media-default=iso_a4_210x297mm
 lpadmin -p letter -o media-default=na_letter_8.5x11in
 # The generic PostScript driver, through the server's own filters and Ghostscript.
 lpadmin -p ps -m drv:///sample.drv/generic.ppd -o PageSize=Letter 2>/dev/null
+# The same driver with its Letter printable area turned upside down.
+sed -E 's/^(\*ImageableArea Letter[^"]*)"[^"]*"/\1"12 780 600 12"/' "$CUPS_DIR/etc/ppd/ps.ppd" \
+  >"$E2E_DIR/flip.ppd"
+grep -q '^\*ImageableArea Letter.*"12 780 600 12"' "$E2E_DIR/flip.ppd" ||
+  { echo "e2e: the upside-down PPD was not made" >&2; exit 1; }
+lpadmin -p flip -P "$E2E_DIR/flip.ppd" -o PageSize=Letter 2>/dev/null
 
-e2e_run_cases paper_sizes printable_area offset bad_offset
+e2e_run_cases paper_sizes printable_area upside_down_area offset bad_offset
 e2e_finish

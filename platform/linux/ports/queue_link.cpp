@@ -51,8 +51,10 @@ std::string path_in(std::string folder, const char* name) {
 }
 
 // The module, loaded once. Of the places looked in, the first that holds a file is used; when
-// none does, the reason names them all.
+// none does, the reason names them all. Each queue port's loader thread may ask: one at a time.
 OpenQueuePort load_module(std::string& reason, PortTrouble& trouble) {
+  static std::mutex loading;
+  std::lock_guard lock(loading);
   static OpenQueuePort entry = nullptr;
   static std::string failure;
   static PortTrouble failure_trouble = PortTrouble::None;

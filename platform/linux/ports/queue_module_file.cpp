@@ -235,11 +235,15 @@ FileHandle open_trusted_module(const std::string& path, std::string& reason, Por
   return file;
 }
 
+// How a sealed copy of the module came out.
+enum class Copy : std::uint8_t { Made, NoMemoryFile, KeptChanging, Failed };
+
 // A copy of the file in memory, sealed against any change, so that what is checked is what is
 // loaded even when the file is written over meanwhile (a copy made while it changed is made
-// again). Not open when no copy can be made.
-FileHandle sealed_copy(int fd) {
+// again, a few times). Not open when no copy was made, with why in `how`.
+FileHandle sealed_copy(int fd, Copy& how) {
   FileHandle copy(memfd_create(QUEUE_MODULE_FILE, MFD_CLOEXEC | MFD_ALLOW_SEALING));
+  how = Copy::NoMemoryFile;
   if (!copy.is_open()) return copy;
   auto same = [](const struct stat& a, const struct stat& b) {
     return a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
@@ -247,6 +251,7 @@ FileHandle sealed_copy(int fd) {
            a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
   };
   std::vector<char> buffer(1 << 16);
+  how = Copy::Failed;
   for (int tries = 0; tries < 20; ++tries) {
     struct stat before, after;
     if (fstat(fd, &before) != 0 || ftruncate(copy.get(), 0) != 0) break;
@@ -263,10 +268,16 @@ FileHandle sealed_copy(int fd) {
       at += got;
     }
     if (!whole || fstat(fd, &after) != 0) break;
-    if (!same(before, after)) continue;
+    if (!same(before, after)) {
+      how = Copy::KeptChanging;
+      continue;
+    }
     if (fcntl(copy.get(), F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL) !=
-        0)
+        0) {
+      how = Copy::Failed;
       break;
+    }
+    how = Copy::Made;
     return copy;
   }
   return FileHandle();
@@ -285,9 +296,18 @@ OpenQueuePort load_queue_module(const std::string& path, std::string& reason,
                                 PortTrouble& trouble) {
   FileHandle file = open_trusted_module(path, reason, trouble);
   if (!file.is_open()) return nullptr;
-  // What is loaded is the copy that was checked; where no copy can be made, the file that was
-  // opened and checked, whatever its name leads to now.
-  FileHandle copy = sealed_copy(file.get());
+  // What is loaded is the copy that was checked; where the system makes no file in memory, the
+  // file that was opened and checked, whatever its name leads to now. A file that is being
+  // written while it is read is not loaded at all: its pages could vanish under the loader.
+  Copy how = Copy::Failed;
+  FileHandle copy = sealed_copy(file.get(), how);
+  if (how == Copy::KeptChanging || how == Copy::Failed) {
+    trouble = damaged(path,
+                      how == Copy::KeptChanging ? "kept changing while it was read"
+                                                : "could not be copied to be loaded",
+                      reason);
+    return nullptr;
+  }
   const int loaded = copy.is_open() ? copy.get() : file.get();
   trouble = check_module_bytes(loaded, path, reason);
   if (trouble != PortTrouble::None) return nullptr;

@@ -431,8 +431,10 @@ Decoded decode_control_sequence(const KeyTable& table, const std::uint8_t* bytes
       return reported_key(table, params[2], modifier, i + 1);
     if (final == 'u' && given[0]) return reported_key(table, first, modifier, i + 1);
   }
-  // The terminal's answer about its window (ESC [ 8 ; rows ; columns t): no key ends so.
-  if (!ss3 && final == 't') return {DecodeStatus::Ignored, {}, i + 1};
+  // The terminal's answers to the questions asked of a terminal too small at the start, come
+  // late: its window (ESC [ 8 ; rows ; columns t) and its attributes (ESC [ ? ... c). No key
+  // ends so.
+  if (!ss3 && (final == 't' || (marked && final == 'c'))) return {DecodeStatus::Ignored, {}, i + 1};
   // Some terminals put the modifier first in the short ESC O forms (ESC O 5 D).
   if (ss3 && given[0] && !given[1]) modifier = params[0];
   Keystroke key = ss3 ? ss3_key(final, modifier) : csi_key(final, first, modifier);
