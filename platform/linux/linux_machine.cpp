@@ -11,15 +11,14 @@
 #include <exception>
 
 #include "platform/end_request.h"
-#include "platform/own_executable.h"
-#include "platform/linux/ports/port_write.h"
 #include "platform/linux/ports/printer_ports.h"
-#include "platform/program_name.h"
 #include "platform/linux/terminal/key_reader.h"
 #include "platform/linux/terminal/screen_output.h"
 #include "platform/linux/terminal/terminal_keys.h"
 #include "platform/linux/terminal/terminal_setup.h"
 #include "platform/linux/terminal/terminal_signals.h"
+#include "platform/own_executable.h"
+#include "platform/program_name.h"
 #include "platform/user_settings_file.h"
 
 namespace platform {
@@ -28,7 +27,12 @@ namespace {
 
 class LinuxMachine final : public Machine {
  public:
-  LinuxMachine(KeyText text, bool unicode) : reader_(keys_, text), screen_(terminal_, unicode) {
+  // The ports wait beside the terminal: the keys typed while a printer holds the program are
+  // read as they come, and wait in the reader, in their order, for whatever screen is up next.
+  LinuxMachine(KeyText text, bool unicode)
+      : reader_(keys_, text),
+        screen_(terminal_, unicode),
+        ports_(DEFAULT_BUSY_WAIT_MS, PortWaiter{wait_beside_port, this}) {
     // Mode 3: 80x25 colour text, with the underline cursor of a colour adapter.
     video.mode = 3;
     video.cursor_start = 6;
@@ -39,7 +43,6 @@ class LinuxMachine final : public Machine {
     if (!terminal_.start()) return false;
     load_key_table(keys_);
     screen_.start();
-    set_port_waiter({wait_beside_port, this});
     return true;
   }
 
@@ -50,10 +53,7 @@ class LinuxMachine final : public Machine {
     for (;;) {
       decode_waiting_bytes();
       Keystroke key;
-      if (reader_.take(key)) {
-        if (blind_keys_ > 0) --blind_keys_;
-        return key;
-      }
+      if (reader_.take(key)) return key;
       screen_.present(video);
       wait(reader_.ms_until_timeout(monotonic_ms()));
     }
@@ -95,17 +95,7 @@ class LinuxMachine final : public Machine {
   }
 
   PortAnswer offer_byte(PortKind kind, int number, std::uint8_t byte) override {
-    PortAnswer answer = ports_.offer(kind, number, byte);
-    blind_keys_ = 0;
-    if (answer == PortAnswer::Refused) note_keys_typed_blind();
-    return answer;
-  }
-
-  int drop_keys_typed_blind() override {
-    std::size_t dropped = blind_keys_;
-    reader_.drop_oldest(dropped);
-    blind_keys_ = 0;
-    return static_cast<int>(dropped);
+    return ports_.offer(kind, number, byte);
   }
 
   bool own_file_name(char* name, int size) override { return platform::own_file_name(name, size); }
@@ -131,7 +121,6 @@ class LinuxMachine final : public Machine {
   // The ports go first: a port on a terminal gives its modes back before the user's
   // terminal gets its own.
   [[noreturn]] void leave(int exit_code) {
-    set_port_waiter({});
     ports_.close_all();
     terminal_.restore();
     tell_damaged_user_settings();
@@ -143,7 +132,6 @@ class LinuxMachine final : public Machine {
   // and the terminal, neither is waited for, and the exit handlers are skipped, so a process
   // whose terminal has hung up or stopped reading is gone at once.
   [[noreturn]] void abandon(int exit_code, const char* message) {
-    set_port_waiter({});
     ports_.close_all_now();
     terminal_.restore();
     if (message) std::fprintf(stderr, "%s: %s\n", program_name(), message);
@@ -152,19 +140,6 @@ class LinuxMachine final : public Machine {
     ports_.finish_queue_sheets();
     std::fflush(nullptr);
     _exit(exit_code);
-  }
-
-  // The keys waiting when a printer has refused were typed while the program could not
-  // answer: everything the terminal holds now is read and counted as such.
-  void note_keys_typed_blind() {
-    for (int look = 0; look < 4; ++look) {
-      std::size_t keys = reader_.key_count();
-      std::size_t room = reader_.room();
-      wait(0);
-      decode_waiting_bytes();
-      if (reader_.key_count() == keys && reader_.room() == room) break;
-    }
-    blind_keys_ = reader_.key_count();
   }
 
   // While a port waits the terminal is read on, so that each key has the time it came at: an
@@ -223,7 +198,6 @@ class LinuxMachine final : public Machine {
   Terminal terminal_;  // first made, last gone: the screen output draws through it
   KeyTable keys_;
   long long last_look_ms_ = 0;  // when keystroke_waiting last looked at the terminal
-  std::size_t blind_keys_ = 0;  // the oldest keys waiting were typed while a printer held us
   KeyReader reader_;
   ScreenOutput screen_;
   PrinterPorts ports_;

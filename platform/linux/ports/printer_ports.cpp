@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "platform/end_request.h"
 #include "platform/ignore_signal.h"
 #include "platform/linux/ports/default_queue.h"
 #include "platform/linux/ports/port_status.h"
@@ -49,29 +50,23 @@ PortAnswer refuse(PortLine& line, PortTrouble why) {
   return PortAnswer::Refused;
 }
 
+// Held bytes that fill their room are looked at again this often.
+constexpr int ROOM_SLICE_MS = 10;
+
 // A network printer holds only UNSENT_BYTES_HELD bytes it has not taken: past that it is busy.
-WriteResult write_to_line(PortLine& line, std::uint8_t byte, int busy_wait_ms) {
+WriteResult write_to_line(PortLine& line, std::uint8_t byte, int busy_wait_ms,
+                          const PortWaiter& waiter) {
   const long long start = monotonic_ms();
-  if (line.kind == LineKind::Socket && !socket_has_room(line.fd, busy_wait_ms))
+  if (line.kind == LineKind::Socket && !socket_has_room(line.fd, busy_wait_ms, waiter))
     return WriteResult::Busy;
   const int left = static_cast<int>(std::max<long long>(0, start + busy_wait_ms - monotonic_ms()));
-  return write_byte(line.fd, byte, left, busy_wait_for(line.kind));
+  return write_byte(line.fd, byte, left, busy_wait_for(line.kind), waiter);
 }
 
-PortAnswer offer_to_line(PortLine& line, const PortTarget& target, std::uint8_t byte,
-                         int busy_wait_ms) {
-  if (printer_hung_up(line, busy_wait_ms)) return refuse(line, PortTrouble::PrinterClosed);
-  if (line.fd < 0 && !open_line(line, target, busy_wait_ms)) return PortAnswer::Refused;
-  switch (line_status(line, target)) {
-    case LineStatus::Ready:
-      break;
-    case LineStatus::NotReady:
-      return refuse(line, PortTrouble::OffLine);
-    case LineStatus::Failed:
-      close_line(line, busy_wait_ms);
-      return refuse(line, PortTrouble::NoSuchDevice);
-  }
-  switch (write_to_line(line, byte, busy_wait_ms)) {
+// What a write's result makes of the offer.
+PortAnswer answer_write(PortLine& line, WriteResult result, int busy_wait_ms,
+                        const PortWaiter& waiter) {
+  switch (result) {
     case WriteResult::Written:
       ++line.bytes_written;
       line.trouble = PortTrouble::None;
@@ -81,18 +76,68 @@ PortAnswer offer_to_line(PortLine& line, const PortTarget& target, std::uint8_t 
       return refuse(line, PortTrouble::Busy);
     case WriteResult::Failed: {
       const bool socket = line.kind == LineKind::Socket;
-      close_line(line, busy_wait_ms);
+      if (socket) line.unconfirmed.lost();
+      close_line(line, busy_wait_ms, waiter);
       return refuse(line, socket ? PortTrouble::PrinterClosed : PortTrouble::PrinterError);
     }
   }
   return PortAnswer::Refused;
 }
 
+int time_left(long long deadline_ms) {
+  return static_cast<int>(std::max<long long>(0, deadline_ms - monotonic_ms()));
+}
+
+// A network printer is first sent again what a lost connection may not have printed, then
+// the byte; every byte stays held until it counts as printed, and when the held bytes fill
+// their room the byte waits for older ones to count.
+PortAnswer offer_to_socket(PortLine& line, std::uint8_t byte, int busy_wait_ms,
+                           const PortWaiter& waiter) {
+  const long long deadline = monotonic_ms() + busy_wait_ms;
+  line.unconfirmed.look(monotonic_ms(), socket_unsent(line.fd));
+  std::uint8_t again;
+  while (line.unconfirmed.resend_due(again)) {
+    const PortAnswer answer = answer_write(
+        line, write_to_line(line, again, time_left(deadline), waiter), busy_wait_ms, waiter);
+    if (answer != PortAnswer::Accepted) return answer;
+    line.unconfirmed.resent();
+  }
+  while (!line.unconfirmed.make_room()) {
+    if (time_left(deadline) == 0 || end_requested() != 0) return refuse(line, PortTrouble::Busy);
+    waiter.wait_for_line(-1, std::min(time_left(deadline), ROOM_SLICE_MS));
+    line.unconfirmed.look(monotonic_ms(), socket_unsent(line.fd));
+  }
+  const PortAnswer answer = answer_write(
+      line, write_to_line(line, byte, time_left(deadline), waiter), busy_wait_ms, waiter);
+  if (answer == PortAnswer::Accepted) line.unconfirmed.sent(byte);
+  return answer;
+}
+
+PortAnswer offer_to_line(PortLine& line, const PortTarget& target, std::uint8_t byte,
+                         int busy_wait_ms, const PortWaiter& waiter) {
+  if (printer_hung_up(line, busy_wait_ms, waiter)) return refuse(line, PortTrouble::PrinterClosed);
+  if (line.fd < 0 && !open_line(line, target, busy_wait_ms, waiter)) return PortAnswer::Refused;
+  switch (line_status(line, target)) {
+    case LineStatus::Ready:
+      break;
+    case LineStatus::NotReady:
+      return refuse(line, PortTrouble::OffLine);
+    case LineStatus::Failed:
+      close_line(line, busy_wait_ms, waiter);
+      return refuse(line, PortTrouble::NoSuchDevice);
+  }
+  if (line.kind == LineKind::Socket) return offer_to_socket(line, byte, busy_wait_ms, waiter);
+  return answer_write(line, write_to_line(line, byte, busy_wait_ms, waiter), busy_wait_ms, waiter);
+}
+
 }  // namespace
 
 PrinterPorts::PrinterPorts() : PrinterPorts(DEFAULT_BUSY_WAIT_MS) {}
 
-PrinterPorts::PrinterPorts(int busy_wait_ms) : busy_wait_ms_(busy_wait_ms) {
+PrinterPorts::PrinterPorts(int busy_wait_ms) : PrinterPorts(busy_wait_ms, PortWaiter{}) {}
+
+PrinterPorts::PrinterPorts(int busy_wait_ms, PortWaiter waiter)
+    : busy_wait_ms_(busy_wait_ms), waiter_(waiter) {
   for (int slot = 0; slot < PORT_COUNT; ++slot) {
     targets_[slot] = resolve_target(slot);
     if (named_target(targets_[slot]) && is_queue_target(targets_[slot].path))
@@ -113,7 +158,7 @@ PortAnswer PrinterPorts::offer(PortKind kind, int number, std::uint8_t byte) {
   if (slot < 0) return PortAnswer::Refused;
   if (slot == 0 && default_queue_) return offer_to_default_queue(byte);
   if (queues_[slot]) return queues_[slot]->offer(byte);
-  return offer_to_line(lines_[slot], targets_[slot], byte, busy_wait_ms_);
+  return offer_to_line(lines_[slot], targets_[slot], byte, busy_wait_ms_, waiter_);
 }
 
 // The first byte decides: a queue the server has takes it (or refuses it as a queue does) and
@@ -127,7 +172,7 @@ PortAnswer PrinterPorts::offer_to_default_queue(std::uint8_t byte) {
     return answer;
   }
   default_queue_.reset();
-  return offer_to_line(lines_[0], targets_[0], byte, busy_wait_ms_);
+  return offer_to_line(lines_[0], targets_[0], byte, busy_wait_ms_, waiter_);
 }
 
 const PortTarget& PrinterPorts::target(PortKind kind, int number) const {
@@ -136,11 +181,11 @@ const PortTarget& PrinterPorts::target(PortKind kind, int number) const {
 }
 
 void PrinterPorts::close_all() {
-  for (PortLine& line : lines_) close_line(line, busy_wait_ms_);
+  for (PortLine& line : lines_) close_line(line, busy_wait_ms_, PortWaiter{});
 }
 
 void PrinterPorts::close_all_now() {
-  for (PortLine& line : lines_) close_line(line, 0);
+  for (PortLine& line : lines_) close_line(line, 0, PortWaiter{});
 }
 
 void PrinterPorts::finish_queue_sheets() {

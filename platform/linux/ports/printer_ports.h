@@ -6,10 +6,11 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/machine.h"
 #include "platform/linux/ports/port_open.h"
 #include "platform/linux/ports/port_target.h"
+#include "platform/linux/ports/port_write.h"
 #include "platform/linux/ports/queue_link.h"
+#include "platform/machine.h"
 
 namespace platform {
 
@@ -24,6 +25,8 @@ class PrinterPorts {
   PrinterPorts();
   // The same with a shorter or longer wait for a busy printer (tests wait briefly).
   explicit PrinterPorts(int busy_wait_ms);
+  // The same with what is done while a port waits (the Linux machine reads the keys).
+  PrinterPorts(int busy_wait_ms, PortWaiter waiter);
   ~PrinterPorts();
   PrinterPorts(const PrinterPorts&) = delete;
   PrinterPorts& operator=(const PrinterPorts&) = delete;
@@ -33,7 +36,8 @@ class PrinterPorts {
   PortAnswer offer(PortKind kind, int number, std::uint8_t byte);
   const PortTarget& target(PortKind kind, int number) const;
   // Lets every open device, file or connection go; the next byte opens it afresh. Queue
-  // ports are not touched: finish_queue_sheets ends them.
+  // ports are not touched: finish_queue_sheets ends them. A serial line's last bytes are
+  // waited for without the waiter: this is the way out, and no key is read any more.
   void close_all();
   // The same without waiting for a serial line to send what it still holds: it is dropped.
   void close_all_now();
@@ -56,6 +60,7 @@ class PrinterPorts {
   // first byte when the server has one, else let go and the device used.
   std::unique_ptr<QueueLink> default_queue_;
   int busy_wait_ms_;                     // the longest wait for a busy printer
+  PortWaiter waiter_;                    // every wait of an offer goes through it
   bool troubles_said_[PORT_COUNT] = {};  // each port's reason is said once at the end
 };
 
