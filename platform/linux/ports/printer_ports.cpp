@@ -14,6 +14,7 @@
 #include "platform/linux/ports/port_write.h"
 #include "platform/linux/ports/queue_link.h"
 #include "platform/program_name.h"
+#include "platform/scan_codes.h"
 
 namespace platform {
 
@@ -50,8 +51,11 @@ PortAnswer refuse(PortLine& line, PortTrouble why) {
   return PortAnswer::Refused;
 }
 
-// Held bytes that fill their room are looked at again this often.
+// Held bytes that fill their room, and a young connection at a line end, are looked at again
+// this often.
 constexpr int ROOM_SLICE_MS = 10;
+// How long a line ended on a young connection watches it for a hang-up.
+constexpr int LINE_END_WATCH_MS = 100;
 
 // A network printer holds only UNSENT_BYTES_HELD bytes it has not taken: past that it is busy.
 WriteResult write_to_line(PortLine& line, std::uint8_t byte, int busy_wait_ms,
@@ -84,6 +88,21 @@ PortAnswer answer_write(PortLine& line, WriteResult result, int busy_wait_ms,
   return PortAnswer::Refused;
 }
 
+// A printer that takes the connection and hangs up at once does so before a person could
+// type on: a line ended on a young connection waits this long to see it go, so that the line
+// is not taken for printed.
+bool hangs_up_at_line_end(const PortLine& line, std::uint8_t byte, const PortWaiter& waiter) {
+  if (byte != ascii::LINE_FEED && byte != ascii::FORM_FEED) return false;
+  const long long now = monotonic_ms();
+  if (now - line.connected_ms >= HANG_UP_GRACE_MS) return false;
+  for (const long long until = now + LINE_END_WATCH_MS;;) {
+    if (socket_state(line.fd) != SocketState::Open) return true;
+    const long long left = until - monotonic_ms();
+    if (left <= 0 || end_requested() != 0) return false;
+    waiter.wait_for_line(-1, static_cast<int>(std::min<long long>(left, ROOM_SLICE_MS)));
+  }
+}
+
 int time_left(long long deadline_ms) {
   return static_cast<int>(std::max<long long>(0, deadline_ms - monotonic_ms()));
 }
@@ -109,7 +128,14 @@ PortAnswer offer_to_socket(PortLine& line, std::uint8_t byte, int busy_wait_ms,
   }
   const PortAnswer answer = answer_write(
       line, write_to_line(line, byte, time_left(deadline), waiter), busy_wait_ms, waiter);
-  if (answer == PortAnswer::Accepted) line.unconfirmed.sent(byte);
+  if (answer != PortAnswer::Accepted) return answer;
+  if (hangs_up_at_line_end(line, byte, waiter)) {
+    // The line end went to a printer that hung up: it is offered again, after the line.
+    line.unconfirmed.lost();
+    close_line(line, busy_wait_ms, waiter);
+    return refuse(line, PortTrouble::PrinterClosed);
+  }
+  line.unconfirmed.sent(byte);
   return answer;
 }
 
