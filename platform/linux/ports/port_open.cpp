@@ -158,6 +158,7 @@ bool open_line(PortLine& line, const PortTarget& target, int busy_wait_ms,
   line.status_good_ms = -1;
   line.connected_ms = monotonic_ms();
   line.bytes_written = 0;
+  line.line_ended = false;
   if (line.kind == LineKind::Socket) line.unconfirmed.connected();
   switch (line.kind) {
     case LineKind::Parallel:

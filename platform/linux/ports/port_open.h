@@ -30,6 +30,7 @@ struct PortLine {
   PendingLookup lookup;                     // a network printer's name still being looked up
   long long connected_ms = -1;              // when the network printer's connection was made
   long long bytes_written = 0;              // bytes written since the line was opened
+  bool line_ended = false;                  // a line end was written since then
   PortTrouble trouble = PortTrouble::None;  // why the last byte was refused; None once taken
   UnconfirmedBytes unconfirmed;             // what a network printer may not have printed yet
 };

@@ -54,8 +54,8 @@ PortAnswer refuse(PortLine& line, PortTrouble why) {
 // Held bytes that fill their room, and a young connection at a line end, are looked at again
 // this often.
 constexpr int ROOM_SLICE_MS = 10;
-// How long a line ended on a young connection watches it for a hang-up.
-constexpr int LINE_END_WATCH_MS = 100;
+// How long the first line ended on a young connection watches it for a hang-up.
+constexpr int LINE_END_WATCH_MS = 50;
 
 // A network printer holds only UNSENT_BYTES_HELD bytes it has not taken: past that it is busy.
 WriteResult write_to_line(PortLine& line, std::uint8_t byte, int busy_wait_ms,
@@ -89,10 +89,11 @@ PortAnswer answer_write(PortLine& line, WriteResult result, int busy_wait_ms,
 }
 
 // A printer that takes the connection and hangs up at once does so before a person could
-// type on: a line ended on a young connection waits this long to see it go, so that the line
-// is not taken for printed.
-bool hangs_up_at_line_end(const PortLine& line, std::uint8_t byte, const PortWaiter& waiter) {
-  if (byte != ascii::LINE_FEED && byte != ascii::FORM_FEED) return false;
+// type on: the first line ended on a connection watches it a moment for that, so that the
+// line is not taken for printed and left unsaid until the next.
+bool hangs_up_at_line_end(PortLine& line, std::uint8_t byte, const PortWaiter& waiter) {
+  if (line.line_ended || (byte != ascii::LINE_FEED && byte != ascii::FORM_FEED)) return false;
+  line.line_ended = true;
   const long long now = monotonic_ms();
   if (now - line.connected_ms >= HANG_UP_GRACE_MS) return false;
   for (const long long until = now + LINE_END_WATCH_MS;;) {
