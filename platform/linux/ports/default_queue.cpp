@@ -29,9 +29,27 @@ bool queue_exists(PortTrouble trouble) {
     case PortTrouble::TlsFailed:
     case PortTrouble::ModuleMissing:
     case PortTrouble::ModuleDamaged:
+    case PortTrouble::ServerSilent:
+    case PortTrouble::NoServer:
       return false;
   }
   return false;
+}
+
+PortTrouble server_away(PortTrouble trouble) {
+  switch (trouble) {
+    case PortTrouble::NoAnswer:
+      return PortTrouble::ServerSilent;
+    case PortTrouble::HostUnreachable:
+      return PortTrouble::NoServer;
+    case PortTrouble::NameNotFound:
+    case PortTrouble::TlsFailed:
+    case PortTrouble::ServerSilent:
+    case PortTrouble::NoServer:
+      return trouble;
+    default:
+      return PortTrouble::None;
+  }
 }
 
 bool may_take_default_queue(int slot, const PortTarget& target) {

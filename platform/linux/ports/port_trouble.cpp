@@ -45,6 +45,10 @@ const char* trouble_text(PortTrouble trouble) {
       return "queue module not installed";
     case PortTrouble::ModuleDamaged:
       return "queue module damaged";
+    case PortTrouble::ServerSilent:
+      return "the print server does not answer";
+    case PortTrouble::NoServer:
+      return "no print server is running";
   }
   return "unknown trouble";
 }

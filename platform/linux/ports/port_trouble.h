@@ -27,6 +27,8 @@ enum class PortTrouble : std::uint8_t {
   QueueRejects,      // the queue rejects jobs
   ModuleMissing,     // the queue ports' module is not installed
   ModuleDamaged,     // the queue ports' module file is damaged or not ours
+  ServerSilent,      // the print server took the connection and did not answer in time
+  NoServer,          // no print server listens where the client library looks for one
 };
 
 // The few words for a trouble ("no such queue"); "ready" for None.

@@ -188,17 +188,26 @@ PortAnswer PrinterPorts::offer(PortKind kind, int number, std::uint8_t byte) {
   return offer_to_line(lines_[slot], targets_[slot], byte, busy_wait_ms_, waiter_);
 }
 
-// The first byte decides: a queue the server has takes it (or refuses it as a queue does) and
-// stays LPT1's; without one the byte goes to the device after all, and so does every other.
-// The module is loaded and the queue asked then, beside the key loop, not at the start.
+// The first answer decides: a queue the server has takes the byte (or refuses it as a queue
+// does) and stays LPT1's; a server that says it has none sends the byte to the device after
+// all, and every other. A server that does not answer within the busy wait, or is not there,
+// decides nothing: the byte is refused with that reason and the next offer asks again. The
+// module is loaded and the server asked then, on a thread beside the key loop, which reads
+// the keys meanwhile and writes nothing on the terminal.
 PortAnswer PrinterPorts::offer_to_default_queue(std::uint8_t byte) {
-  const PortAnswer answer = default_queue_->offer(byte);
-  if (answer == PortAnswer::Accepted || queue_exists(default_queue_->last_trouble())) {
+  PortAnswer answer = PortAnswer::Refused;
+  if (!default_offers_.offer(*default_queue_, byte, busy_wait_ms_, waiter_, answer))
+    return refuse(lines_[0], PortTrouble::ServerSilent);
+  const PortTrouble said = default_queue_->last_trouble();
+  if (answer == PortAnswer::Accepted || queue_exists(said)) {
+    lines_[0].trouble = PortTrouble::None;
     take_default_queue(targets_[0]);
     queues_[0] = std::move(default_queue_);
     return answer;
   }
-  default_queue_.reset();
+  const PortTrouble away = server_away(said);
+  if (away != PortTrouble::None) return refuse(lines_[0], away);
+  left_default_queue_ = std::move(default_queue_);
   return offer_to_line(lines_[0], targets_[0], byte, busy_wait_ms_, waiter_);
 }
 
@@ -216,9 +225,12 @@ void PrinterPorts::close_all_now() {
 }
 
 void PrinterPorts::finish_queue_sheets() {
+  default_offers_.finish();
   for (std::unique_ptr<QueueLink>& queue : queues_)
     if (queue) queue->finish_sheets();
-  if (default_queue_) default_queue_->finish_sheets();  // never used: nothing to send
+  // Never taken: they hold nothing to send.
+  if (default_queue_) default_queue_->finish_sheets();
+  if (left_default_queue_) left_default_queue_->finish_sheets();
   say_troubles();
 }
 

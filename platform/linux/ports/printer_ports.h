@@ -10,6 +10,7 @@
 #include "platform/linux/ports/port_target.h"
 #include "platform/linux/ports/port_write.h"
 #include "platform/linux/ports/queue_link.h"
+#include "platform/linux/ports/queue_offer_aside.h"
 #include "platform/machine.h"
 
 namespace platform {
@@ -57,8 +58,13 @@ class PrinterPorts {
   PortLine lines_[PORT_COUNT];      // each port's open device, file or connection
   std::unique_ptr<QueueLink> queues_[PORT_COUNT];  // the ports whose target is a print queue
   // LPT1 left to a device that is not there: the print server's default queue, taken at the
-  // first byte when the server has one, else let go and the device used.
+  // first byte the server takes, or refuses as a queue does; while the server does not
+  // answer, LPT1 waits for it; when it has no default queue, the device is used.
   std::unique_ptr<QueueLink> default_queue_;
+  // Its offers are made aside, so that the server's answer is waited for beside the keys.
+  QueueOfferAside default_offers_;
+  // The default queue LPT1 did not take: finished at the end, never in the key loop.
+  std::unique_ptr<QueueLink> left_default_queue_;
   int busy_wait_ms_;                     // the longest wait for a busy printer
   PortWaiter waiter_;                    // every wait of an offer goes through it
   bool troubles_said_[PORT_COUNT] = {};  // each port's reason is said once at the end
