@@ -150,25 +150,34 @@ start_sink() {
   e2e_wait_until -t 5 [ -s "$E2E_DIR/$name.port" ]
 }
 stop_sink() { kill "$1" 2>/dev/null; wait "$1" 2>/dev/null || true; }
-# What the sinks NAME... received, connection by connection, as one byte stream.
-received() {
+# The job files of the sinks NAME..., connection by connection.
+sink_jobs() {
   local name job
   for name in "$@"; do
-    for job in $(ls "$E2E_DIR/$name" | grep -x 'job-[0-9]*' | sort -t- -k2 -n); do cat "$E2E_DIR/$name/$job"; done
+    for job in $(ls "$E2E_DIR/$name" | grep -x 'job-[0-9]*' | sort -t- -k2 -n); do echo "$E2E_DIR/$name/$job"; done
   done
+}
+
+# taken_over NAME PID PORT SINK: the program NAME's printer (process PID) gives way to a
+# working one, SINK, on its PORT; F10 prints there, and the program is left with F9 Y.
+taken_over() {
+  local name=$1 pid=$2 port=$3 sink=$4
+  stop_sink "$pid"
+  start_sink "$sink" --port "$port"
+  e2e_keys "$name" F10
+  e2e_wait_for "$name" "Column: 10" 5 || { e2e_fail "$name: F10 did not print"; return 1; }
+  e2e_keys "$name" F9 y
+  e2e_wait_exit "$name" >/dev/null || { e2e_fail "$name: still running after F9 Y"; return 1; }
+  stop_sink "$SINK_PID"
 }
 
 # Each connection of the sinks NAME... (in their order) takes up the typed lines WANT where
 # the ones before left off, or, after a carriage return, again from the start of a line the
 # ones before reached; at the end the whole of WANT came. So no byte is skipped.
 no_byte_skipped() {
-  local want=$1 name job
+  local want=$1
   shift
-  local jobs=()
-  for name in "$@"; do
-    for job in $(ls "$E2E_DIR/$name" | grep -x 'job-[0-9]*' | sort -t- -k2 -n); do jobs+=("$E2E_DIR/$name/$job"); done
-  done
-  python3 - "$want" "${jobs[@]}" <<'PY'
+  python3 - "$want" $(sink_jobs "$@") <<'PY'
 import sys
 want = sys.argv[1].encode().decode("unicode_escape").encode("latin-1")
 starts = [0] + [i + 1 for i, b in enumerate(want) if b in (10, 12)]
@@ -204,15 +213,9 @@ case_hang_up_at_once() {
   e2e_keys closing F10
   e2e_idle closing
   e2e_check "closing: NOT READY again" e2e_on_screen closing "$NOT_READY"
-  stop_sink "$pid"
-  start_sink working --port "$port"
-  e2e_keys closing F10
-  e2e_wait_for closing "Column: 10" 5 || { e2e_fail "closing: F10 did not print"; return; }
-  e2e_keys closing F9 y
-  e2e_wait_exit closing >/dev/null || { e2e_fail "closing: still running after F9 Y"; return; }
-  stop_sink "$SINK_PID"
+  taken_over closing "$pid" "$port" working || return
   local got
-  got=$(received working | od -An -c | tr -s ' \n' ' ')
+  got=$(sink_jobs working | xargs -r cat | od -An -c | tr -s ' \n' ' ')
   local want1 want2
   want1=$(printf '\r         the whole line\r\n' | od -An -c | tr -s ' \n' ' ')
   want2=$(printf '         the whole line\r\n' | od -An -c | tr -s ' \n' ' ')
@@ -243,13 +246,7 @@ case_eight_bytes_a_connection() {
     e2e_on_screen eight "$NOT_READY" || break
   done
   e2e_on_screen eight "$NOT_READY" || e2e_fail "eight: a printer that hangs up after 8 bytes took whole lines"
-  stop_sink "$pid"
-  start_sink eight_working --port "$port"
-  e2e_keys eight F10
-  e2e_wait_for eight "Column: 10" 5 || { e2e_fail "eight: F10 did not print"; return; }
-  e2e_keys eight F9 y
-  e2e_wait_exit eight >/dev/null || { e2e_fail "eight: still running after F9 Y"; return; }
-  stop_sink "$SINK_PID"
+  taken_over eight "$pid" "$port" eight_working || return
   e2e_check "eight: no byte skipped" no_byte_skipped "$typed" eight eight_working
 }
 

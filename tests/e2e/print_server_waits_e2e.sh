@@ -14,15 +14,7 @@ e2e_init "$1"
 for device in /dev/lp0 /dev/usb/lp0 /etc/ribbonette/ports; do
   [ ! -e "$device" ] || { echo "SKIP: $device is there: LPT1 takes it"; exit 77; }
 done
-for tool in lpadmin pdftotext python3; do
-  command -v "$tool" >/dev/null || { echo "e2e: $tool is needed" >&2; exit 1; }
-done
-BUILD=${RIBBONET_BUILD_DIR:-$(dirname "$E2E_EXE")}
-SINK=$BUILD/tests/tcp_sink
-[ -x "$SINK" ] || { echo "e2e: no tcp_sink at $SINK" >&2; exit 1; }
-unset LPDEST PRINTER
-NOT_READY="PRINTER NOT READY"
-TYPING="THE RIBBONETTE TYPING SCREEN"
+cups_script_tools lpadmin pdftotext python3
 BUSY_WAIT_MS=2000
 
 cups_stop_all_at_exit
