@@ -142,8 +142,24 @@ said_at_the_end() {
     <(e2e_screen reason | tr -d '\n')
 }
 
+# No server where CUPS_SERVER points: refused at once, and the end names the address.
+no_server_reason() {
+  local port
+  port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+  e2e_start none 80 25 CUPS_SERVER="127.0.0.1:$port"
+  e2e_wait_for none "$TYPING" || { e2e_fail "none: no typing screen"; return; }
+  e2e_type none "abc"
+  e2e_keys none Enter
+  e2e_wait_for none "$NOT_READY" "$((BUSY_WAIT_MS / 1000))" || { e2e_fail "none: no NOT READY within the busy wait"; return; }
+  e2e_keys none Escape
+  e2e_wait_for none "Column: 10" 5 || { e2e_fail "none: ESC did not give up"; return; }
+  e2e_leave none 10 || return
+  e2e_check "none: said at the end" grep -qF "LPT1: the last byte was refused: no print server is running at 127.0.0.1:$port" \
+    <(e2e_screen none | tr -d '\n')
+}
+
 # The one queue's printer takes jobs one case at a time.
-for case in ${E2E_ONLY:-silent_server slow_server silent_reason}; do
+for case in ${E2E_ONLY:-silent_server slow_server silent_reason no_server_reason}; do
   e2e_run_cases "$case"
 done
 e2e_finish

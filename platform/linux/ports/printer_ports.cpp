@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/end_request.h"
 #include "platform/ignore_signal.h"
@@ -172,6 +174,8 @@ PrinterPorts::PrinterPorts(int busy_wait_ms, PortWaiter waiter)
     else if (may_take_default_queue(slot, targets_[slot]))
       default_queue_ = open_queue_port(DEFAULT_QUEUE_TARGET, port_name(slot));
   }
+  if (const char* server = std::getenv("CUPS_SERVER"))
+    if (std::strlen(server) < sizeof print_server_) std::strcpy(print_server_, server);
   survive_lost_readers();
 }
 
@@ -249,8 +253,11 @@ void PrinterPorts::say_troubles() {
     const PortTrouble trouble = slot_trouble(slot);
     if (trouble == PortTrouble::None || troubles_said_[slot]) continue;
     troubles_said_[slot] = true;
-    std::fprintf(stderr, "%s: %s: the last byte was refused: %s\n", program_name(), port_name(slot),
-                 trouble_text(trouble));
+    // Where the server was looked for, when the environment named it.
+    const bool where = trouble == PortTrouble::NoServer && print_server_[0] != '\0';
+    std::fprintf(stderr, "%s: %s: the last byte was refused: %s%s%s\n", program_name(),
+                 port_name(slot), trouble_text(trouble), where ? " at " : "",
+                 where ? print_server_ : "");
   }
 }
 

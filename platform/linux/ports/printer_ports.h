@@ -68,6 +68,7 @@ class PrinterPorts {
   int busy_wait_ms_;                     // the longest wait for a busy printer
   PortWaiter waiter_;                    // every wait of an offer goes through it
   bool troubles_said_[PORT_COUNT] = {};  // each port's reason is said once at the end
+  char print_server_[256] = {};          // the print server the environment names, if any
 };
 
 }  // namespace platform
