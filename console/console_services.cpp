@@ -193,10 +193,6 @@ void show_screen() {
   platform::machine().show_screen();
 }
 
-int drop_keys_typed_blind() {
-  return platform::machine().drop_keys_typed_blind();
-}
-
 void beep() {
   platform::machine().tone();
 }

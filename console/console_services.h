@@ -48,8 +48,6 @@ bool drain_keys_for(std::uint8_t character);
 void settle_keys();
 // Brings the screen up to date now; the next key read would do it too, but later.
 void show_screen();
-// Drops the keys typed while a printer held the program and then refused; how many.
-int drop_keys_typed_blind();
 void beep();
 
 }  // namespace ribbonet

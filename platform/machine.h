@@ -72,9 +72,6 @@ class Machine {
   // Looks at the keyboard now and lets a key that has only begun (a lone ESC that may still
   // turn out to start a sequence) be decided, so every key typed so far is waiting.
   virtual void settle_keys() {}
-  // Drops the keys typed while the program was held by a printer that then refused a byte
-  // (typed before anything on the screen could answer them) and says how many they were.
-  virtual int drop_keys_typed_blind() { return 0; }
   // The short tone of the speaker (about 434 Hz, about a tenth of a second).
   virtual void tone() = 0;
   // Offers one byte to a port: parallel 0..2 (LPT1..LPT3) or serial 0..1 (COM1, COM2).

@@ -76,8 +76,8 @@ void printer_not_ready(PrintStop why, PrintSource from) {
                item.column, item.text);
     }
   }
-  // Keys typed while the printer held the program were typed blind: each one dropped beeps.
-  for (int dropped = drop_keys_typed_blind(); dropped > 0; --dropped) beep();
+  // Keys typed ahead, while the printer held the program, are read here in their order: an
+  // ESC among them gives up, an F10 resumes, the others do nothing.
   for (;;) {
     Keystroke key = read_key();
     if (is_plain(key, ascii::ESC)) {

@@ -114,9 +114,14 @@ PortTrouble connect_queue(const QueueAddress& address, Queue& queue) {
   if (address.local) {
     std::string name = address.queue;
     if (name.empty()) {
-      // The server's default destination, asked afresh each time: it may change.
+      // The server's default destination, asked afresh each time: it may change. No answer
+      // in time is a silent server (the print library then says there is no default too);
+      // any other answer without one, a server that has none.
+      const long long asked_ms = platform::monotonic_ms();
       cups_dest_t* dest = cupsGetNamedDest(queue.http.get(), nullptr, nullptr);
       if (dest == nullptr) {
+        if (platform::monotonic_ms() - asked_ms >= QUEUE_ANSWER_SECONDS * 1000 * 9 / 10)
+          return PortTrouble::NoAnswer;
         PortTrouble trouble = answer_trouble(queue.http.get());
         return trouble == PortTrouble::NoAnswer ? PortTrouble::NoSuchQueue : trouble;
       }

@@ -38,6 +38,8 @@ constexpr std::size_t INCOMING_SIZE = 64 * 1024;
 constexpr int FULL_WAIT_MS = 2000;
 // The end's wait is cut into slices of this, so that a signal shortens it soon.
 constexpr long long QUEUE_SLICE_MS = 50;
+// The server's answer to a question put this long before another stands for that one too.
+constexpr long long QUEUE_ANSWER_KEPT_MS = 5000;
 // A wait at the end longer than this is said on stderr.
 constexpr long long QUEUE_SAY_WAIT_MS = 500;
 
@@ -64,6 +66,8 @@ struct QueueShared {
   unsigned answered = 0;  // the last question the worker answered
   platform::PortTrouble ready_trouble = platform::PortTrouble::None;  // its answer: None is ready
   std::string queue_name;  // the local queue's name, the default destination's once asked
+  unsigned answers = 0;                                               // answers given so far
+  long long answer_began_ms = -1;  // when the server was asked for the last of them
   bool finishing = false, finished = false;
   bool abandoned = false;  // the end stopped waiting: the worker must touch nothing more
   std::deque<Job> unsent;  // finished jobs the queue has not taken yet, oldest first
@@ -165,6 +169,7 @@ class QueueWorker {
       publish();
       if (!s_->holding) send_unsent();
       platform::PortTrouble trouble = platform::PortTrouble::None;
+      const long long check_began_ms = platform::monotonic_ms();
       if (asked != answered_) trouble = check();
       if (finishing) {
         finish();
@@ -176,6 +181,8 @@ class QueueWorker {
       answered_ = asked;
       s_->answered = asked;
       s_->ready_trouble = trouble;
+      ++s_->answers;
+      s_->answer_began_ms = check_began_ms;
       s_->answer.notify_all();
       // The byte waiting for that answer is not held up by the question of the paper: it only
       // matters for the sheet still to be drawn, which waits for it here.
@@ -366,9 +373,16 @@ platform::PortTrouble QueuePort::ask_ready() {
   if (shared_->sending && !shared_->holding) return platform::PortTrouble::None;
   std::unique_lock lock(shared_->mutex);
   const unsigned question = ++shared_->asked;
+  const unsigned answers_before = shared_->answers;
+  const long long asked_ms = platform::monotonic_ms();
   shared_->work.notify_one();
-  bool answered = shared_->answer.wait_for(lock, std::chrono::milliseconds(QUEUE_ASK_WAIT_MS),
-                                           [&] { return shared_->answered == question; });
+  // A server slower than the wait still gets its say: the answer to a question put a little
+  // before this one stands for it.
+  bool answered = shared_->answer.wait_for(lock, std::chrono::milliseconds(QUEUE_ASK_WAIT_MS), [&] {
+    return shared_->answered == question ||
+           (shared_->answers != answers_before &&
+            shared_->answer_began_ms >= asked_ms - QUEUE_ANSWER_KEPT_MS);
+  });
   return answered ? shared_->ready_trouble : platform::PortTrouble::NoAnswer;
 }
 
@@ -458,6 +472,15 @@ void QueuePort::finish_sheets() {
     return;
   }
   std::unique_lock lock(shared_->mutex);
+  if (last_byte_ms_ < 0 && shared_->unsent.empty()) {
+    // Never handed a byte: nothing to send, and no server to wait for. The worker, perhaps
+    // still waiting on a question, touches nothing more.
+    shared_->abandoned = true;
+    shared_->work.notify_one();
+    lock.unlock();
+    shared_->worker.detach();
+    return;
+  }
   shared_->finishing = true;
   shared_->work.notify_one();
   const bool done = wait_for_worker(lock);

@@ -256,8 +256,8 @@ TEST_P(SocketPrinterTest, PrinterGoneInTheMiddleOfALineThenANewOneTakesTheRest) 
     print_to(s, port);
     s.key(F3).type("abc").settle();  // Character mode: every key is printed as it is struck
     ASSERT_TRUE(printer.take_connection());
-    std::string before = printer.received();
-    EXPECT_EQ(before.substr(before.size() - 3), "abc");
+    const std::string before = printer.received();
+    EXPECT_EQ(before, std::string(9, ' ') + "abc");
 
     printer.stop(reset);
     s.type("d");
@@ -268,9 +268,9 @@ TEST_P(SocketPrinterTest, PrinterGoneInTheMiddleOfALineThenANewOneTakesTheRest) 
     s.key(F10).type("ef");
     EXPECT_TRUE(typing_screen_shown(s));
     ASSERT_TRUE(again.take_connection());
-    std::string after = again.received();
-    EXPECT_EQ(after, "def");
-    EXPECT_EQ(before + after, s.printed());
+    // The line goes again from its start, after a carriage return: the lost printer may not
+    // have printed what it was sent just before it went.
+    EXPECT_EQ(again.received(), "\r" + s.printed());
   }
 }
 
@@ -334,7 +334,7 @@ TEST_P(SocketPrinterTest, APrinterThatStopsReadingIsBusyForTwoSecondsThenRefused
 
 // A printer that takes each connection and closes it at once, as one busy with another host
 // does: it refuses. Nothing is taken as printed in a row without the user being told, and once
-// a working printer listens on the same port, F10 prints the rest of the line there once.
+// a working printer listens on the same port, F10 prints the whole line there once.
 TEST_P(SocketPrinterTest, APrinterThatHangsUpAtOnceRefuses) {
   TestPrinter closing(address(), 0);
   ASSERT_TRUE(closing.listening());
@@ -367,10 +367,7 @@ TEST_P(SocketPrinterTest, APrinterThatHangsUpAtOnceRefuses) {
   EXPECT_TRUE(typing_screen_shown(s));
   EXPECT_EQ(ports_trouble(), PortTrouble::None);
   ASSERT_TRUE(printer.take_connection());
-  std::string got = printer.received();
-  ASSERT_FALSE(got.empty());
-  // The refused byte and what follows it, each once: the end of the typed line.
-  EXPECT_EQ(line.substr(line.size() - got.size()), got);
+  EXPECT_EQ(printer.received(), "\r" + line);
   EXPECT_EQ(printer.received(), "");
 }
 
@@ -461,7 +458,7 @@ TEST(SocketFaults, SilentAddressesBeforeThePrinterDoNotHideIt) {
   also_silent->ai_next = working;
   auto start = std::chrono::steady_clock::now();
   PortTrouble trouble = PortTrouble::NoAnswer;
-  int fd = platform::connect_first(silent, platform::monotonic_ms() + 2000, trouble);
+  int fd = platform::connect_first(silent, platform::monotonic_ms() + 2000, trouble, {});
   EXPECT_GE(fd, 0);
   EXPECT_EQ(trouble, PortTrouble::None);
   EXPECT_LT(elapsed_ms(start), 1500);
@@ -471,7 +468,7 @@ TEST(SocketFaults, SilentAddressesBeforeThePrinterDoNotHideIt) {
   // Nothing but silence: no answer, by the deadline.
   also_silent->ai_next = nullptr;
   start = std::chrono::steady_clock::now();
-  EXPECT_LT(platform::connect_first(silent, platform::monotonic_ms() + 600, trouble), 0);
+  EXPECT_LT(platform::connect_first(silent, platform::monotonic_ms() + 600, trouble, {}), 0);
   EXPECT_EQ(trouble, PortTrouble::NoAnswer);
   EXPECT_LT(elapsed_ms(start), 900);
   also_silent->ai_next = working;

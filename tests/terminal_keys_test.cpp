@@ -529,36 +529,6 @@ TEST(TerminalKeyReader, AnUnendedLongStringEndsWithAPause) {
   EXPECT_FALSE(reader.take(key));
 }
 
-// Dropping the oldest keys (those typed while a printer held the program) keeps the newer
-// ones in order, also where the ring of keys wraps round; more than there are drops all.
-TEST(TerminalKeyReader, DroppingTheOldestKeysKeepsTheRestInOrder) {
-  platform::KeyTable table;
-  platform::KeyReader reader(table, KeyText::Utf8);
-  Keystroke key{};
-  // Move the ring's start near its end, so the next keys wrap round.
-  for (int i = 0; i < 60; ++i) {
-    add(reader, "x", 0);
-    reader.decode(0);
-    ASSERT_TRUE(reader.take(key));
-  }
-  add(reader, "abcdefgh", 0);
-  reader.decode(0);
-  reader.drop_oldest(5);
-  EXPECT_EQ(reader.key_count(), 3u);
-  for (char want : {'f', 'g', 'h'}) {
-    ASSERT_TRUE(reader.take(key));
-    EXPECT_EQ(key.ascii, want);
-  }
-  add(reader, "ij", 0);
-  reader.decode(0);
-  reader.drop_oldest(9);
-  EXPECT_FALSE(reader.take(key));
-  add(reader, "k", 0);
-  reader.decode(0);
-  ASSERT_TRUE(reader.take(key));
-  EXPECT_EQ(key.ascii, 'k');
-}
-
 // The answers to the questions asked of a terminal too small for the screen, found where they
 // lie among keys typed before and after them; anything short of a whole answer is none.
 TEST(TerminalWindowAnswers, FoundAmongTypedKeys) {

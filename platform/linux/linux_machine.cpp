@@ -10,7 +10,6 @@
 #include <exception>
 
 #include "platform/end_request.h"
-#include "platform/linux/ports/port_write.h"
 #include "platform/linux/ports/printer_ports.h"
 #include "platform/linux/system/own_executable.h"
 #include "platform/linux/system/program_name.h"
@@ -29,7 +28,12 @@ namespace {
 
 class LinuxMachine final : public Machine {
  public:
-  LinuxMachine(KeyText text, bool unicode) : reader_(keys_, text), screen_(terminal_, unicode) {
+  // The ports wait beside the terminal: the keys typed while a printer holds the program are
+  // read as they come, and wait in the reader, in their order, for whatever screen is up next.
+  LinuxMachine(KeyText text, bool unicode)
+      : reader_(keys_, text),
+        screen_(terminal_, unicode),
+        ports_(DEFAULT_BUSY_WAIT_MS, PortWaiter{wait_beside_port, this}) {
     // Mode 3: 80x25 colour text, with the underline cursor of a colour adapter.
     video.mode = 3;
     video.cursor_start = 6;
@@ -41,7 +45,6 @@ class LinuxMachine final : public Machine {
     load_key_table(keys_);
     screen_.start();
     terminal_.ask_for_screen_size(reader_);
-    set_port_waiter({wait_beside_port, this});
     return true;
   }
 
@@ -53,10 +56,7 @@ class LinuxMachine final : public Machine {
       decode_waiting_bytes();
       if (leave_asked_) take_way_out();
       Keystroke key;
-      if (reader_.take(key)) {
-        if (blind_keys_ > 0) --blind_keys_;
-        return key;
-      }
+      if (reader_.take(key)) return key;
       screen_.present(video);
       wait(reader_.ms_until_timeout(monotonic_ms()));
     }
@@ -98,10 +98,7 @@ class LinuxMachine final : public Machine {
   }
 
   PortAnswer offer_byte(PortKind kind, int number, std::uint8_t byte) override {
-    PortAnswer answer = ports_.offer(kind, number, byte);
-    blind_keys_ = 0;
-    if (answer == PortAnswer::Refused) note_keys_typed_blind();
-    return answer;
+    return ports_.offer(kind, number, byte);
   }
 
   bool choose_typing_port(PortKind kind, int number, std::uint8_t (&recode)[256]) override {
@@ -116,13 +113,6 @@ class LinuxMachine final : public Machine {
 
   bool refusal_reason(PortKind kind, int number, char* text, int size) override {
     return ports_.refusal_reason(kind, number, text, size);
-  }
-
-  int drop_keys_typed_blind() override {
-    std::size_t dropped = blind_keys_;
-    reader_.drop_oldest(dropped);
-    blind_keys_ = 0;
-    return static_cast<int>(dropped);
   }
 
   void load_settings(KeptSettings& settings, bool (*sound)(const KeptSettings&)) override {
@@ -146,7 +136,6 @@ class LinuxMachine final : public Machine {
   // The ports go first: a port on a terminal gives its modes back before the user's
   // terminal gets its own.
   [[noreturn]] void leave(int exit_code) {
-    set_port_waiter({});
     ports_.close_all();
     terminal_.restore();
     settings_.tell_damaged();
@@ -158,7 +147,6 @@ class LinuxMachine final : public Machine {
   // and the terminal, neither is waited for, and the exit handlers are skipped, so a process
   // whose terminal has hung up or stopped reading is gone at once.
   [[noreturn]] void abandon(int exit_code, const char* message) {
-    set_port_waiter({});
     ports_.close_all_now();
     terminal_.restore();
     if (message) std::fprintf(stderr, "%s: %s\n", program_name(), message);
@@ -177,19 +165,6 @@ class LinuxMachine final : public Machine {
       user_settings_path(user_file_, sizeof user_file_);
     }
     return user_file_;
-  }
-
-  // The keys waiting when a printer has refused were typed while the program could not
-  // answer: everything the terminal holds now is read and counted as such.
-  void note_keys_typed_blind() {
-    for (int look = 0; look < 4; ++look) {
-      std::size_t keys = reader_.key_count();
-      std::size_t room = reader_.room();
-      wait(0);
-      decode_waiting_bytes();
-      if (reader_.key_count() == keys && reader_.room() == room) break;
-    }
-    blind_keys_ = reader_.key_count();
   }
 
   // While a port waits the terminal is read on, so that each key has the time it came at: an
@@ -280,7 +255,6 @@ class LinuxMachine final : public Machine {
   Terminal terminal_;  // first made, last gone: the screen output draws through it
   KeyTable keys_;
   long long last_look_ms_ = 0;  // when keystroke_waiting last looked at the terminal
-  std::size_t blind_keys_ = 0;  // the oldest keys waiting were typed while a printer held us
   bool exit_asked_ = false;     // F9 pressed while the screen cannot be seen: Y leaves
   bool leave_asked_ = false;    // and Y was pressed
   bool leaving_ = false;        // the program's way out is under way

@@ -32,6 +32,22 @@ cups_require_server() {
   cups_have_socket_backend || { echo "e2e: the socket backend is needed (Debian's cups)" >&2; exit 1; }
 }
 
+# What a script of the queue ports needs besides the server: the TOOLS named, and the test's
+# printer (tcp_sink, in SINK); BUILD, NOT_READY and TYPING set; the default destination the
+# test server's own, not one the user's environment names.
+cups_script_tools() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "e2e: $tool is needed (cups-client, poppler-utils)" >&2; exit 1; }
+  done
+  BUILD=${RIBBONET_BUILD_DIR:-$(dirname "$E2E_EXE")}
+  SINK=$BUILD/tests/tcp_sink
+  [ -x "$SINK" ] || { echo "e2e: no tcp_sink at $SINK" >&2; exit 1; }
+  unset LPDEST PRINTER
+  NOT_READY="PRINTER NOT READY"
+  TYPING="THE RIBBONETTE TYPING SCREEN"
+}
+
 # cupsd's files. Jobs run as lp, which must reach the spool.
 cups_write_config() {
   mkdir -p "$CUPS_DIR"/{etc/ppd,spool/tmp,state/certs,cache,log}

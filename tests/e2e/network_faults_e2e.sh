@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Print servers and network printers of the test's own on 127.0.0.1 that behave badly: a server
 # that asks for a password, a queue module cut short, a printer's name whose first addresses
-# never answer (a private /etc/hosts in a mount namespace of its own), and SIGTERM while a
-# server trickles its answer to a job.
+# never answer (a private /etc/hosts in a mount namespace of its own), SIGTERM while a
+# server trickles its answer to a job, and printers that hang up at once or after a few bytes.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
@@ -20,7 +20,8 @@ TYPING="THE RIBBONETTE TYPING SCREEN"
 SERVERS=()
 keep_server() {
   SERVERS+=("$1")
-  trap 'kill "${SERVERS[@]}" 2>/dev/null; wait 2>/dev/null' EXIT
+  # A server the case stopped itself is gone already: that is no failure.
+  trap 'kill "${SERVERS[@]}" 2>/dev/null || true; wait 2>/dev/null || true' EXIT
 }
 
 # start_server NAME WAY: a print server behaving as WAY; its port in $E2E_DIR/NAME.port.
@@ -136,5 +137,119 @@ case_term_during_job() {
   done
 }
 
-e2e_run_cases case_password case_cut_module case_silent_addresses case_term_during_job
+# start_sink NAME [OPTION...]: a printer's raw port (tcp_sink with OPTIONs), its jobs in
+# $E2E_DIR/NAME/job-N, its port in $E2E_DIR/NAME.port; its process id in $SINK_PID.
+start_sink() {
+  local name=$1
+  shift
+  rm -rf "$E2E_DIR/$name" "$E2E_DIR/$name.port"
+  mkdir -p "$E2E_DIR/$name"
+  "$SINK" "$@" "$E2E_DIR/$name.port" "$E2E_DIR/$name" >/dev/null 2>"$E2E_DIR/$name.err" &
+  SINK_PID=$!
+  keep_server "$SINK_PID"
+  e2e_wait_until -t 5 [ -s "$E2E_DIR/$name.port" ]
+}
+stop_sink() { kill "$1" 2>/dev/null; wait "$1" 2>/dev/null || true; }
+# The job files of the sinks NAME..., connection by connection.
+sink_jobs() {
+  local name job
+  for name in "$@"; do
+    for job in $(ls "$E2E_DIR/$name" | grep -x 'job-[0-9]*' | sort -t- -k2 -n); do echo "$E2E_DIR/$name/$job"; done
+  done
+}
+
+# taken_over NAME PID PORT SINK: the program NAME's printer (process PID) gives way to a
+# working one, SINK, on its PORT; F10 prints there, and the program is left with F9 Y.
+taken_over() {
+  local name=$1 pid=$2 port=$3 sink=$4
+  stop_sink "$pid"
+  start_sink "$sink" --port "$port"
+  e2e_keys "$name" F10
+  e2e_wait_for "$name" "Column: 10" 5 || { e2e_fail "$name: F10 did not print"; return 1; }
+  e2e_keys "$name" F9 y
+  e2e_wait_exit "$name" >/dev/null || { e2e_fail "$name: still running after F9 Y"; return 1; }
+  stop_sink "$SINK_PID"
+}
+
+# Each connection of the sinks NAME... (in their order) takes up the typed lines WANT where
+# the ones before left off, or, after a carriage return, again from the start of a line the
+# ones before reached; at the end the whole of WANT came. So no byte is skipped.
+no_byte_skipped() {
+  local want=$1
+  shift
+  python3 - "$want" $(sink_jobs "$@") <<'PY'
+import sys
+want = sys.argv[1].encode().decode("unicode_escape").encode("latin-1")
+starts = [0] + [i + 1 for i, b in enumerate(want) if b in (10, 12)]
+reached = 0
+for path in sys.argv[2:]:
+    got = open(path, "rb").read()
+    if want[reached:reached + len(got)] == got:
+        reached += len(got)
+        continue
+    body = got[1:] if got[:1] == b"\r" else None
+    start = next((s for s in starts if s <= reached and body is not None and want[s:s + len(body)] == body), None)
+    if start is None:
+        sys.exit(f"{path}: {got!r} neither goes on at {reached} nor starts a line again")
+    reached = max(reached, start + len(body))
+if reached != len(want):
+    sys.exit(f"only {reached} of {len(want)} bytes came")
+PY
+}
+
+# A printer that takes each connection and closes it at once: PRINTER NOT READY, again at F10;
+# with a working printer on that port, F10 prints the line there once, whole (after the
+# carriage return that begins a line sent again).
+case_hang_up_at_once() {
+  start_sink closing --take 0
+  local port pid
+  port=$(cat "$E2E_DIR/closing.port")
+  pid=$SINK_PID
+  e2e_start closing 80 25 RIBBONET_LPT1="socket://127.0.0.1:$port"
+  e2e_wait_for closing "$TYPING" || { e2e_fail "closing: no typing screen"; return; }
+  e2e_type closing "the whole line"
+  e2e_keys closing Enter
+  e2e_wait_for closing "$NOT_READY" 5 || { e2e_fail "closing: no NOT READY"; return; }
+  e2e_keys closing F10
+  e2e_idle closing
+  e2e_check "closing: NOT READY again" e2e_on_screen closing "$NOT_READY"
+  taken_over closing "$pid" "$port" working || return
+  local got
+  got=$(sink_jobs working | xargs -r cat | od -An -c | tr -s ' \n' ' ')
+  local want1 want2
+  want1=$(printf '\r         the whole line\r\n' | od -An -c | tr -s ' \n' ' ')
+  want2=$(printf '         the whole line\r\n' | od -An -c | tr -s ' \n' ' ')
+  [ "$got" = "$want1" ] || [ "$got" = "$want2" ] || e2e_fail "closing: the working printer got$got"
+}
+
+# A printer that takes 8 bytes a connection and hangs up on the rest: PRINTER NOT READY at its
+# hang-ups, and what it and then a working printer on its port receive skips no byte.
+case_eight_bytes_a_connection() {
+  start_sink eight --take 8
+  local port pid line typed=""
+  port=$(cat "$E2E_DIR/eight.port")
+  pid=$SINK_PID
+  e2e_start eight 80 25 RIBBONET_LPT1="socket://127.0.0.1:$port"
+  e2e_wait_for eight "$TYPING" || { e2e_fail "eight: no typing screen"; return; }
+  for line in one two three four; do
+    e2e_type eight "$line"
+    e2e_keys eight Enter
+    typed+="         $line\\r\\n"
+    e2e_idle eight
+    if e2e_on_screen eight "$NOT_READY"; then break; fi
+  done
+  e2e_check "eight: NOT READY" e2e_on_screen eight "$NOT_READY"
+  local round
+  for round in 1 2 3; do
+    e2e_keys eight F10
+    e2e_idle eight
+    e2e_on_screen eight "$NOT_READY" || break
+  done
+  e2e_on_screen eight "$NOT_READY" || e2e_fail "eight: a printer that hangs up after 8 bytes took whole lines"
+  taken_over eight "$pid" "$port" eight_working || return
+  e2e_check "eight: no byte skipped" no_byte_skipped "$typed" eight eight_working
+}
+
+e2e_run_cases ${E2E_ONLY:-case_password case_cut_module case_silent_addresses case_term_during_job \
+  case_hang_up_at_once case_eight_bytes_a_connection}
 e2e_finish

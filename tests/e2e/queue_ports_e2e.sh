@@ -12,17 +12,7 @@ source "$(dirname "$0")/cups_server.sh"
 
 cups_require_server
 e2e_init "$1"
-for tool in lpadmin cupsdisable cupsenable lpstat pdftotext pdfinfo; do
-  command -v "$tool" >/dev/null || { echo "e2e: $tool is needed (cups-client, poppler-utils)" >&2; exit 1; }
-done
-BUILD=${RIBBONET_BUILD_DIR:-$(dirname "$E2E_EXE")}
-SINK=$BUILD/tests/tcp_sink
-[ -x "$SINK" ] || { echo "e2e: no tcp_sink at $SINK" >&2; exit 1; }
-
-# The default destination is the test server's own, not one the user's environment names.
-unset LPDEST PRINTER
-NOT_READY="PRINTER NOT READY"
-TYPING="THE RIBBONETTE TYPING SCREEN"
+cups_script_tools lpadmin cupsdisable cupsenable lpstat pdftotext pdfinfo
 
 cups_stop_all_at_exit
 cups_start_all "$E2E_DIR" "$SINK" || exit 1

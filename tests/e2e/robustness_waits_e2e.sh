@@ -3,7 +3,7 @@
 # stopped reading or a printer is busy; a print file that is no plain file, and a port that is
 # its own terminal, are refused instead of waited on; a stop from outside and a terminal left
 # non-blocking leave the screen and the modes as they were; keys typed while a busy printer
-# held the program beep when they are dropped. Each case looks at the exit code, the tty
+# held the program keep their order and meaning at PRINTER NOT READY. Each case looks at the exit code, the tty
 # modes (stty -g) and the paper, not only at the screen.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -289,13 +289,12 @@ nonblocking_terminal() {
   paper_is "$paper" "${MARGIN}abcd\\r\\n" || e2e_fail "$name: paper"
 }
 
-# The terminal's output in LOG holds at least COUNT bells.
-bells_reach() { [ "$(tr -cd '\a' <"$1" | wc -c)" -ge "$2" ]; }
 
-# A printer busy for three seconds: the keys typed while the program waited for it are
-# dropped at PRINTER NOT READY, one beep each; a key typed at the screen is dropped silently.
-keys_typed_blind() {
-  local name=blind paper="$E2E_DIR/blind.prn" log="$E2E_DIR/blind.out" bells
+# A printer busy for three seconds: the keys typed while the program waited for it wait for
+# PRINTER NOT READY, which reads them in their order; neither they nor a key typed at the
+# screen beep, and only its own beep sounds.
+keys_typed_ahead() {
+  local name=ahead paper="$E2E_DIR/ahead.prn" log="$E2E_DIR/ahead.out" bells
   : >"$paper"
   start_typing "$name" RIBBONET_LPT1="$paper" "${PRELOAD[@]}" RIBBONET_TEST_BUSY_FILE="$paper" \
     RIBBONET_TEST_BUSY_MS=3000 || { e2e_fail "$name: no start"; return; }
@@ -308,9 +307,9 @@ keys_typed_blind() {
   e2e_idle "$name"
   e2e_type "$name" "q"
   e2e_idle "$name"
-  e2e_wait_until -t 1 bells_reach "$log" 4 || true
   bells=$(tr -cd '\a' <"$log" | wc -c)
-  [ "$bells" = 4 ] || e2e_fail "$name: $bells beeps, want 4 (the screen's and one for each of x y z)"
+  [ "$bells" = 1 ] || e2e_fail "$name: $bells beeps, want only the screen's"
+  e2e_on_screen "$name" "PRINTER NOT READY" || e2e_fail "$name: a key typed ahead left the screen"
   sleep 1.5  # the printer's three busy seconds run out: the time is what the case is about
   e2e_keys "$name" F10
   e2e_wait_for "$name" "Column: 10" 3 || e2e_fail "$name: not back to typing"
@@ -320,6 +319,53 @@ keys_typed_blind() {
   leave_with_f9 "$name"
   paper_is "$paper" "${MARGIN}abc\\r\\n${MARGIN}ok\\r\\n" || e2e_fail "$name: paper"
 }
+
+# ahead_then NAME WANT_ROW15 KEYS...: KEYS typed at once (a pause only after an ESC, which
+# typed together with the next key would be Alt with it) to a printer that stays busy; the
+# screens' own beeps alone sound: one, PRINTER NOT READY's. WANT_ROW15 is the typing line
+# after an ESC among the keys gave up; without one the screen stays up.
+ahead_then() {
+  local name=$1 want=$2 paper="$E2E_DIR/$1.prn" log="$E2E_DIR/$1.out" bells key
+  shift 2
+  : >"$paper"
+  start_typing "$name" RIBBONET_LPT1="$paper" "${PRELOAD[@]}" RIBBONET_TEST_BUSY_FILE="$paper" \
+    RIBBONET_TEST_BUSY_MS=60000 || { e2e_fail "$name: no start"; return; }
+  e2e_tmux "$name" pipe-pane -t "$name" -o "cat >>'$log'"
+  e2e_idle "$name"
+  for key in "$@"; do
+    e2e_keys "$name" "$key"
+    if [ "$key" = Escape ]; then sleep 0.1; fi
+  done
+  if [ -n "$want" ]; then
+    e2e_wait_until -t 5 row_is "$name" 15 "$want" ||
+      { e2e_fail "$name: typing line '$(e2e_row "$name" 15)', want '$want'"; return; }
+  else
+    e2e_wait_for "$name" "PRINTER NOT READY" 5 || { e2e_fail "$name: no PRINTER NOT READY"; return; }
+  fi
+  e2e_idle "$name"
+  sleep 0.2
+  bells=$(tr -cd '\a' <"$log" | wc -c)
+  [ "$bells" = 1 ] || e2e_fail "$name: $bells beeps, want 1"
+  if [ -z "$want" ]; then
+    e2e_on_screen "$name" "PRINTER NOT READY" || e2e_fail "$name: F4 left PRINTER NOT READY"
+    e2e_off_screen "$name" "Left Margin" || e2e_fail "$name: F4 opened the margins"
+    e2e_keys "$name" Escape
+    e2e_wait_for "$name" "Column: 10" 3 || e2e_fail "$name: ESC did not give up"
+    leave_with_f9 "$name"
+  else
+    # The line left on the screen is printed on the way out: given up too.
+    e2e_keys "$name" F9 y
+    e2e_wait_for "$name" "PRINTER NOT READY" 5 || e2e_fail "$name: the last line was not offered"
+    e2e_keys "$name" Escape
+    local code
+    code=$(e2e_wait_exit "$name" 5) || e2e_fail "$name: did not end"
+    [ "$code" = 0 ] || e2e_fail "$name: exit code $code"
+  fi
+  paper_is "$paper" "" || e2e_fail "$name: paper"
+}
+row_is() { [ "$(e2e_row "$1" "$2")" = "$3" ]; }
+escape_typed_ahead() { ahead_then escape_ahead "${MARGIN}b" x Enter a Escape b; }
+f4_typed_ahead() { ahead_then f4_ahead "" Enter F4; }
 
 # The manual printing to a printer that stalls for a second and a half at its first byte, then
 # takes bytes again: "a", ESC and, after more than the escape delay, "b" typed during the stall
@@ -351,7 +397,8 @@ escape_during_stall() {
   leave_with_f9 "$name"
 }
 
-cases=(stop_and_continue nonblocking_terminal keys_typed_blind escape_during_stall)
+cases=(stop_and_continue nonblocking_terminal keys_typed_ahead escape_typed_ahead f4_typed_ahead
+  escape_during_stall)
 for wait_for in terminal printer; do
   for signal in TERM HUP INT; do
     eval "end_${wait_for}_$signal() { end_while_waiting $wait_for $signal; }"

@@ -31,9 +31,27 @@ bool queue_exists(PortTrouble trouble) {
     case PortTrouble::ModuleDamaged:
     case PortTrouble::ModuleUntrusted:
     case PortTrouble::ModuleMismatch:
+    case PortTrouble::ServerSilent:
+    case PortTrouble::NoServer:
       return false;
   }
   return false;
+}
+
+PortTrouble server_away(PortTrouble trouble) {
+  switch (trouble) {
+    case PortTrouble::NoAnswer:
+      return PortTrouble::ServerSilent;
+    case PortTrouble::HostUnreachable:
+      return PortTrouble::NoServer;
+    case PortTrouble::NameNotFound:
+    case PortTrouble::TlsFailed:
+    case PortTrouble::ServerSilent:
+    case PortTrouble::NoServer:
+      return trouble;
+    default:
+      return PortTrouble::None;
+  }
 }
 
 bool may_take_default_queue(int slot, const PortTarget& target) {

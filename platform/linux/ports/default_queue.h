@@ -34,4 +34,10 @@ bool ask_default_queue(int slot, PortTarget& target, PortTrouble& said,
 // job now.
 bool queue_exists(PortTrouble trouble);
 
+// For a refusal of the default queue that leaves LPT1 undecided, since the server may answer
+// later (it is silent, not running, or not found now): the reason in the words of a print
+// server's absence; None when the refusal decides against the queue (the server has no default
+// queue, the module is not there), and LPT1 goes to its device.
+PortTrouble server_away(PortTrouble trouble);
+
 }  // namespace platform

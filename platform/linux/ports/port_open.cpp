@@ -95,7 +95,7 @@ bool prepare_serial_line(int fd, termios& saved) {
 }
 
 // Waits a bounded time for queued bytes, then gives the line its settings back.
-void release_serial_line(int fd, const termios& saved, int wait_ms) {
+void release_serial_line(int fd, const termios& saved, int wait_ms, const PortWaiter& waiter) {
   // The kernel's own close waits up to half a minute for a stalled line; wait only while the
   // printer keeps taking bytes (and the program is not asked to end), and drop what it no
   // longer takes.
@@ -106,13 +106,14 @@ void release_serial_line(int fd, const termios& saved, int wait_ms) {
     if (queued < before) deadline = monotonic_ms() + wait_ms;
     if (monotonic_ms() >= deadline || end_requested() != 0) break;
     before = queued;
-    wait_for_line(-1, 10);
+    waiter.wait_for_line(-1, 10);
   }
   tcflush(fd, TCOFLUSH);
   tcsetattr(fd, TCSANOW, &saved);
 }
 
-int open_descriptor(PortLine& line, const PortTarget& target, int busy_wait_ms) {
+int open_descriptor(PortLine& line, const PortTarget& target, int busy_wait_ms,
+                    const PortWaiter& waiter) {
   switch (target.kind) {
     case TargetKind::Unusable:
       line.trouble = PortTrouble::UnusableTarget;
@@ -123,7 +124,7 @@ int open_descriptor(PortLine& line, const PortTarget& target, int busy_wait_ms) 
       return fd;
     }
     case TargetKind::Socket:
-      return connect_socket(target, busy_wait_ms, line.lookup, line.trouble);
+      return connect_socket(target, busy_wait_ms, line.lookup, line.trouble, waiter);
   }
   return -1;
 }
@@ -148,14 +149,17 @@ PortTrouble open_trouble(int error) {
   }
 }
 
-bool open_line(PortLine& line, const PortTarget& target, int busy_wait_ms) {
-  int fd = open_descriptor(line, target, busy_wait_ms);
+bool open_line(PortLine& line, const PortTarget& target, int busy_wait_ms,
+               const PortWaiter& waiter) {
+  int fd = open_descriptor(line, target, busy_wait_ms, waiter);
   if (fd < 0) return false;
   line.fd = fd;
   line.kind = line_kind(fd);
   line.status_good_ms = -1;
   line.connected_ms = monotonic_ms();
   line.bytes_written = 0;
+  line.line_ended = false;
+  if (line.kind == LineKind::Socket) line.unconfirmed.connected();
   switch (line.kind) {
     case LineKind::Parallel:
       abort_on_lp_error(fd);
@@ -174,21 +178,25 @@ bool open_line(PortLine& line, const PortTarget& target, int busy_wait_ms) {
   return true;
 }
 
-void close_line(PortLine& line, int busy_wait_ms) {
+void close_line(PortLine& line, int busy_wait_ms, const PortWaiter& waiter) {
   if (line.fd < 0) return;
-  if (line.kind == LineKind::Serial) release_serial_line(line.fd, line.saved, busy_wait_ms);
+  if (line.kind == LineKind::Serial) release_serial_line(line.fd, line.saved, busy_wait_ms, waiter);
   close(line.fd);
   line.fd = -1;
   line.status_good_ms = -1;
 }
 
-bool printer_hung_up(PortLine& line, int busy_wait_ms) {
+bool printer_hung_up(PortLine& line, int busy_wait_ms, const PortWaiter& waiter) {
   if (line.fd < 0 || line.kind != LineKind::Socket) return false;
   const SocketState state = socket_state(line.fd);
   if (state == SocketState::Open) return false;
   const bool refused = state == SocketState::Reset || line.bytes_written == 0 ||
                        monotonic_ms() - line.connected_ms < HANG_UP_GRACE_MS;
-  close_line(line, busy_wait_ms);
+  if (refused)
+    line.unconfirmed.lost();
+  else
+    line.unconfirmed.all_printed();  // a clean close: it read everything before it
+  close_line(line, busy_wait_ms, waiter);
   return refused;
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/linux/ports/port_target.h"
 #include "platform/linux/ports/socket_line.h"
+#include "platform/linux/ports/unconfirmed_bytes.h"
 
 namespace platform {
 
@@ -29,7 +30,9 @@ struct PortLine {
   PendingLookup lookup;                     // a network printer's name still being looked up
   long long connected_ms = -1;              // when the network printer's connection was made
   long long bytes_written = 0;              // bytes written since the line was opened
+  bool line_ended = false;                  // a line end was written since then
   PortTrouble trouble = PortTrouble::None;  // why the last byte was refused; None once taken
+  UnconfirmedBytes unconfirmed;             // what a network printer may not have printed yet
 };
 
 // A printer that hangs up within this long of the connection being made is taken to refuse
@@ -37,16 +40,19 @@ struct PortLine {
 inline constexpr int HANG_UP_GRACE_MS = 1000;
 
 // Opens the line to the target and readies it as its kind asks; false when it cannot be
-// opened now. A network printer's name and connection are waited for busy_wait_ms at most.
-bool open_line(PortLine& line, const PortTarget& target, int busy_wait_ms);
+// opened now. A network printer's name and connection are waited for busy_wait_ms at most,
+// through `waiter`.
+bool open_line(PortLine& line, const PortTarget& target, int busy_wait_ms,
+               const PortWaiter& waiter);
 // Lets the line go; a serial line may send what it still holds for busy_wait_ms.
-void close_line(PortLine& line, int busy_wait_ms);
+void close_line(PortLine& line, int busy_wait_ms, const PortWaiter& waiter);
 // A network printer closes a connection it has been idle on, to serve others; a connection
 // found closed before the byte is let go, and made afresh at once when it had printed and
 // sat idle. True when the printer hung up before taking anything instead: reset (it had not
 // read what it was sent), closed before a byte was written, or within HANG_UP_GRACE_MS of the
-// connection being made; that byte is refused, and the next offer connects afresh.
-bool printer_hung_up(PortLine& line, int busy_wait_ms);
+// connection being made; that byte is refused, and the next offer connects afresh and sends
+// again what the printer may not have printed.
+bool printer_hung_up(PortLine& line, int busy_wait_ms, const PortWaiter& waiter);
 
 // Why a device, FIFO or file could not be opened, from the error the system gave.
 PortTrouble open_trouble(int error);

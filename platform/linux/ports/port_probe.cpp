@@ -76,7 +76,7 @@ PortTrouble probe_path(const PortTarget& target) {
 PortTrouble probe_socket(const PortTarget& target) {
   PendingLookup lookup;
   PortTrouble trouble = PortTrouble::None;
-  const int fd = connect_socket(target, DEFAULT_BUSY_WAIT_MS, lookup, trouble);
+  const int fd = connect_socket(target, DEFAULT_BUSY_WAIT_MS, lookup, trouble, PortWaiter{});
   if (fd < 0) return trouble;
   close(fd);
   return PortTrouble::None;

@@ -49,6 +49,10 @@ const char* trouble_text(PortTrouble trouble) {
       return "queue module not trusted";
     case PortTrouble::ModuleMismatch:
       return "queue module of another build";
+    case PortTrouble::ServerSilent:
+      return "the print server does not answer";
+    case PortTrouble::NoServer:
+      return "no print server is running";
   }
   return "unknown trouble";
 }

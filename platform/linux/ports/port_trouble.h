@@ -30,6 +30,8 @@ enum class PortTrouble : std::uint8_t {
   ModuleDamaged,     // the queue ports' module file is damaged or not ours
   ModuleUntrusted,   // the module file or its folder is another user's, or others may write it
   ModuleMismatch,    // the queue ports' module was built for another interface
+  ServerSilent,      // the print server took the connection and did not answer in time
+  NoServer,          // no print server listens where the client library looks for one
 };
 
 // The few words for a trouble ("no such queue"); "ready" for None.

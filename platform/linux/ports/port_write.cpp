@@ -16,17 +16,11 @@ namespace {
 
 constexpr int RETRY_SLICE_MS = 10;
 
-PortWaiter waiter;
-
 }  // namespace
 
-void set_port_waiter(PortWaiter w) {
-  waiter = w;
-}
-
-void wait_for_line(int fd, int ms) {
-  if (waiter.wait != nullptr) {
-    waiter.wait(waiter.owner, fd, ms);
+void PortWaiter::wait_for_line(int fd, int ms) const {
+  if (wait != nullptr) {
+    wait(owner, fd, ms);
   } else if (fd >= 0) {
     pollfd watch{fd, POLLOUT, 0};
     poll(&watch, 1, ms);
@@ -35,7 +29,8 @@ void wait_for_line(int fd, int ms) {
   }
 }
 
-WriteResult write_byte(int fd, std::uint8_t byte, int wait_ms, BusyWait how) {
+WriteResult write_byte(int fd, std::uint8_t byte, int wait_ms, BusyWait how,
+                       const PortWaiter& waiter) {
   const long long deadline = monotonic_ms() + wait_ms;
   for (;;) {
     ssize_t written = write(fd, &byte, 1);
@@ -46,8 +41,8 @@ WriteResult write_byte(int fd, std::uint8_t byte, int wait_ms, BusyWait how) {
     // A program asked to end waits for no printer.
     if (left <= 0 || end_requested() != 0) return WriteResult::Busy;
     // The lp driver cannot be polled: it always says writable.
-    wait_for_line(how == BusyWait::Poll ? fd : -1,
-                  static_cast<int>(std::min<long long>(left, RETRY_SLICE_MS)));
+    waiter.wait_for_line(how == BusyWait::Poll ? fd : -1,
+                         static_cast<int>(std::min<long long>(left, RETRY_SLICE_MS)));
   }
 }
 

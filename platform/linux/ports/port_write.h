@@ -7,16 +7,17 @@
 
 namespace platform {
 
-// What the program does while a port waits. The Linux machine reads the keys typed
-// meanwhile, each at the time it comes; without a waiter the port just polls or sleeps.
+// What the program does while a port waits, handed to the ports when they are made. The Linux
+// machine reads the keys typed meanwhile, each at the time it comes; a waiter without a
+// function (the ports of --ports, the way out) just polls or sleeps.
 struct PortWaiter {
   // Returns when `fd` takes bytes (fd -1: never), when `ms` have passed, or at a signal.
   void (*wait)(void* owner, int fd, int ms) = nullptr;
   void* owner = nullptr;
+
+  // Every wait of a port, in slices: up to `ms` for `fd` to take bytes (-1: the time alone).
+  void wait_for_line(int fd, int ms) const;
 };
-void set_port_waiter(PortWaiter waiter);
-// Every wait of a port, in slices: up to `ms` for `fd` to take bytes (-1: the time alone).
-void wait_for_line(int fd, int ms);
 
 enum class WriteResult { Written, Busy, Failed };
 
@@ -24,6 +25,7 @@ enum class WriteResult { Written, Busy, Failed };
 enum class BusyWait { Poll, Sleep };
 
 // Busy when the byte was still not taken after wait_ms; Failed on any error.
-WriteResult write_byte(int fd, std::uint8_t byte, int wait_ms, BusyWait how);
+WriteResult write_byte(int fd, std::uint8_t byte, int wait_ms, BusyWait how,
+                       const PortWaiter& waiter);
 
 }  // namespace platform

@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
+#include "platform/end_request.h"
 #include "platform/linux/ports/default_queue.h"
 #include "platform/linux/ports/port_code_page.h"
 #include "platform/linux/ports/port_status.h"
@@ -15,6 +18,7 @@
 #include "platform/linux/ports/refusal_words.h"
 #include "platform/linux/system/ignore_signal.h"
 #include "platform/linux/system/program_name.h"
+#include "platform/scan_codes.h"
 
 namespace platform {
 
@@ -51,29 +55,26 @@ PortAnswer refuse(PortLine& line, PortTrouble why) {
   return PortAnswer::Refused;
 }
 
+// Held bytes that fill their room, and a young connection at a line end, are looked at again
+// this often.
+constexpr int ROOM_SLICE_MS = 10;
+// How long the first line ended on a young connection watches it for a hang-up.
+constexpr int LINE_END_WATCH_MS = 50;
+
 // A network printer holds only UNSENT_BYTES_HELD bytes it has not taken: past that it is busy.
-WriteResult write_to_line(PortLine& line, std::uint8_t byte, int busy_wait_ms) {
+WriteResult write_to_line(PortLine& line, std::uint8_t byte, int busy_wait_ms,
+                          const PortWaiter& waiter) {
   const long long start = monotonic_ms();
-  if (line.kind == LineKind::Socket && !socket_has_room(line.fd, busy_wait_ms))
+  if (line.kind == LineKind::Socket && !socket_has_room(line.fd, busy_wait_ms, waiter))
     return WriteResult::Busy;
   const int left = static_cast<int>(std::max<long long>(0, start + busy_wait_ms - monotonic_ms()));
-  return write_byte(line.fd, byte, left, busy_wait_for(line.kind));
+  return write_byte(line.fd, byte, left, busy_wait_for(line.kind), waiter);
 }
 
-PortAnswer offer_to_line(PortLine& line, const PortTarget& target, std::uint8_t byte,
-                         int busy_wait_ms) {
-  if (printer_hung_up(line, busy_wait_ms)) return refuse(line, PortTrouble::PrinterClosed);
-  if (line.fd < 0 && !open_line(line, target, busy_wait_ms)) return PortAnswer::Refused;
-  switch (line_status(line, target)) {
-    case LineStatus::Ready:
-      break;
-    case LineStatus::NotReady:
-      return refuse(line, PortTrouble::OffLine);
-    case LineStatus::Failed:
-      close_line(line, busy_wait_ms);
-      return refuse(line, PortTrouble::NoSuchDevice);
-  }
-  switch (write_to_line(line, byte, busy_wait_ms)) {
+// What a write's result makes of the offer.
+PortAnswer answer_write(PortLine& line, WriteResult result, int busy_wait_ms,
+                        const PortWaiter& waiter) {
+  switch (result) {
     case WriteResult::Written:
       ++line.bytes_written;
       line.trouble = PortTrouble::None;
@@ -83,18 +84,91 @@ PortAnswer offer_to_line(PortLine& line, const PortTarget& target, std::uint8_t 
       return refuse(line, PortTrouble::Busy);
     case WriteResult::Failed: {
       const bool socket = line.kind == LineKind::Socket;
-      close_line(line, busy_wait_ms);
+      if (socket) line.unconfirmed.lost();
+      close_line(line, busy_wait_ms, waiter);
       return refuse(line, socket ? PortTrouble::PrinterClosed : PortTrouble::PrinterError);
     }
   }
   return PortAnswer::Refused;
 }
 
+// A printer that takes the connection and hangs up at once does so before a person could
+// type on: the first line ended on a connection watches it a moment for that, so that the
+// line is not taken for printed and left unsaid until the next.
+bool hangs_up_at_line_end(PortLine& line, std::uint8_t byte, const PortWaiter& waiter) {
+  if (line.line_ended || (byte != ascii::LINE_FEED && byte != ascii::FORM_FEED)) return false;
+  line.line_ended = true;
+  const long long now = monotonic_ms();
+  if (now - line.connected_ms >= HANG_UP_GRACE_MS) return false;
+  for (const long long until = now + LINE_END_WATCH_MS;;) {
+    if (socket_state(line.fd) != SocketState::Open) return true;
+    const long long left = until - monotonic_ms();
+    if (left <= 0 || end_requested() != 0) return false;
+    waiter.wait_for_line(-1, static_cast<int>(std::min<long long>(left, ROOM_SLICE_MS)));
+  }
+}
+
+int time_left(long long deadline_ms) {
+  return static_cast<int>(std::max<long long>(0, deadline_ms - monotonic_ms()));
+}
+
+// A network printer is first sent again what a lost connection may not have printed, then
+// the byte; every byte stays held until it counts as printed, and when the held bytes fill
+// their room the byte waits for older ones to count.
+PortAnswer offer_to_socket(PortLine& line, std::uint8_t byte, int busy_wait_ms,
+                           const PortWaiter& waiter) {
+  const long long deadline = monotonic_ms() + busy_wait_ms;
+  line.unconfirmed.look(monotonic_ms(), socket_unsent(line.fd));
+  std::uint8_t again;
+  while (line.unconfirmed.resend_due(again)) {
+    const PortAnswer answer = answer_write(
+        line, write_to_line(line, again, time_left(deadline), waiter), busy_wait_ms, waiter);
+    if (answer != PortAnswer::Accepted) return answer;
+    line.unconfirmed.resent();
+  }
+  while (!line.unconfirmed.make_room()) {
+    if (time_left(deadline) == 0 || end_requested() != 0) return refuse(line, PortTrouble::Busy);
+    waiter.wait_for_line(-1, std::min(time_left(deadline), ROOM_SLICE_MS));
+    line.unconfirmed.look(monotonic_ms(), socket_unsent(line.fd));
+  }
+  const PortAnswer answer = answer_write(
+      line, write_to_line(line, byte, time_left(deadline), waiter), busy_wait_ms, waiter);
+  if (answer != PortAnswer::Accepted) return answer;
+  if (hangs_up_at_line_end(line, byte, waiter)) {
+    // The line end went to a printer that hung up: it is offered again, after the line.
+    line.unconfirmed.lost();
+    close_line(line, busy_wait_ms, waiter);
+    return refuse(line, PortTrouble::PrinterClosed);
+  }
+  line.unconfirmed.sent(byte);
+  return answer;
+}
+
+PortAnswer offer_to_line(PortLine& line, const PortTarget& target, std::uint8_t byte,
+                         int busy_wait_ms, const PortWaiter& waiter) {
+  if (printer_hung_up(line, busy_wait_ms, waiter)) return refuse(line, PortTrouble::PrinterClosed);
+  if (line.fd < 0 && !open_line(line, target, busy_wait_ms, waiter)) return PortAnswer::Refused;
+  switch (line_status(line, target)) {
+    case LineStatus::Ready:
+      break;
+    case LineStatus::NotReady:
+      return refuse(line, PortTrouble::OffLine);
+    case LineStatus::Failed:
+      close_line(line, busy_wait_ms, waiter);
+      return refuse(line, PortTrouble::NoSuchDevice);
+  }
+  if (line.kind == LineKind::Socket) return offer_to_socket(line, byte, busy_wait_ms, waiter);
+  return answer_write(line, write_to_line(line, byte, busy_wait_ms, waiter), busy_wait_ms, waiter);
+}
+
 }  // namespace
 
 PrinterPorts::PrinterPorts() : PrinterPorts(DEFAULT_BUSY_WAIT_MS) {}
 
-PrinterPorts::PrinterPorts(int busy_wait_ms) : busy_wait_ms_(busy_wait_ms) {
+PrinterPorts::PrinterPorts(int busy_wait_ms) : PrinterPorts(busy_wait_ms, PortWaiter{}) {}
+
+PrinterPorts::PrinterPorts(int busy_wait_ms, PortWaiter waiter)
+    : busy_wait_ms_(busy_wait_ms), waiter_(waiter) {
   for (int slot = 0; slot < PORT_COUNT; ++slot) {
     targets_[slot] = resolve_target(slot);
     // Checked before the program starts (check_port_code_pages): a page the converter cannot
@@ -107,6 +181,8 @@ PrinterPorts::PrinterPorts(int busy_wait_ms) : busy_wait_ms_(busy_wait_ms) {
     else if (may_take_default_queue(slot, targets_[slot]))
       default_queue_ = open_queue_port(DEFAULT_QUEUE_TARGET, port_name(slot));
   }
+  if (const char* server = std::getenv("CUPS_SERVER"))
+    if (std::strlen(server) < sizeof print_server_) std::strcpy(print_server_, server);
   survive_lost_readers();
 }
 
@@ -120,22 +196,37 @@ PortAnswer PrinterPorts::offer(PortKind kind, int number, std::uint8_t byte) {
   if (slot < 0) return PortAnswer::Refused;
   if (slot == 0 && default_queue_) return offer_to_default_queue(byte);
   if (queues_[slot]) return queues_[slot]->offer(byte);
-  return offer_to_line(lines_[slot], targets_[slot], byte, busy_wait_ms_);
+  return offer_to_line(lines_[slot], targets_[slot], byte, busy_wait_ms_, waiter_);
 }
 
-// The first byte decides: a queue the server has takes it (or refuses it as a queue does) and
-// stays LPT1's; without one the byte goes to the device after all, and so does every other.
-// The module is loaded and the queue asked then, beside the key loop, not at the start.
+// The first answer decides: a queue the server has takes the byte (or refuses it as a queue
+// does) and stays LPT1's; a server that says it has none sends the byte to the device after
+// all, and every other. A server that does not answer within the busy wait, or is not there,
+// decides nothing: the byte is refused with that reason and the next offer asks again. The
+// module is loaded and the server asked then, on a thread beside the key loop, which reads
+// the keys meanwhile and writes nothing on the terminal.
 PortAnswer PrinterPorts::offer_to_default_queue(std::uint8_t byte) {
-  const PortAnswer answer = default_queue_->offer(byte);
-  if (answer == PortAnswer::Accepted || queue_exists(default_queue_->last_trouble())) {
+  PortAnswer answer = PortAnswer::Refused;
+  if (!default_offers_.offer(*default_queue_, byte, busy_wait_ms_, waiter_, answer)) {
+    default_queue_trouble_ = PortTrouble::ServerSilent;
+    return refuse(lines_[0], PortTrouble::ServerSilent);
+  }
+  const PortTrouble said = default_queue_->last_trouble();
+  if (answer == PortAnswer::Accepted || queue_exists(said)) {
+    lines_[0].trouble = PortTrouble::None;
+    default_queue_trouble_ = PortTrouble::None;
     take_default_queue(targets_[0]);
     queues_[0] = std::move(default_queue_);
     return answer;
   }
-  default_queue_trouble_ = default_queue_->last_trouble();
-  default_queue_.reset();
-  return offer_to_line(lines_[0], targets_[0], byte, busy_wait_ms_);
+  const PortTrouble away = server_away(said);
+  if (away != PortTrouble::None) {
+    default_queue_trouble_ = away;
+    return refuse(lines_[0], away);
+  }
+  default_queue_trouble_ = said;
+  left_default_queue_ = std::move(default_queue_);
+  return offer_to_line(lines_[0], targets_[0], byte, busy_wait_ms_, waiter_);
 }
 
 const PortTarget& PrinterPorts::target(PortKind kind, int number) const {
@@ -149,17 +240,20 @@ const CodePage& PrinterPorts::code_page(PortKind kind, int number) const {
 }
 
 void PrinterPorts::close_all() {
-  for (PortLine& line : lines_) close_line(line, busy_wait_ms_);
+  for (PortLine& line : lines_) close_line(line, busy_wait_ms_, PortWaiter{});
 }
 
 void PrinterPorts::close_all_now() {
-  for (PortLine& line : lines_) close_line(line, 0);
+  for (PortLine& line : lines_) close_line(line, 0, PortWaiter{});
 }
 
 void PrinterPorts::finish_queue_sheets() {
+  default_offers_.finish();
   for (std::unique_ptr<QueueLink>& queue : queues_)
     if (queue) queue->finish_sheets();
-  if (default_queue_) default_queue_->finish_sheets();  // never used: nothing to send
+  // Never taken: they hold nothing to send.
+  if (default_queue_) default_queue_->finish_sheets();
+  if (left_default_queue_) left_default_queue_->finish_sheets();
   say_troubles();
 }
 
@@ -190,8 +284,11 @@ void PrinterPorts::say_troubles() {
     const PortTrouble trouble = slot_trouble(slot);
     if (trouble == PortTrouble::None || troubles_said_[slot]) continue;
     troubles_said_[slot] = true;
-    std::fprintf(stderr, "%s: %s: the last byte was refused: %s\n", program_name(), port_name(slot),
-                 trouble_text(trouble));
+    // Where the server was looked for, when the environment named it.
+    const bool where = trouble == PortTrouble::NoServer && print_server_[0] != '\0';
+    std::fprintf(stderr, "%s: %s: the last byte was refused: %s%s%s\n", program_name(),
+                 port_name(slot), trouble_text(trouble), where ? " at " : "",
+                 where ? print_server_ : "");
   }
 }
 

@@ -9,7 +9,9 @@
 #include "platform/code_page.h"
 #include "platform/linux/ports/port_open.h"
 #include "platform/linux/ports/port_target.h"
+#include "platform/linux/ports/port_write.h"
 #include "platform/linux/ports/queue_link.h"
+#include "platform/linux/ports/queue_offer_aside.h"
 #include "platform/machine.h"
 
 namespace platform {
@@ -25,6 +27,8 @@ class PrinterPorts {
   PrinterPorts();
   // The same with a shorter or longer wait for a busy printer (tests wait briefly).
   explicit PrinterPorts(int busy_wait_ms);
+  // The same with what is done while a port waits (the Linux machine reads the keys).
+  PrinterPorts(int busy_wait_ms, PortWaiter waiter);
   ~PrinterPorts();
   PrinterPorts(const PrinterPorts&) = delete;
   PrinterPorts& operator=(const PrinterPorts&) = delete;
@@ -36,7 +40,8 @@ class PrinterPorts {
   // The code page the port's target names, built at start; 437 for a port the PC lacks.
   const CodePage& code_page(PortKind kind, int number) const;
   // Lets every open device, file or connection go; the next byte opens it afresh. Queue
-  // ports are not touched: finish_queue_sheets ends them.
+  // ports are not touched: finish_queue_sheets ends them. A serial line's last bytes are
+  // waited for without the waiter: this is the way out, and no key is read any more.
   void close_all();
   // The same without waiting for a serial line to send what it still holds: it is dropped.
   void close_all_now();
@@ -60,12 +65,20 @@ class PrinterPorts {
   PortLine lines_[PORT_COUNT];      // each port's open device, file or connection
   std::unique_ptr<QueueLink> queues_[PORT_COUNT];  // the ports whose target is a print queue
   // LPT1 left to a device that is not there: the print server's default queue, taken at the
-  // first byte when the server has one, else let go and the device used.
+  // first byte the server takes, or refuses as a queue does; while the server does not
+  // answer, LPT1 waits for it; when it has no default queue, the device is used.
   std::unique_ptr<QueueLink> default_queue_;
-  // Why the default queue did not take LPT1 when it was let go; None while it was not asked.
+  // Why the default queue has not taken LPT1: its server's answer when it was let go, or why
+  // the server could not be asked; None while it was not asked, or once it took LPT1.
   PortTrouble default_queue_trouble_ = PortTrouble::None;
+  // Its offers are made aside, so that the server's answer is waited for beside the keys.
+  QueueOfferAside default_offers_;
+  // The default queue LPT1 did not take: finished at the end, never in the key loop.
+  std::unique_ptr<QueueLink> left_default_queue_;
   int busy_wait_ms_;                     // the longest wait for a busy printer
+  PortWaiter waiter_;                    // every wait of an offer goes through it
   bool troubles_said_[PORT_COUNT] = {};  // each port's reason is said once at the end
+  char print_server_[256] = {};          // the print server the environment names, if any
 };
 
 }  // namespace platform

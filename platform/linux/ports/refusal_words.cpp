@@ -81,8 +81,12 @@ Words queue_words(PortTrouble trouble, const char* path, const char* queue) {
       return local ? Words{"no print server is running", ""}
                    : Words{"the print server of %s cannot be reached", path};
     case PortTrouble::NoAnswer:
+    case PortTrouble::ServerSilent:
       return local ? Words{"the print server does not answer", ""}
                    : Words{"the print server of %s does not answer", path};
+    case PortTrouble::NoServer:
+      return local ? Words{"no print server is running", ""}
+                   : Words{"the print server of %s cannot be reached", path};
     case PortTrouble::NameNotFound:
       return local ? Words{"the print server's name is not known", ""}
                    : Words{"the server named in %s is not known", path};
@@ -105,6 +109,10 @@ Words queue_words(PortTrouble trouble, const char* path, const char* queue) {
       return {"the print queue module is not installed", ""};
     case PortTrouble::ModuleDamaged:
       return {"the print queue module is damaged", ""};
+    case PortTrouble::ModuleUntrusted:
+      return {"the print queue module is not trusted", ""};
+    case PortTrouble::ModuleMismatch:
+      return {"the print queue module is of another build", ""};
     default:
       return {nullptr, nullptr};
   }
@@ -135,6 +143,9 @@ void refusal_words(PortTrouble trouble, const RefusalFacts& facts, char* text, i
                         : is_local_queue(path)      ? path + 5
                                                     : path;
     words = queue_words(trouble, path, queue);
+  } else if (trouble == PortTrouble::ServerSilent || trouble == PortTrouble::NoServer) {
+    // LPT1 has no device, and waits for the print server that would stand in for it.
+    words = device_words(PortTrouble::NoSuchDevice, path);
   } else if (target.kind == TargetKind::Socket) {
     words = network_printer_words(trouble, target);
   } else {
@@ -145,7 +156,8 @@ void refusal_words(PortTrouble trouble, const RefusalFacts& facts, char* text, i
     length = std::snprintf(text, static_cast<std::size_t>(size), words.format, words.subject);
   else
     length = std::snprintf(text, static_cast<std::size_t>(size), "%s", trouble_text(trouble));
-  // LPT1 had no device, and the print server no default queue to stand in for it.
+  // LPT1 has no device, and the print server no default queue to stand in for it, or the
+  // server cannot be asked.
   const Words server = queue_words(facts.default_queue_trouble, DEFAULT_QUEUE_TARGET, "");
   if (server.format != nullptr && length >= 0 && length + 6 < size) {
     std::snprintf(text + length, static_cast<std::size_t>(size - length), ", and ");

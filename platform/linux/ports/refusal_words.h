@@ -11,8 +11,8 @@ namespace platform {
 struct RefusalFacts {
   const PortTarget* target;  // where the port's bytes go
   const char* queue_name;    // a print queue's own name, or empty when it is not known
-  // LPT1 fell back to its device because the print server had no default queue to give; this
-  // is why (None when the server was not asked).
+  // LPT1 has no device and the print server's default queue does not stand in for it: the
+  // server has none to give, or cannot be asked (None when it was not asked, or took LPT1).
   PortTrouble default_queue_trouble;
 };
 

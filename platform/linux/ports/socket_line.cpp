@@ -75,7 +75,7 @@ PendingLookup start_lookup(const PortTarget& target) {
 // resolve (NameNotFound) or its lookup has not ended by the deadline (NoAnswer). An address
 // written as digits needs no lookup and so no wait.
 addrinfo* find_addresses(const PortTarget& target, long long deadline_ms, PendingLookup& pending,
-                         PortTrouble& trouble) {
+                         PortTrouble& trouble, const PortWaiter& waiter) {
   addrinfo hints = stream_hints(AI_NUMERICHOST | AI_NUMERICSERV);
   addrinfo* found = nullptr;
   if (getaddrinfo(target.host, target.service, &hints, &found) == 0) return found;
@@ -89,7 +89,7 @@ addrinfo* find_addresses(const PortTarget& target, long long deadline_ms, Pendin
     long long left = std::min<long long>(LOOKUP_SLICE_MS, deadline_ms - monotonic_ms());
     if (left <= 0 || end_requested() != 0) return nullptr;
     hold.unlock();
-    wait_for_line(-1, static_cast<int>(left));
+    waiter.wait_for_line(-1, static_cast<int>(left));
     hold.lock();
   }
   found = pending->error == 0 ? pending->addresses : nullptr;
@@ -157,7 +157,8 @@ PortTrouble connect_error_trouble(int error) {
 
 }  // namespace
 
-int connect_first(const addrinfo* addresses, long long deadline_ms, PortTrouble& trouble) {
+int connect_first(const addrinfo* addresses, long long deadline_ms, PortTrouble& trouble,
+                  const PortWaiter& waiter) {
   const addrinfo* order[MOST_ADDRESSES];
   const int count = interleave_by_family(addresses, order);
   pollfd under_way[MOST_ADDRESSES];
@@ -178,8 +179,8 @@ int connect_first(const addrinfo* addresses, long long deadline_ms, PortTrouble&
     if (waiting == 0) break;  // every address has failed
     long long left =
         std::min<long long>(deadline_ms, next < count ? next_start : deadline_ms) - now;
-    wait_for_line(under_way[waiting - 1].fd,
-                  static_cast<int>(std::min<long long>(left, CONNECT_SLICE_MS)));
+    waiter.wait_for_line(under_way[waiting - 1].fd,
+                         static_cast<int>(std::min<long long>(left, CONNECT_SLICE_MS)));
     if (poll(under_way, static_cast<nfds_t>(waiting), 0) <= 0) continue;
     for (int i = 0; i < waiting;) {
       if (under_way[i].revents == 0) {
@@ -212,24 +213,28 @@ int connect_first(const addrinfo* addresses, long long deadline_ms, PortTrouble&
 }
 
 int connect_socket(const PortTarget& target, int wait_ms, PendingLookup& pending,
-                   PortTrouble& trouble) {
+                   PortTrouble& trouble, const PortWaiter& waiter) {
   const long long deadline = monotonic_ms() + wait_ms;
-  addrinfo* addresses = find_addresses(target, deadline, pending, trouble);
+  addrinfo* addresses = find_addresses(target, deadline, pending, trouble, waiter);
   if (addresses == nullptr) return -1;
-  int fd = connect_first(addresses, deadline, trouble);
+  int fd = connect_first(addresses, deadline, trouble, waiter);
   freeaddrinfo(addresses);
   return fd;
 }
 
-bool socket_has_room(int fd, int wait_ms) {
+int socket_unsent(int fd) {
+  int unsent = 0;
+  return ioctl(fd, SIOCOUTQ, &unsent) == 0 ? unsent : 0;
+}
+
+bool socket_has_room(int fd, int wait_ms, const PortWaiter& waiter) {
   const long long deadline = monotonic_ms() + wait_ms;
   for (;;) {
-    int unsent = 0;
-    if (ioctl(fd, SIOCOUTQ, &unsent) != 0 || unsent < UNSENT_BYTES_HELD) return true;
+    if (socket_unsent(fd) < UNSENT_BYTES_HELD) return true;
     long long left = deadline - monotonic_ms();
     // A program asked to end waits for no printer.
     if (left <= 0 || end_requested() != 0) return false;
-    wait_for_line(-1, static_cast<int>(std::min<long long>(left, CONNECT_SLICE_MS)));
+    waiter.wait_for_line(-1, static_cast<int>(std::min<long long>(left, CONNECT_SLICE_MS)));
   }
 }
 

@@ -89,12 +89,6 @@ bool KeyReader::take(Keystroke& key) {
   return true;
 }
 
-void KeyReader::drop_oldest(std::size_t count) {
-  if (count > key_count_) count = key_count_;
-  first_key_ = (first_key_ + count) % (sizeof keys_ / sizeof keys_[0]);
-  key_count_ -= count;
-}
-
 int KeyReader::ms_until_timeout(long long now_ms) const {
   if (count_ == 0) return -1;
   long long left = last_byte_ms_ + ESCAPE_DELAY_MS - now_ms;

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/machine.h"
 #include "platform/linux/terminal/key_decoder.h"
+#include "platform/machine.h"
 
 namespace platform {
 
@@ -28,8 +28,6 @@ class KeyReader {
   int ms_until_timeout(long long now_ms) const;
   void drop_keys() { key_count_ = 0; }
   std::size_t key_count() const { return key_count_; }
-  // Drops the `count` oldest keys (all there are, if fewer).
-  void drop_oldest(std::size_t count);
 
  private:
   // Passes over the rest of a sequence too long for the buffer; false while it goes on past
