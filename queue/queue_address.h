@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "paper/page_layout.h"
+
 namespace queue {
 
 struct QueueAddress {
@@ -16,7 +18,13 @@ struct QueueAddress {
   bool from_edge = false;  // ?origin=edge: the typing starts at the paper's corner
   double shift_x = 0;      // ?offset=X,Y: the typing moved right and down (points)
   double shift_y = 0;
+  std::string media;         // ?media=NAME: the paper, whatever the queue's default
+  bool exact_pitch = false;  // ?pitch=exact: never made smaller to fit the printable area
 };
+
+// The refusal of a layout whose offset puts the first column or line off its paper, with the
+// reason; empty when the offset does not.
+std::string offset_refusal(const paper::PageLayout& layout);
 
 // False when the text is no usable queue address, with the reason in `reason` when given.
 bool parse_queue_address(const char* text, QueueAddress& address, std::string* reason = nullptr);

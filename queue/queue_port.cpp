@@ -7,9 +7,11 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -17,6 +19,7 @@
 
 #include "paper/page_layout.h"
 #include "paper/paper_model.h"
+#include "paper/sheet_fit.h"
 #include "paper/sheet_pdf.h"
 #include "platform/clock.h"
 #include "platform/end_request.h"
@@ -27,6 +30,7 @@
 #include "queue/held_sheet_files.h"
 #include "queue/queue_address.h"
 #include "queue/queue_ipp.h"
+#include "queue/queue_media.h"
 
 namespace queue {
 
@@ -41,8 +45,12 @@ constexpr long long QUEUE_SLICE_MS = 50;
 // A wait at the end longer than this is said on stderr.
 constexpr long long QUEUE_SAY_WAIT_MS = 500;
 
-// A finished sheet drawn as a PDF page, or on a raw port the bytes of a raw job.
-using Job = std::string;
+// A finished sheet drawn as a PDF page with the paper it was drawn for, or on a raw port the
+// bytes of a raw job.
+struct Job {
+  std::string document;
+  JobMedia media;
+};
 
 }  // namespace
 
@@ -51,6 +59,7 @@ struct QueueShared {
   bool valid = false;
   std::string unusable;      // why the target cannot be used, said at the end
   paper::PageLayout layout;  // the queue's paper as last asked, for sheets kept as files
+  std::string off_paper;     // why the offset puts the typing off the queue's paper, if it does
   std::string port_name;
   std::string title;
 
@@ -107,7 +116,8 @@ void keep_document(QueueShared& shared, const std::string& document, bool is_byt
 // Writes every unsent job as a PDF file; the mutex is held. The jobs stay in the list: a
 // worker the end stopped waiting for may still be sending the first.
 void keep_unsent(QueueShared& shared) {
-  for (const Job& job : shared.unsent) keep_document(shared, job, shared.address.raw, false);
+  for (const Job& job : shared.unsent)
+    keep_document(shared, job.document, shared.address.raw, false);
 }
 
 // The end stopped waiting for the worker: besides its unsent jobs, the bytes it has made no
@@ -118,16 +128,81 @@ void keep_unplayed(QueueShared& shared) {
   keep_document(shared, bytes, true, true);
 }
 
-// The paper before the queue has said what it has: the locale's, the typing from its corner,
-// moved by the target's offset.
-paper::PageLayout first_layout(const QueueAddress& address) {
+// The layout for the queue's paper (the locale's before the queue has said), with the target's
+// origin, offset and pitch.
+paper::PageLayout queue_layout(const QueueAddress& address, const QueuePaper& paper) {
   paper::PageLayout layout;
-  layout.paper = paper::locale_paper();
+  layout.paper = paper.media.size;
+  layout.left = paper.left;
+  layout.top = paper.top;
+  layout.right = paper.right;
+  layout.bottom = paper.bottom;
   layout.from_edge = address.from_edge;
   layout.shift_x = address.shift_x;
   layout.shift_y = address.shift_y;
+  layout.exact_pitch = address.exact_pitch;
   return layout;
 }
+
+paper::PageLayout first_layout(const QueueAddress& address) {
+  QueuePaper paper;
+  if (!media_by_name(address.media, paper.media)) paper.media.size = paper::locale_paper();
+  return queue_layout(address, paper);
+}
+
+// The paper the queue has and the refusal of an offset off it; false when the server did not
+// answer (the paper is then the target's or the locale's).
+bool read_queue_paper(const QueueAddress& address, paper::PageLayout& layout, JobMedia& media,
+                      std::string& off_paper) {
+  QueuePaper paper;
+  const bool answered = queue_paper(address, paper);
+  layout = queue_layout(address, paper);
+  media = paper.media;
+  off_paper = offset_refusal(layout);
+  return answered;
+}
+
+// What fitting the sheets to the printable area did, said once at the end.
+struct FitReport {
+  double smallest = 1;
+  int sheets_outside = 0;
+  std::vector<int> lines, columns;
+
+  void add(const paper::SheetFit& fit) {
+    smallest = std::min(smallest, fit.scale);
+    if (fit.lines_outside.empty() && fit.columns_outside.empty()) return;
+    ++sheets_outside;
+    join(lines, fit.lines_outside);
+    join(columns, fit.columns_outside);
+  }
+
+  void say(std::vector<std::string>& lines_said) const {
+    if (smallest < 1) {
+      char text[200];
+      std::snprintf(text, sizeof text,
+                    "typing that did not fit the printer's printable area was printed smaller, "
+                    "down to %.0f%% of its size (?pitch=exact keeps ten to the inch)",
+                    std::floor(smallest * 100));
+      lines_said.emplace_back(text);
+    }
+    if (sheets_outside == 0) return;
+    std::string text = "typing outside the printer's printable area, which may not print, on " +
+                       std::to_string(sheets_outside) +
+                       (sheets_outside == 1 ? " sheet:" : " sheets:");
+    if (!lines.empty()) text += " line" + std::string(lines.size() > 1 ? "s " : " ") +
+                                paper::number_runs(lines);
+    if (!lines.empty() && !columns.empty()) text += ";";
+    if (!columns.empty()) text += " column" + std::string(columns.size() > 1 ? "s " : " ") +
+                                  paper::number_runs(columns);
+    lines_said.push_back(std::move(text));
+  }
+
+  static void join(std::vector<int>& into, const std::vector<int>& more) {
+    std::vector<int> both;
+    std::set_union(into.begin(), into.end(), more.begin(), more.end(), std::back_inserter(both));
+    into = std::move(both);
+  }
+};
 
 class QueueWorker {
  public:
@@ -156,6 +231,7 @@ class QueueWorker {
       publish();
       if (!s_->holding) send_unsent();
       platform::PortTrouble trouble = platform::PortTrouble::None;
+      const bool paper_just_known = !paper_known_;
       if (asked != answered_) trouble = check();
       if (finishing) {
         finish();
@@ -169,8 +245,9 @@ class QueueWorker {
       s_->ready_trouble = trouble;
       s_->answer.notify_all();
       // The byte waiting for that answer is not held up by the question of the paper: it only
-      // matters for the sheet still to be drawn, which waits for it here.
-      if (trouble == platform::PortTrouble::None && !s_->address.raw) {
+      // matters for the sheet still to be drawn, which waits for it here. (Before the first
+      // sheet it was asked with the question.)
+      if (trouble == platform::PortTrouble::None && !s_->address.raw && !paper_just_known) {
         lock.unlock();
         ask_paper();
         lock.lock();
@@ -211,15 +288,19 @@ class QueueWorker {
   void draw_sheet(int index) {
     const paper::Sheet* sheet = &model_.sheet(index);
     Job job;
+    job.media = media_;
     std::string error;
-    if (paper::sheets_pdf({&sheet, 1}, layout_, job, error))
+    std::vector<paper::SheetFit> fits;
+    if (paper::sheets_pdf({&sheet, 1}, layout_, job.document, error, &fits)) {
+      for (const paper::SheetFit& fit : fits) fit_report_.add(fit);
       drawn_.push_back(std::move(job));
-    else
+    } else {
       failures_.push_back("a sheet could not be drawn: " + error);  // said at the end
+    }
   }
 
   void end_raw_job() {
-    drawn_.push_back(std::move(raw_));
+    drawn_.push_back({std::move(raw_), {}});
     raw_.clear();
   }
 
@@ -253,7 +334,8 @@ class QueueWorker {
         job = &s_->unsent.front();  // stays put: the others only ever join at the back
       }
       s_->sending = true;
-      const platform::PortTrouble trouble = send_queue_job(s_->address, *job, s_->title.c_str());
+      const platform::PortTrouble trouble =
+          send_queue_job(s_->address, job->document, s_->title.c_str(), job->media);
       s_->sending = false;
       std::lock_guard lock(s_->mutex);
       if (s_->abandoned) return;
@@ -266,20 +348,31 @@ class QueueWorker {
     }
   }
 
-  // Held sheets go first; then the queue must be there and taking jobs.
+  // Held sheets go first; then the queue must be there and taking jobs, and the offset must
+  // keep the typing on its paper (asked of the queue before the first sheet's first byte).
   platform::PortTrouble check() {
     if (s_->holding) send_unsent();
-    return s_->holding ? s_->held_because.load() : queue_ready(s_->address);
+    if (s_->holding) return s_->held_because.load();
+    const platform::PortTrouble trouble = queue_ready(s_->address);
+    if (trouble != platform::PortTrouble::None || s_->address.raw) return trouble;
+    if (!paper_known_) ask_paper();
+    return off_paper_.empty() ? trouble : platform::PortTrouble::UnusableTarget;
   }
 
-  // The queue's paper and printable area, else the locale's paper from its corner: a sheet
-  // about to begin is drawn on the paper the queue has now.
+  // The queue's paper and printable area, else the target's or the locale's paper from its
+  // corner: a sheet about to begin is drawn on the paper the queue has now.
   void ask_paper() {
-    paper::PageLayout layout = first_layout(s_->address);
-    queue_paper(s_->address, layout);
+    paper::PageLayout layout;
+    std::string off_paper;
+    read_queue_paper(s_->address, layout, media_, off_paper);
+    paper_known_ = true;
     layout_ = layout;
     std::lock_guard lock(s_->mutex);
     s_->layout = layout;
+    // The refusal is said at the end, once for each reason.
+    if (!off_paper.empty() && off_paper != off_paper_)
+      s_->kept.push_back("nothing is printed: " + off_paper);
+    off_paper_ = std::move(off_paper);
   }
 
   void finish() {
@@ -290,6 +383,7 @@ class QueueWorker {
     if (!s_->holding) send_unsent();
     std::lock_guard lock(s_->mutex);
     if (s_->abandoned) return;
+    fit_report_.say(s_->kept);
     keep_unsent(*s_);
     s_->unsent.clear();
     s_->finished = true;
@@ -300,6 +394,10 @@ class QueueWorker {
   std::vector<std::uint8_t> bytes_;    // the bytes taken from the key loop's buffer
   paper::PaperModel model_;            // the page printer's paper
   paper::PageLayout layout_;           // where the sheets go on its pages
+  JobMedia media_;                     // and the paper they go with
+  bool paper_known_ = false;           // the queue was asked for its paper
+  std::string off_paper_;              // why the offset puts the typing off that paper
+  FitReport fit_report_;               // how the sheets were fitted to it
   int next_sheet_ = 0;                 // the sheet being printed
   std::size_t sheet_bytes_ = 0;        // the bytes of the sheet being printed
   std::string raw_;                    // the raw job being gathered
@@ -331,7 +429,17 @@ QueuePort::~QueuePort() {
 
 platform::PortTrouble QueuePort::check_now() {
   if (!shared_->valid) return platform::PortTrouble::UnusableTarget;
-  return queue_ready(shared_->address);
+  const platform::PortTrouble trouble = queue_ready(shared_->address);
+  if (trouble != platform::PortTrouble::None || shared_->address.raw) return trouble;
+  // An offset off the queue's paper: refused, and why is said at the end.
+  paper::PageLayout layout;
+  JobMedia media;
+  std::string off_paper;
+  read_queue_paper(shared_->address, layout, media, off_paper);
+  if (off_paper.empty()) return trouble;
+  std::lock_guard lock(shared_->mutex);
+  shared_->kept.push_back("nothing can be printed: " + off_paper);
+  return platform::PortTrouble::UnusableTarget;
 }
 
 platform::PortTrouble QueuePort::ask_ready() {
