@@ -86,10 +86,10 @@ bool read_settings(std::string_view settings, QueueAddress& address, std::string
                                   "iso_a4_210x297mm, or a size as 4x6in)");
       address.media = value;
     } else {
-      return refuse(reason, name == "raw"      ? std::string("raw takes no value")
-                            : name == "pitch" ? "pitch=" + std::string(value) + " is not pitch=exact"
-                                              : "origin=" + std::string(value) +
-                                                    " is not origin=edge");
+      return refuse(reason, name == "raw" ? std::string("raw takes no value")
+                            : name == "pitch"
+                                ? "pitch=" + std::string(value) + " is not pitch=exact"
+                                : "origin=" + std::string(value) + " is not origin=edge");
     }
   }
   // From the paper's corner a shift up or left puts the typing off any paper; a paper named

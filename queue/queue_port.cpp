@@ -189,11 +189,12 @@ struct FitReport {
     std::string text = "typing outside the printer's printable area, which may not print, on " +
                        std::to_string(sheets_outside) +
                        (sheets_outside == 1 ? " sheet:" : " sheets:");
-    if (!lines.empty()) text += " line" + std::string(lines.size() > 1 ? "s " : " ") +
-                                paper::number_runs(lines);
+    if (!lines.empty())
+      text += " line" + std::string(lines.size() > 1 ? "s " : " ") + paper::number_runs(lines);
     if (!lines.empty() && !columns.empty()) text += ";";
-    if (!columns.empty()) text += " column" + std::string(columns.size() > 1 ? "s " : " ") +
-                                  paper::number_runs(columns);
+    if (!columns.empty())
+      text +=
+          " column" + std::string(columns.size() > 1 ? "s " : " ") + paper::number_runs(columns);
     lines_said.push_back(std::move(text));
   }
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "paper/paper_model.h"
-#include "paper/sheet_fit.h"
 #include "paper/pdf_compact.h"
+#include "paper/sheet_fit.h"
 #include "paper/sheet_pdf.h"
 #include "queue/queue_address.h"
 
@@ -76,8 +76,10 @@ TEST(PageLayout, TheFirstColumnAndLineStartAtThePrintableAreaMovedByTheShift) {
       {"Letter to its edges", paper::edge_layout(paper::LETTER), 0, 0},
       {"Letter, 18 and 36 points", {paper::LETTER, 18, 36, 18, 36}, 18, 36},
       {"margins left out with from_edge", {paper::LETTER, 12, 12, 12, 12, true}, 0, 0},
-      {"shifted an inch down and half right", {paper::LETTER, 12, 12, 12, 12, false, 36, 72},
-       48, 84},
+      {"shifted an inch down and half right",
+       {paper::LETTER, 12, 12, 12, 12, false, 36, 72},
+       48,
+       84},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -120,17 +122,20 @@ TEST(SheetFit, TypingPastThePrintableAreaShrinksOrIsNamed) {
     std::string lines, columns;
   };
   const Case cases[] = {
-      {"Letter to its edges: 66 lines fit", paper::edge_layout(paper::LETTER), full_sheet(), 1,
-       "", ""},
-      {"A4, 4.23 mm all round: 571 points across", {paper::A4, hair, hair, hair, hair},
-       full_sheet(), (paper::A4.width - 2 * hair) / 576, "", ""},
+      {"Letter to its edges: 66 lines fit", paper::edge_layout(paper::LETTER), full_sheet(), 1, "",
+       ""},
+      {"A4, 4.23 mm all round: 571 points across",
+       {paper::A4, hair, hair, hair, hair},
+       full_sheet(),
+       (paper::A4.width - 2 * hair) / 576,
+       "",
+       ""},
       {"Letter, 12 points: 64 of 66 lines", letter_12, full_sheet(), 768.0 / 792, "", ""},
       {"the same with exact pitch", letter_12_exact, full_sheet(), 1, "65-66", ""},
       {"a short sheet keeps its pitch", letter_12, "Dear Sir,\r\n", 1, "", ""},
       {"A4 laser: 80 columns in 559 points", a4_laser, full_sheet(), 559.0 / 576, "", ""},
       {"the same with exact pitch", a4_laser_exact, full_sheet(), 1, "", "78-80"},
-      {"shifted an inch left of the area", left_of_area, "ab\r\n\r\n          x\r\n", 1,
-       "", "1-2"},
+      {"shifted an inch left of the area", left_of_area, "ab\r\n\r\n          x\r\n", 1, "", "1-2"},
       {"a line longer than the page", paper::edge_layout(paper::LETTER),
        std::string(100, 'w') + "\r\n", 612.0 / 720, "", ""},
   };
@@ -238,7 +243,8 @@ TEST(SheetPdf, EachLineIsOneRunWithoutAdjustments) {
 TEST(SheetPdf, PagesAreThePaperSize) {
   EXPECT_NE(pdf_of("a\r\n", paper::edge_layout(paper::A4)).find("/MediaBox [ 0 0 595.27"),
             std::string::npos);
-  const std::string wide = pdf_of(std::string(120, 'w') + "\r\n", paper::edge_layout(paper::LETTER));
+  const std::string wide =
+      pdf_of(std::string(120, 'w') + "\r\n", paper::edge_layout(paper::LETTER));
   EXPECT_NE(wide.find("/MediaBox [ 0 0 612 792 ]"), std::string::npos);
   std::string tall = full_sheet();
   const std::string long_sheet = pdf_of(tall, {paper::LETTER, 12, 12, 12, 12});

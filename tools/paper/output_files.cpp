@@ -92,7 +92,8 @@ class PdfOutput final : public SheetOutput {
     }
     std::printf("%s\n", path_.c_str());
     if (smallest_ < 1)
-      std::fprintf(stderr, "%s: sheets that did not fit the paper were drawn smaller, down to %.0f%%\n",
+      std::fprintf(stderr,
+                   "%s: sheets that did not fit the paper were drawn smaller, down to %.0f%%\n",
                    path_.c_str(), std::floor(smallest_ * 100));
     return true;
   }
