@@ -35,10 +35,6 @@ bool from_pwg(const pwg_media_t* known, JobMedia& media) {
   return true;
 }
 
-struct DestFree {
-  void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
-};
-
 // The queue's name on its server: a local queue's, else the last part of /printers/NAME or
 // /classes/NAME. Empty for an address of another form.
 std::string queue_name(const QueueAddress& address, const Queue& queue) {
@@ -48,25 +44,59 @@ std::string queue_name(const QueueAddress& address, const Queue& queue) {
   return {};
 }
 
+// The options the user's lpoptions give the queue: the system's file, then the user's own,
+// each line "Dest NAME OPTIONS" or "Default NAME OPTIONS" (NAME/INSTANCE lines are other
+// instances), later lines adding to and overriding earlier ones; read here rather than asked of
+// the server, which a busy server would answer late or not at all.
+int lpoptions_for(const std::string& name, cups_option_t** options) {
+  std::string files[2];
+  const char* root = std::getenv("CUPS_SERVERROOT");
+  files[0] = std::string(root != nullptr && root[0] == '/' ? root : "/etc/cups") + "/lpoptions";
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/') files[1] = std::string(home) + "/.cups/lpoptions";
+  int count = 0;
+  for (const std::string& path : files) {
+    if (path.empty()) continue;
+    cups_file_t* file = cupsFileOpen(path.c_str(), "r");
+    if (file == nullptr) continue;
+    char line[8192];
+    while (cupsFileGets(file, line, sizeof line) != nullptr) {
+      std::string_view text = line;
+      std::string_view rest;
+      for (std::string_view key : {"Dest ", "Default "})
+        if (text.starts_with(key)) rest = text.substr(key.size());
+      while (rest.starts_with(' ')) rest.remove_prefix(1);
+      const std::size_t end = std::min(rest.find(' '), rest.size());
+      if (rest.empty() || rest.substr(0, end) != name) continue;
+      const std::string values(rest.substr(end));
+      count = cupsParseOptions(values.c_str(), count, options);
+    }
+    cupsFileClose(file);
+  }
+  return count;
+}
+
 // The user's paper for the queue, as `lp -d NAME` (from the same server) would take it: media
 // or PageSize among their lpoptions.
 bool user_choice(const QueueAddress& address, const Queue& queue, JobMedia& media) {
   const std::string name = queue_name(address, queue);
   if (name.empty() || name.find('/') != std::string::npos) return false;
-  std::unique_ptr<cups_dest_t, DestFree> dest(
-      cupsGetNamedDest(queue.http.get(), name.c_str(), nullptr));
-  if (!dest) return false;
+  cups_option_t* options = nullptr;
+  const int count = lpoptions_for(name, &options);
+  bool found = false;
   for (const char* option : {"media", "PageSize"}) {
-    const char* value = cupsGetOption(option, dest->num_options, dest->options);
+    const char* value = cupsGetOption(option, count, options);
     // media may list more than the size ("A4,Tray2"): the first that names a paper counts.
     std::string_view rest = value != nullptr ? value : "";
-    while (!rest.empty()) {
+    while (!rest.empty() && !found) {
       const std::size_t comma = rest.find(',');
-      if (media_by_name(rest.substr(0, comma), media)) return true;
+      found = media_by_name(rest.substr(0, comma), media);
       rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
     }
+    if (found) break;
   }
-  return false;
+  cupsFreeOptions(count, options);
+  return found;
 }
 
 // A media-col's media-size, in hundredths of millimetres; false without one.
