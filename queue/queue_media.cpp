@@ -202,10 +202,17 @@ bool media_by_name(std::string_view name, JobMedia& media) {
   // The PPD names as written, and as people write them: a4, letter, env10, dl, c5, monarch.
   for (const std::string& ppd : {text, capital, upper, "Env" + capital, "Env" + upper})
     if (from_pwg(pwgMediaForPPD(ppd.c_str()), media)) return true;
-  // A size with its unit; "a4" and "letter" are known above.
+  // A size with its unit ("a4" and "letter" are known above): named as a custom size of its
+  // own, which goes with the job as its dimensions.
   paper::PaperSize size;
   if (!paper::parse_paper(text, size)) return false;
-  return from_pwg(pwgMediaForSize(hundredths_mm(size.width), hundredths_mm(size.height)), media);
+  char custom[128];
+  if (!pwgFormatSizeName(custom, sizeof custom, "custom", nullptr, hundredths_mm(size.width),
+                         hundredths_mm(size.height), nullptr))
+    return false;
+  media.name = custom;
+  media.size = size;
+  return true;
 }
 
 void add_job_media(ipp_t* request, const JobMedia& media) {

@@ -15,6 +15,7 @@
 #include "paper/sheet_fit.h"
 #include "paper/sheet_pdf.h"
 #include "queue/queue_address.h"
+#include "queue/queue_media.h"
 
 namespace {
 
@@ -295,6 +296,40 @@ TEST(QueueAddress, SettingsAfterTheQuestionMark) {
     EXPECT_EQ(address.from_edge, c.from_edge);
     EXPECT_NEAR(address.shift_x, c.x, 1e-3);
     EXPECT_NEAR(address.shift_y, c.y, 1e-3);
+  }
+}
+
+// Every way a paper is named gives its size and the PWG name the job carries.
+TEST(QueueMedia, PapersByAnyOfTheirNames) {
+  struct Case {
+    const char* name;
+    const char* pwg;  // nullptr: no paper
+    double width, height;
+  };
+  const Case cases[] = {
+      {"iso_a4_210x297mm", "iso_a4_210x297mm", 595.28, 841.89},
+      {"A4", "iso_a4_210x297mm", 595.28, 841.89},
+      {"a4", "iso_a4_210x297mm", 595.28, 841.89},
+      {"Letter", "na_letter_8.5x11in", 612, 792},
+      {"legal", "na_legal_8.5x14in", 612, 1008},
+      {"Env10", "na_number-10_4.125x9.5in", 296.99, 684},
+      {"env10", "na_number-10_4.125x9.5in", 296.99, 684},
+      {"dl", "iso_dl_110x220mm", 311.81, 623.62},
+      {"na-letter", "na_letter_8.5x11in", 612, 792},
+      {"Custom.4x6in", "custom_4x6in_4x6in", 288, 432},
+      {"123.45x152.4mm", "om_123.45x152.4mm_123.45x152.4mm", 349.94, 432},
+      {"4x6in", "oe_4x6in_4x6in", 288, 432},
+      {"a7x9", nullptr, 0, 0},
+      {"", nullptr, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    queue::JobMedia media;
+    ASSERT_EQ(queue::media_by_name(c.name, media), c.pwg != nullptr);
+    if (c.pwg == nullptr) continue;
+    EXPECT_EQ(media.name, c.pwg);
+    EXPECT_NEAR(media.size.width, c.width, 0.01);
+    EXPECT_NEAR(media.size.height, c.height, 0.01);
   }
 }
 
