@@ -16,14 +16,8 @@ source "$(dirname "$0")/cups_server.sh"
 
 cups_require_server
 e2e_init "$1"
-for tool in lpadmin gs python3 ipptool; do
-  command -v "$tool" >/dev/null ||
-    { echo "e2e: $tool is needed (cups-client, ghostscript, python3, cups-ipp-utils)" >&2; exit 1; }
-done
-BUILD=${RIBBONET_BUILD_DIR:-$(dirname "$E2E_EXE")}
-SINK=$BUILD/tests/tcp_sink
+cups_require_tools "cups-client, ghostscript, python3, cups-ipp-utils" lpadmin gs python3 ipptool
 INK="python3 $(dirname "$0")/page_ink.py"
-[ -x "$SINK" ] || { echo "e2e: no tcp_sink at $SINK" >&2; exit 1; }
 unset LPDEST PRINTER LC_ALL LC_PAPER LANG
 # The user's lpoptions live in a home of the test's own.
 export HOME=$E2E_DIR/home

@@ -13,13 +13,7 @@ source "$(dirname "$0")/cups_server.sh"
 
 cups_require_server
 e2e_init "$1"
-for tool in lpadmin pdftotext pdfinfo gs; do
-  command -v "$tool" >/dev/null ||
-    { echo "e2e: $tool is needed (cups-client, poppler-utils, ghostscript)" >&2; exit 1; }
-done
-BUILD=${RIBBONET_BUILD_DIR:-$(dirname "$E2E_EXE")}
-SINK=$BUILD/tests/tcp_sink
-[ -x "$SINK" ] || { echo "e2e: no tcp_sink at $SINK" >&2; exit 1; }
+cups_require_tools "cups-client, poppler-utils, ghostscript" lpadmin pdftotext pdfinfo gs
 unset LPDEST PRINTER LC_ALL LC_PAPER
 NOT_READY="PRINTER NOT READY"
 TYPING="THE RIBBONETTE TYPING SCREEN"
