@@ -3,6 +3,9 @@
 #include "paper/sheet_fit.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <iterator>
 
 namespace paper {
 
@@ -56,6 +59,50 @@ SheetFit fit_sheet(const Sheet& sheet, const PageLayout& layout) {
       fit.columns_outside.push_back(column + 1);
   }
   return fit;
+}
+
+namespace {
+
+// The numbers of both, in order, each once.
+void join(std::vector<int>& into, const std::vector<int>& more) {
+  std::vector<int> both;
+  std::set_union(into.begin(), into.end(), more.begin(), more.end(), std::back_inserter(both));
+  into = std::move(both);
+}
+
+std::string named(const char* what, const std::vector<int>& numbers) {
+  return std::string(" ") + what + (numbers.size() > 1 ? "s " : " ") + number_runs(numbers);
+}
+
+}  // namespace
+
+void FitReport::add(const SheetFit& fit) {
+  smallest_ = std::min(smallest_, fit.scale);
+  if (fit.lines_outside.empty() && fit.columns_outside.empty()) return;
+  ++sheets_outside_;
+  join(lines_, fit.lines_outside);
+  join(columns_, fit.columns_outside);
+}
+
+std::vector<std::string> FitReport::said() const {
+  std::vector<std::string> lines;
+  if (smallest_ < 1) {
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "typing that did not fit the printer's printable area was printed smaller, "
+                  "down to %.0f%% of its size (?pitch=exact keeps ten to the inch)",
+                  std::floor(smallest_ * 100));
+    lines.emplace_back(text);
+  }
+  if (sheets_outside_ == 0) return lines;
+  std::string text = "typing outside the printer's printable area, which may not print, on " +
+                     std::to_string(sheets_outside_) +
+                     (sheets_outside_ == 1 ? " sheet:" : " sheets:");
+  if (!lines_.empty()) text += named("line", lines_);
+  if (!lines_.empty() && !columns_.empty()) text += ";";
+  if (!columns_.empty()) text += named("column", columns_);
+  lines.push_back(std::move(text));
+  return lines;
 }
 
 std::string number_runs(const std::vector<int>& numbers) {

@@ -22,6 +22,20 @@ struct SheetFit {
 // `layout` as the typing sees it (typing_layout): the paper turned for an envelope already.
 SheetFit fit_sheet(const Sheet& sheet, const PageLayout& layout);
 
+// What fitting the sheets of a run did, to be said once at the end.
+class FitReport {
+ public:
+  void add(const SheetFit& fit);
+  // A line for the smallest size a sheet was drawn at, when one was made smaller, and one
+  // naming the lines and columns outside the printable area, when there were any.
+  std::vector<std::string> said() const;
+
+ private:
+  double smallest_ = 1;
+  int sheets_outside_ = 0;
+  std::vector<int> lines_, columns_;
+};
+
 // "1-3, 7, 80": numbers in order, runs joined.
 std::string number_runs(const std::vector<int>& numbers);
 

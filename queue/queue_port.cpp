@@ -162,49 +162,6 @@ bool read_queue_paper(const QueueAddress& address, paper::PageLayout& layout, Jo
   return answered;
 }
 
-// What fitting the sheets to the printable area did, said once at the end.
-struct FitReport {
-  double smallest = 1;
-  int sheets_outside = 0;
-  std::vector<int> lines, columns;
-
-  void add(const paper::SheetFit& fit) {
-    smallest = std::min(smallest, fit.scale);
-    if (fit.lines_outside.empty() && fit.columns_outside.empty()) return;
-    ++sheets_outside;
-    join(lines, fit.lines_outside);
-    join(columns, fit.columns_outside);
-  }
-
-  void say(std::vector<std::string>& lines_said) const {
-    if (smallest < 1) {
-      char text[200];
-      std::snprintf(text, sizeof text,
-                    "typing that did not fit the printer's printable area was printed smaller, "
-                    "down to %.0f%% of its size (?pitch=exact keeps ten to the inch)",
-                    std::floor(smallest * 100));
-      lines_said.emplace_back(text);
-    }
-    if (sheets_outside == 0) return;
-    std::string text = "typing outside the printer's printable area, which may not print, on " +
-                       std::to_string(sheets_outside) +
-                       (sheets_outside == 1 ? " sheet:" : " sheets:");
-    if (!lines.empty())
-      text += " line" + std::string(lines.size() > 1 ? "s " : " ") + paper::number_runs(lines);
-    if (!lines.empty() && !columns.empty()) text += ";";
-    if (!columns.empty())
-      text +=
-          " column" + std::string(columns.size() > 1 ? "s " : " ") + paper::number_runs(columns);
-    lines_said.push_back(std::move(text));
-  }
-
-  static void join(std::vector<int>& into, const std::vector<int>& more) {
-    std::vector<int> both;
-    std::set_union(into.begin(), into.end(), more.begin(), more.end(), std::back_inserter(both));
-    into = std::move(both);
-  }
-};
-
 class QueueWorker {
  public:
   explicit QueueWorker(std::shared_ptr<QueueShared> shared) : s_(std::move(shared)) {
@@ -384,7 +341,7 @@ class QueueWorker {
     if (!s_->holding) send_unsent();
     std::lock_guard lock(s_->mutex);
     if (s_->abandoned) return;
-    fit_report_.say(s_->kept);
+    for (std::string& line : fit_report_.said()) s_->kept.push_back(std::move(line));
     keep_unsent(*s_);
     s_->unsent.clear();
     s_->finished = true;
@@ -398,7 +355,7 @@ class QueueWorker {
   JobMedia media_;                     // and the paper they go with
   bool paper_known_ = false;           // the queue was asked for its paper
   std::string off_paper_;              // why the offset puts the typing off that paper
-  FitReport fit_report_;               // how the sheets were fitted to it
+  paper::FitReport fit_report_;        // how the sheets were fitted to it
   int next_sheet_ = 0;                 // the sheet being printed
   std::size_t sheet_bytes_ = 0;        // the bytes of the sheet being printed
   std::string raw_;                    // the raw job being gathered
