@@ -37,6 +37,7 @@ ps-a4-pwg          PS  media-default iso_a4_210x297mm   A4     595 842
 ps-legal-ppd       PS  media-default Legal              Legal  612 1008
 ps-a4-user         PS  lpoptions     media=A4           A4     595 842
 pcl-a4             PCL PageSize      A4                 A4     595 842
+pcl-env10          PCL PageSize      Env10              Env10  297 684
 pcl-letter-pwg     PCL media-default na_letter_8.5x11in Letter 612 792
 pcl-legal-user     PCL lpoptions     PageSize=Legal     Legal  612 1008"
 
