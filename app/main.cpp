@@ -11,18 +11,23 @@
 #include "platform/linux/ports/port_target.h"
 #include "platform/linux/ports/ports_file.h"
 #include "platform/linux/ports/ports_report.h"
+#include "platform/linux/ports/send_to_port.h"
 #include "platform/linux/system/own_executable.h"
 #include "platform/linux/system/program_name.h"
 #include "platform/linux/system/settings_file.h"
 #include "platform/linux/system/settings_keeper.h"
 #include "platform/linux/system/user_settings_file.h"
 #include "settings/save_settings.h"
+#include "printer/alignment_sheet.h"
 
 namespace {
 
+// How long --alignment offers a byte the printer refuses before it gives up.
+constexpr int ALIGNMENT_WAIT_MS = 10000;
+
 // Printed by --help; %s is the name the program was started by. The manual page says it all.
 constexpr const char* usage =
-    "Usage: %s [-h | --help | --version | --ports]\n"
+    "Usage: %s [-h | --help | --version | --ports | --alignment [PORT]]\n"
     "\n"
     "Makes this computer and its printer work as an electric typewriter: in Line mode a\n"
     "line is printed at ENTER or at the right margin, in Character mode every key as it\n"
@@ -35,6 +40,10 @@ constexpr const char* usage =
     "  -h, --help  this summary\n"
     "  --version   the version\n"
     "  --ports     where each port prints, whether it is ready, and F7's choice\n"
+    "  --alignment [PORT]  prints one sheet of the typewriter's raster through PORT\n"
+    "              (LPT1 by default) to line forms up by: column numbers every ten\n"
+    "              columns, line numbers every six lines, '+' at column 1 line 1 and at\n"
+    "              column 80 line 66; a queue target's ?offset=X,Y moves it\n"
     "\n"
     "Printer ports LPT1-LPT3, COM1, COM2 (PRN is LPT1), each read once at start from\n"
     "RIBBONET_LPT1, RIBBONET_LPT2, RIBBONET_LPT3, RIBBONET_COM1 or RIBBONET_COM2, else\n"
@@ -45,7 +54,9 @@ constexpr const char* usage =
     "socket://HOST[:PORT] (a network printer's raw port, 9100 by default), or a print\n"
     "queue: cups:QUEUE, cups: (the default destination), ipp://HOST[:PORT]/PATH or\n"
     "ipps://...; add ?raw to a queue to send the bytes unchanged, ?offset=X,Y to move\n"
-    "its sheets, ?origin=edge to measure from the paper's edge (settings joined by &).\n"
+    "its sheets, ?origin=edge to measure from the paper's edge, ?media=NAME to choose\n"
+    "its paper (a4, letter, env10 ...), ?pitch=exact to keep a form's pitch rather\n"
+    "than fit the sheet to the printable area (settings joined by &).\n"
     "For a printer set to a code page other than 437 (850, 852, 858, 866 ...) add\n"
     "?codepage=N to its target (or codepage=N after it on a ports file line): letters\n"
     "are typed, shown and printed in that page.\n"
@@ -56,8 +67,9 @@ constexpr const char* usage =
     "the program, in " RIBBONET_DATA_FROM_PROGRAM " from its folder, then in " RIBBONET_DATA_DIR
     ".\n"
     "\n"
-    "Exit codes: 0 after F9 and Y (and for --help, --version, --ports); 1 the terminal\n"
-    "went away or a fatal error; 2 a wrong command line, a ports file line that cannot\n"
+    "Exit codes: 0 after F9 and Y (and for --help, --version, --ports, a sheet sent by\n"
+    "--alignment); 1 the terminal went away, the printer refused the sheet, or a fatal\n"
+    "error; 2 a wrong command line, a ports file line that cannot\n"
     "be read, or a set-id start; 3 not started on a terminal; 128+N ended by signal N.\n"
     "See ribbonette(1) for the whole reference.\n";
 
@@ -124,13 +136,23 @@ int main(int argc, char** argv) {
     std::_Exit(2);
   }
   platform::remember_program_file();
-  if (argc > 2) {
+  const bool alignment = argc >= 2 && std::strcmp(argv[1], "--alignment") == 0;
+  int alignment_slot = 0;
+  if (alignment && argc == 3) {
+    alignment_slot = platform::port_slot_named(argv[2]);
+    if (alignment_slot < 0) {
+      std::fprintf(stderr, "%s: --alignment: no port '%s' (LPT1, LPT2, LPT3, COM1 or COM2)\n", name,
+                   argv[2]);
+      return 2;
+    }
+  }
+  if (argc > (alignment ? 3 : 2)) {
     std::fprintf(stderr, "%s: one option at a time, please; %d were given (try --help)\n", name,
                  argc - 1);
     return 2;
   }
   const bool list_ports = argc == 2 && std::strcmp(argv[1], "--ports") == 0;
-  if (argc == 2 && !list_ports) {
+  if (argc == 2 && !list_ports && !alignment) {
     if (std::strcmp(argv[1], "--version") == 0) {
       std::printf("%s %s\n", name, RIBBONET_VERSION);
       return 0;
@@ -155,6 +177,9 @@ int main(int argc, char** argv) {
     report_ports();
     return 0;
   }
+  if (alignment)
+    return platform::send_to_port(alignment_slot, ribbonet::alignment_sheet(), ALIGNMENT_WAIT_MS,
+                                  stderr);
   tell_where_the_print_file_lies();
   return platform::run_on_linux(ribbonet::main_loop);
 }

@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
     if (queue::parse_queue_address(queue, address)) {
       for (int round = 0; round < std::min(rounds, 10); ++round) {
         Clock::time_point start = Clock::now();
-        if (queue::send_queue_job(address, drawing.pdf, "queue_bench") !=
+        if (queue::send_queue_job(address, drawing.pdf, "queue_bench", {}) !=
             platform::PortTrouble::None)
           ++refused;
         send_ms.push_back(ms_since(start));

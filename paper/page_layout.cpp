@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "paper/paper_model.h"
 #include "platform/linux/system/locale_paper.h"
 
 namespace paper {
@@ -49,10 +50,32 @@ double first_line_top(const PageLayout& layout) {
   return (layout.from_edge ? 0 : layout.top) + layout.shift_y;
 }
 
-int lines_per_page(const PageLayout& layout) {
-  const double bottom = layout.paper.height - (layout.from_edge ? 0 : layout.bottom);
-  const double room = (bottom - first_line_top(layout)) / LINE_HEIGHT;
-  return room < 1 ? 1 : static_cast<int>(std::floor(room + FIT_SLACK));
+bool paper_turned(const PageLayout& layout) {
+  return layout.paper.width + FIT_SLACK < PAGE_COLUMNS * COLUMN_WIDTH &&
+         layout.paper.height > layout.paper.width;
+}
+
+PageLayout typing_layout(const PageLayout& layout) {
+  if (!paper_turned(layout)) return layout;
+  PageLayout turned = layout;
+  turned.paper = {layout.paper.height, layout.paper.width};
+  turned.left = layout.bottom;
+  turned.top = layout.left;
+  turned.right = layout.top;
+  turned.bottom = layout.right;
+  return turned;
+}
+
+const char* shift_off_paper(const PageLayout& layout) {
+  const PageLayout typing = typing_layout(layout);
+  const double x = first_column_x(typing), y = first_line_top(typing);
+  if (x < -FIT_SLACK) return "it puts column 1 left of the paper's left edge";
+  if (y < -FIT_SLACK) return "it puts line 1 above the paper's top edge";
+  if (x + COLUMN_WIDTH > typing.paper.width + FIT_SLACK)
+    return "it puts column 1 past the paper's right edge";
+  if (y + LINE_HEIGHT > typing.paper.height + FIT_SLACK)
+    return "it puts line 1 below the paper's bottom edge";
+  return "";
 }
 
 void drop_senseless_margins(PageLayout& layout) {

@@ -28,17 +28,28 @@ struct PageLayout {
   bool from_edge = false;  // the typing starts at the paper's corner, margins or not
   double shift_x = 0;      // the user's shift of the whole typing, right and down (points)
   double shift_y = 0;
+  // Ten to the inch and six lines to the inch always, for forms: what falls outside the
+  // printable area is named rather than the sheet made smaller.
+  bool exact_pitch = false;
   const platform::CodePage* code_page = &platform::code_page_437();  // what the bytes are
 };
+
+// Paper narrower than a sheet's 80 columns (an envelope) is turned: the lines run along its
+// long edge, as a typewriter takes an envelope. True for such paper.
+bool paper_turned(const PageLayout& layout);
+// The layout as the typing sees it: for turned paper the paper's width and height swapped and
+// its margins with them (the sheet's top is the paper's left edge, its left the paper's
+// bottom); else the layout itself.
+PageLayout typing_layout(const PageLayout& layout);
+
+// Why the shift puts the first column or the first line off the paper, or an empty text when
+// it does not.
+const char* shift_off_paper(const PageLayout& layout);
 
 // Where column 1 of line 1 starts: the printable area's top left corner (the paper's with
 // from_edge), moved by the shift; from the paper's top left corner, y downwards.
 double first_column_x(const PageLayout& layout);
 double first_line_top(const PageLayout& layout);
-// How many lines a page holds from first_line_top() down to the printable area's bottom
-// (the paper's with from_edge); at least one.
-int lines_per_page(const PageLayout& layout);
-
 // A printable area that makes no sense (a margin below nothing, or margins that meet or cross,
 // as an area given upside down has) is taken as none: the margins become 0, the paper's edge.
 void drop_senseless_margins(PageLayout& layout);

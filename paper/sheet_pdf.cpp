@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "paper/sheet_text.h"
@@ -109,31 +110,31 @@ struct SheetPdfWriter::Drawing {
     glyphs.push_back({table[byte], x0 + static_cast<double>(column) * COLUMN_WIDTH, y});
   }
 
-  // Lines [first, end) of the sheet as one page; nothing when `only_inked` and none is struck.
-  void add_page(const Sheet& sheet, int first, int end, bool only_inked) {
-    const double x0 = first_column_x(layout), top = first_line_top(layout);
-    if (only_inked) {
-      bool inked = false;
-      for (int row = first; row < end && !inked; ++row) inked = !sheet.lines[row].cells.empty();
-      if (!inked) return;
+  // The sheet as one page of the paper's size: turned for an envelope, from its first column
+  // and line, made smaller when its typing would not fit the printable area otherwise.
+  SheetFit add_page(const Sheet& sheet) {
+    const PageLayout typing = typing_layout(layout);
+    const SheetFit fit = fit_sheet(sheet, typing);
+    cairo_pdf_surface_set_size(surface, layout.paper.width, layout.paper.height);
+    cairo_save(cr);
+    if (paper_turned(layout)) {
+      // The sheet's top along the paper's left edge, its lines running up the paper.
+      cairo_translate(cr, 0, layout.paper.height);
+      cairo_rotate(cr, -M_PI / 2);
     }
-    int widest = 0;
-    for (int row = first; row < end; ++row)
-      widest = std::max(widest, static_cast<int>(sheet.lines[row].cells.size()));
-    // A line longer than the page widens it rather than being cut off or scaled down.
-    const double width = std::max(layout.paper.width, x0 + widest * COLUMN_WIDTH);
-    cairo_pdf_surface_set_size(surface, width, layout.paper.height);
+    cairo_translate(cr, first_column_x(typing), first_line_top(typing));
+    cairo_scale(cr, fit.scale, fit.scale);
     // The first strikes of every line, then the strikes over them, layer by layer.
     for (std::size_t layer = 0;; ++layer) {
       bool struck = false;
-      for (int row = first; row < end; ++row)
-        struck = add_run(sheet.lines[row].cells, layer, x0,
-                         top + (row - first) * LINE_HEIGHT + BASELINE) ||
-                 struck;
+      for (int row = 0; row < SHEET_LINES; ++row)
+        struck = add_run(sheet.lines[row].cells, layer, 0, row * LINE_HEIGHT + BASELINE) || struck;
       show_glyphs();
       if (!struck) break;
     }
+    cairo_restore(cr);
     cairo_show_page(cr);
+    return fit;
   }
 };
 
@@ -156,10 +157,8 @@ SheetPdfWriter::~SheetPdfWriter() {
   if (drawing_->surface != nullptr) cairo_surface_destroy(drawing_->surface);
 }
 
-void SheetPdfWriter::add_sheet(const Sheet& sheet) {
-  const int per_page = lines_per_page(drawing_->layout);
-  for (int first = 0; first < SHEET_LINES; first += per_page)
-    drawing_->add_page(sheet, first, std::min(SHEET_LINES, first + per_page), first > 0);
+SheetFit SheetPdfWriter::add_sheet(const Sheet& sheet) {
+  return drawing_->add_page(sheet);
 }
 
 bool SheetPdfWriter::finish(std::string& error) {
@@ -185,10 +184,13 @@ bool append_to_string(void* closure, const unsigned char* data, unsigned int len
 }  // namespace
 
 bool sheets_pdf(std::span<const Sheet* const> sheets, const PageLayout& layout, std::string& pdf,
-                std::string& error) {
+                std::string& error, std::vector<SheetFit>* fits) {
   pdf.clear();
   SheetPdfWriter writer(layout, append_to_string, &pdf);
-  for (const Sheet* sheet : sheets) writer.add_sheet(*sheet);
+  for (const Sheet* sheet : sheets) {
+    SheetFit fit = writer.add_sheet(*sheet);
+    if (fits != nullptr) fits->push_back(std::move(fit));
+  }
   if (writer.finish(error)) return true;
   pdf.clear();
   return false;

@@ -4,17 +4,18 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "paper/page_layout.h"
 #include "paper/paper_model.h"
+#include "paper/sheet_fit.h"
 
 namespace paper {
 
 // Draws sheets one after the other into a PDF document that goes out as it is made, so a long
 // document costs no more memory than one sheet. Ten columns and six lines to the inch from the
-// layout's first column and line, every strike inked in a monospaced font; the lines of a sheet
-// below what one page holds go on a page of their own after it, at the same pitch (only when
-// something is struck on them). A page is widened when a line runs past its right edge.
+// layout's first column and line, every strike inked in a monospaced font, one page of the
+// paper's size for each sheet (turned for an envelope, made smaller to fit: sheet_fit.h).
 class SheetPdfWriter {
  public:
   // `sink` takes the document's bytes as they are made and returns false when it cannot.
@@ -24,7 +25,8 @@ class SheetPdfWriter {
   SheetPdfWriter(const SheetPdfWriter&) = delete;
   SheetPdfWriter& operator=(const SheetPdfWriter&) = delete;
 
-  void add_sheet(const Sheet& sheet);
+  // How the sheet was fitted to the paper.
+  SheetFit add_sheet(const Sheet& sheet);
   // Ends the document; false with `error` set when drawing or the sink failed.
   bool finish(std::string& error);
 
@@ -33,9 +35,10 @@ class SheetPdfWriter {
   std::unique_ptr<Drawing> drawing_;
 };
 
-// The sheets as one document in `pdf`. False with `error` set when the drawing fails.
+// The sheets as one document in `pdf`, how each was fitted in `fits` when given. False with
+// `error` set when the drawing fails.
 bool sheets_pdf(std::span<const Sheet* const> sheets, const PageLayout& layout, std::string& pdf,
-                std::string& error);
+                std::string& error, std::vector<SheetFit>* fits = nullptr);
 
 // Every sheet of the paper as one document.
 bool paper_pdf(const PaperModel& model, const PageLayout& layout, std::string& pdf,

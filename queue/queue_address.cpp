@@ -1,14 +1,17 @@
 // Reading a queue port's target: ipp://HOST[:PORT]/PATH, ipps://..., cups:QUEUE, each with
-// optional settings after a '?', joined by '&': raw, offset=X,Y, origin=edge and codepage=N.
+// optional settings after a '?', joined by '&': raw, offset=X,Y, origin=edge, media=NAME,
+// pitch=exact and codepage=N.
 #include "queue/queue_address.h"
 
 #include <cups/cups.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "paper/page_layout.h"
+#include "queue/queue_media.h"
 
 namespace queue {
 
@@ -58,7 +61,8 @@ bool read_code_page(std::string_view value, QueueAddress& address, std::string* 
 
 // The settings after the '?', each one once.
 bool read_settings(std::string_view settings, QueueAddress& address, std::string* reason) {
-  bool raw = false, offset = false, origin = false, code_page = false;
+  bool raw = false, offset = false, origin = false, media = false, pitch = false,
+       code_page = false;
   while (!settings.empty()) {
     const Split next = split_at(settings, '&');
     settings = next.after;
@@ -68,11 +72,14 @@ bool read_settings(std::string_view settings, QueueAddress& address, std::string
     bool* seen = name == "raw"        ? &raw
                  : name == "offset"   ? &offset
                  : name == "origin"   ? &origin
+                 : name == "media"    ? &media
+                 : name == "pitch"    ? &pitch
                  : name == "codepage" ? &code_page
                                       : nullptr;
     if (seen == nullptr)
       return refuse(reason, "unknown setting " + std::string(setting) +
-                                " (raw, offset=X,Y, origin=edge and codepage=N are known)");
+                                " (raw, offset=X,Y, origin=edge, media=NAME, pitch=exact and "
+                                "codepage=N are known)");
     if (*seen) return refuse(reason, std::string(name) + " is given twice");
     *seen = true;
     if (name == "raw" && !named.marked) {
@@ -83,15 +90,49 @@ bool read_settings(std::string_view settings, QueueAddress& address, std::string
       if (!read_code_page(value, address, reason)) return false;
     } else if (name == "origin" && value == "edge") {
       address.from_edge = true;
+    } else if (name == "pitch" && value == "exact") {
+      address.exact_pitch = true;
+    } else if (name == "media") {
+      JobMedia paper;
+      if (!media_by_name(value, paper))
+        return refuse(reason, "media=" + std::string(value) +
+                                  " names no paper (a4, letter, legal, env10, "
+                                  "iso_a4_210x297mm, or a size as 4x6in)");
+      address.media = value;
     } else {
       return refuse(reason, name == "raw" ? std::string("raw takes no value")
-                                          : "origin=" + std::string(value) + " is not origin=edge");
+                            : name == "pitch"
+                                ? "pitch=" + std::string(value) + " is not pitch=exact"
+                                : "origin=" + std::string(value) + " is not origin=edge");
     }
+  }
+  // From the paper's corner a shift up or left puts the typing off any paper; a paper named
+  // here tells at once of a shift past its far edges (a queue's margins only add to those).
+  if (address.from_edge && (address.shift_x < 0 || address.shift_y < 0))
+    return refuse(reason, std::string("the offset is off the paper: it moves the typing ") +
+                              (address.shift_x < 0 ? "left of the paper's left edge"
+                                                   : "above the paper's top edge"));
+  JobMedia paper;
+  if (media_by_name(address.media, paper)) {
+    paper::PageLayout layout;
+    layout.paper = paper.size;
+    layout.shift_x = std::max(0.0, address.shift_x);
+    layout.shift_y = std::max(0.0, address.shift_y);
+    const std::string off = offset_refusal(layout);
+    if (!off.empty()) return refuse(reason, off);
   }
   return true;
 }
 
 }  // namespace
+
+std::string offset_refusal(const paper::PageLayout& layout) {
+  const std::string why = paper::shift_off_paper(layout);
+  if (why.empty()) return why;
+  char size[64];
+  std::snprintf(size, sizeof size, " (%.0f x %.0f pt)", layout.paper.width, layout.paper.height);
+  return "the offset is off the paper" + std::string(size) + ": " + why;
+}
 
 bool parse_queue_address(const char* text, QueueAddress& address, std::string* reason) {
   address = QueueAddress{};

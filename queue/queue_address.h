@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/code_page.h"
+#include "paper/page_layout.h"
 
 namespace queue {
 
@@ -19,7 +20,13 @@ struct QueueAddress {
   double shift_x = 0;      // ?offset=X,Y: the typing moved right and down (points)
   double shift_y = 0;
   platform::CodePage code_page = platform::code_page_437();  // ?codepage=N: what the bytes are
+  std::string media;         // ?media=NAME: the paper, whatever the queue's default
+  bool exact_pitch = false;  // ?pitch=exact: never made smaller to fit the printable area
 };
+
+// The refusal of a layout whose offset puts the first column or line off its paper, with the
+// reason; empty when the offset does not.
+std::string offset_refusal(const paper::PageLayout& layout);
 
 // False when the text is no usable queue address, with the reason in `reason` when given.
 bool parse_queue_address(const char* text, QueueAddress& address, std::string* reason = nullptr);

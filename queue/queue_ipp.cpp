@@ -17,15 +17,6 @@ using platform::PortTrouble;
 constexpr const char* PDF_FORMAT = "application/pdf";
 constexpr const char* RAW_FORMAT = "application/vnd.cups-raw";
 
-struct HttpClose {
-  void operator()(http_t* http) const { httpClose(http); }
-};
-struct IppDelete {
-  void operator()(ipp_t* ipp) const { ippDelete(ipp); }
-};
-using Connection = std::unique_ptr<http_t, HttpClose>;
-using Message = std::unique_ptr<ipp_t, IppDelete>;
-
 // A server that does not answer in time is given up on, never waited for.
 int give_up(http_t*, void*) {
   return 0;
@@ -88,13 +79,7 @@ PortTrouble answer_trouble(http_t* http) {
   }
 }
 
-// The connection, the printer's URI and the path to post to.
-struct Queue {
-  Connection http;
-  std::string uri;
-  std::string resource;
-  std::string name;  // a local queue's name
-};
+}  // namespace
 
 PortTrouble connect_queue(const QueueAddress& address, Queue& queue) {
   ask_no_one_for_passwords();
@@ -154,6 +139,8 @@ bool answered_ok(const Message& response) {
   return response && ippGetStatusCode(response.get()) <= IPP_STATUS_OK_EVENTS_COMPLETE;
 }
 
+namespace {
+
 PortTrouble ready(const Queue& queue) {
   Message request = new_request(IPP_OP_GET_PRINTER_ATTRIBUTES, queue);
   static const char* const wanted[] = {"printer-state", "printer-is-accepting-jobs"};
@@ -170,54 +157,7 @@ PortTrouble ready(const Queue& queue) {
   return PortTrouble::None;
 }
 
-struct DestFree {
-  void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
-};
-struct InfoFree {
-  void operator()(cups_dinfo_t* info) const { cupsFreeDestInfo(info); }
-};
-
-// Hundredths of a millimetre, as the print server gives sizes, in points.
-double points(int hundredths_mm) {
-  return hundredths_mm * paper::POINTS_PER_MM / 100;
-}
-
 }  // namespace
-
-bool queue_paper(const QueueAddress& address, paper::PageLayout& layout) {
-  Queue queue;
-  if (connect_queue(address, queue) != PortTrouble::None) return false;
-  http_t* http = queue.http.get();
-  std::unique_ptr<cups_dest_t, DestFree> dest(
-      address.local ? cupsGetNamedDest(http, queue.name.c_str(), nullptr)
-                    : cupsGetDestWithURI(nullptr, queue.uri.c_str()));
-  if (!dest) return false;
-  std::unique_ptr<cups_dinfo_t, InfoFree> info(cupsCopyDestInfo(http, dest.get()));
-  if (!info) return false;
-  cups_size_t size;
-  if (cupsGetDestMediaDefault(http, dest.get(), info.get(), 0, &size) && size.width > 0 &&
-      size.length > 0) {
-    layout.paper = {points(size.width), points(size.length)};
-    layout.left = points(size.left);
-    layout.top = points(size.top);
-    layout.right = points(size.right);
-    layout.bottom = points(size.bottom);
-    drop_senseless_margins(layout);
-    return true;
-  }
-  // A queue without a driver has no sizes of its own, only the name of its default.
-  const char* media = cupsGetOption("media", dest->num_options, dest->options);
-  ipp_attribute_t* fallback = cupsFindDestDefault(http, dest.get(), info.get(), "media");
-  if (media == nullptr && fallback != nullptr) media = ippGetString(fallback, 0, nullptr);
-  if (media == nullptr) return false;
-  pwg_media_t* known = pwgMediaForPWG(media);
-  if (known == nullptr) known = pwgMediaForLegacy(media);
-  if (known == nullptr) known = pwgMediaForPPD(media);
-  if (known == nullptr || known->width <= 0 || known->length <= 0) return false;
-  layout.paper = {points(known->width), points(known->length)};
-  layout.left = layout.top = layout.right = layout.bottom = 0;
-  return true;
-}
 
 PortTrouble queue_ready(const QueueAddress& address, std::string* name) {
   Queue queue;
@@ -227,7 +167,7 @@ PortTrouble queue_ready(const QueueAddress& address, std::string* name) {
 }
 
 PortTrouble send_queue_job(const QueueAddress& address, std::string_view document,
-                           const char* title) {
+                           const char* title, const JobMedia& media) {
   Queue queue;
   PortTrouble trouble = connect_queue(address, queue);
   if (trouble == PortTrouble::None) trouble = ready(queue);
@@ -239,6 +179,8 @@ PortTrouble send_queue_job(const QueueAddress& address, std::string_view documen
   // Actual size: a preprinted form lines up only when the page is not scaled to fit.
   if (!address.raw)
     ippAddString(request.get(), IPP_TAG_JOB, IPP_TAG_KEYWORD, "print-scaling", nullptr, "none");
+  // The paper the sheet was drawn for goes with it, so the printer takes that paper.
+  if (!address.raw) add_job_media(request.get(), media);
   // The length is the whole body's: the request and the document after it.
   http_status_t status = cupsSendRequest(queue.http.get(), request.get(), queue.resource.c_str(),
                                          ippLength(request.get()) + document.size());

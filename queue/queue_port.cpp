@@ -7,9 +7,11 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -17,6 +19,7 @@
 
 #include "paper/page_layout.h"
 #include "paper/paper_model.h"
+#include "paper/sheet_fit.h"
 #include "paper/sheet_pdf.h"
 #include "platform/clock.h"
 #include "platform/end_request.h"
@@ -27,6 +30,7 @@
 #include "queue/held_sheet_files.h"
 #include "queue/queue_address.h"
 #include "queue/queue_ipp.h"
+#include "queue/queue_media.h"
 
 namespace queue {
 
@@ -43,8 +47,12 @@ constexpr long long QUEUE_ANSWER_KEPT_MS = 5000;
 // A wait at the end longer than this is said on stderr.
 constexpr long long QUEUE_SAY_WAIT_MS = 500;
 
-// A finished sheet drawn as a PDF page, or on a raw port the bytes of a raw job.
-using Job = std::string;
+// A finished sheet drawn as a PDF page with the paper it was drawn for, or on a raw port the
+// bytes of a raw job.
+struct Job {
+  std::string document;
+  JobMedia media;
+};
 
 }  // namespace
 
@@ -53,6 +61,7 @@ struct QueueShared {
   bool valid = false;
   std::string unusable;      // why the target cannot be used, said at the end
   paper::PageLayout layout;  // the queue's paper as last asked, for sheets kept as files
+  std::string off_paper;     // why the offset puts the typing off the queue's paper, if it does
   std::string port_name;
   std::string title;
 
@@ -112,7 +121,8 @@ void keep_document(QueueShared& shared, const std::string& document, bool is_byt
 // Writes every unsent job as a PDF file; the mutex is held. The jobs stay in the list: a
 // worker the end stopped waiting for may still be sending the first.
 void keep_unsent(QueueShared& shared) {
-  for (const Job& job : shared.unsent) keep_document(shared, job, shared.address.raw, false);
+  for (const Job& job : shared.unsent)
+    keep_document(shared, job.document, shared.address.raw, false);
 }
 
 // The end stopped waiting for the worker: besides its unsent jobs, the bytes it has made no
@@ -130,16 +140,40 @@ void keep_unplayed(QueueShared& shared) {
   keep_document(shared, bytes, true, true);
 }
 
-// The paper before the queue has said what it has: the locale's, the typing from its corner,
-// moved by the target's offset.
-paper::PageLayout first_layout(const QueueAddress& address) {
+// The layout for the queue's paper (the locale's before the queue has said), with the target's
+// origin, offset and pitch.
+paper::PageLayout queue_layout(const QueueAddress& address, const QueuePaper& paper) {
   paper::PageLayout layout;
-  layout.paper = paper::locale_paper();
+  layout.paper = paper.media.size;
+  layout.left = paper.left;
+  layout.top = paper.top;
+  layout.right = paper.right;
+  layout.bottom = paper.bottom;
+  paper::drop_senseless_margins(layout);
   layout.from_edge = address.from_edge;
   layout.shift_x = address.shift_x;
   layout.shift_y = address.shift_y;
   layout.code_page = &address.code_page;
+  layout.exact_pitch = address.exact_pitch;
   return layout;
+}
+
+paper::PageLayout first_layout(const QueueAddress& address) {
+  QueuePaper paper;
+  if (!media_by_name(address.media, paper.media)) paper.media.size = paper::locale_paper();
+  return queue_layout(address, paper);
+}
+
+// The paper the queue has and the refusal of an offset off it; false when the server did not
+// answer (the paper is then the target's or the locale's).
+bool read_queue_paper(const QueueAddress& address, paper::PageLayout& layout, JobMedia& media,
+                      std::string& off_paper) {
+  QueuePaper paper;
+  const bool answered = queue_paper(address, paper);
+  layout = queue_layout(address, paper);
+  media = paper.media;
+  off_paper = offset_refusal(layout);
+  return answered;
 }
 
 class QueueWorker {
@@ -170,6 +204,7 @@ class QueueWorker {
       if (!s_->holding) send_unsent();
       platform::PortTrouble trouble = platform::PortTrouble::None;
       const long long check_began_ms = platform::monotonic_ms();
+      const bool paper_just_known = !paper_known_;
       if (asked != answered_) trouble = check();
       if (finishing) {
         finish();
@@ -185,8 +220,9 @@ class QueueWorker {
       s_->answer_began_ms = check_began_ms;
       s_->answer.notify_all();
       // The byte waiting for that answer is not held up by the question of the paper: it only
-      // matters for the sheet still to be drawn, which waits for it here.
-      if (trouble == platform::PortTrouble::None && !s_->address.raw) {
+      // matters for the sheet still to be drawn, which waits for it here. (Before the first
+      // sheet it was asked with the question.)
+      if (trouble == platform::PortTrouble::None && !s_->address.raw && !paper_just_known) {
         lock.unlock();
         ask_paper();
         lock.lock();
@@ -227,15 +263,19 @@ class QueueWorker {
   void draw_sheet(int index) {
     const paper::Sheet* sheet = &model_.sheet(index);
     Job job;
+    job.media = media_;
     std::string error;
-    if (paper::sheets_pdf({&sheet, 1}, layout_, job, error))
+    std::vector<paper::SheetFit> fits;
+    if (paper::sheets_pdf({&sheet, 1}, layout_, job.document, error, &fits)) {
+      for (const paper::SheetFit& fit : fits) fit_report_.add(fit);
       drawn_.push_back(std::move(job));
-    else
+    } else {
       failures_.push_back("a sheet could not be drawn: " + error);  // said at the end
+    }
   }
 
   void end_raw_job() {
-    drawn_.push_back(std::move(raw_));
+    drawn_.push_back({std::move(raw_), {}});
     raw_.clear();
   }
 
@@ -269,7 +309,8 @@ class QueueWorker {
         job = &s_->unsent.front();  // stays put: the others only ever join at the back
       }
       s_->sending = true;
-      const platform::PortTrouble trouble = send_queue_job(s_->address, *job, s_->title.c_str());
+      const platform::PortTrouble trouble =
+          send_queue_job(s_->address, job->document, s_->title.c_str(), job->media);
       s_->sending = false;
       std::lock_guard lock(s_->mutex);
       if (s_->abandoned) return;
@@ -282,24 +323,33 @@ class QueueWorker {
     }
   }
 
-  // Held sheets go first; then the queue must be there and taking jobs.
+  // Held sheets go first; then the queue must be there and taking jobs, and the offset must
+  // keep the typing on its paper (asked of the queue before the first sheet's first byte).
   platform::PortTrouble check() {
     if (s_->holding) send_unsent();
     if (s_->holding) return s_->held_because.load();
     std::string name;
     const platform::PortTrouble trouble = queue_ready(s_->address, &name);
     note_queue_name(*s_, name);
-    return trouble;
+    if (trouble != platform::PortTrouble::None || s_->address.raw) return trouble;
+    if (!paper_known_) ask_paper();
+    return off_paper_.empty() ? trouble : platform::PortTrouble::UnusableTarget;
   }
 
-  // The queue's paper and printable area, else the locale's paper from its corner: a sheet
-  // about to begin is drawn on the paper the queue has now.
+  // The queue's paper and printable area, else the target's or the locale's paper from its
+  // corner: a sheet about to begin is drawn on the paper the queue has now.
   void ask_paper() {
-    paper::PageLayout layout = first_layout(s_->address);
-    queue_paper(s_->address, layout);
+    paper::PageLayout layout;
+    std::string off_paper;
+    read_queue_paper(s_->address, layout, media_, off_paper);
+    paper_known_ = true;
     layout_ = layout;
     std::lock_guard lock(s_->mutex);
     s_->layout = layout;
+    // The refusal is said at the end, once for each reason.
+    if (!off_paper.empty() && off_paper != off_paper_)
+      s_->kept.push_back("nothing is printed: " + off_paper);
+    off_paper_ = std::move(off_paper);
   }
 
   void finish() {
@@ -310,6 +360,7 @@ class QueueWorker {
     if (!s_->holding) send_unsent();
     std::lock_guard lock(s_->mutex);
     if (s_->abandoned) return;
+    for (std::string& line : fit_report_.said()) s_->kept.push_back(std::move(line));
     keep_unsent(*s_);
     s_->unsent.clear();
     s_->finished = true;
@@ -320,6 +371,10 @@ class QueueWorker {
   std::vector<std::uint8_t> bytes_;    // the bytes taken from the key loop's buffer
   paper::PaperModel model_;            // the page printer's paper
   paper::PageLayout layout_;           // where the sheets go on its pages
+  JobMedia media_;                     // and the paper they go with
+  bool paper_known_ = false;           // the queue was asked for its paper
+  std::string off_paper_;              // why the offset puts the typing off that paper
+  paper::FitReport fit_report_;        // how the sheets were fitted to it
   int next_sheet_ = 0;                 // the sheet being printed
   std::size_t sheet_bytes_ = 0;        // the bytes of the sheet being printed
   std::string raw_;                    // the raw job being gathered
@@ -355,7 +410,16 @@ platform::PortTrouble QueuePort::check_now() {
   std::string name;
   const platform::PortTrouble trouble = queue_ready(shared_->address, &name);
   note_queue_name(*shared_, name);
-  return trouble;
+  if (trouble != platform::PortTrouble::None || shared_->address.raw) return trouble;
+  // An offset off the queue's paper: refused, and why is said at the end.
+  paper::PageLayout layout;
+  JobMedia media;
+  std::string off_paper;
+  read_queue_paper(shared_->address, layout, media, off_paper);
+  if (off_paper.empty()) return trouble;
+  std::lock_guard lock(shared_->mutex);
+  shared_->kept.push_back("nothing can be printed: " + off_paper);
+  return platform::PortTrouble::UnusableTarget;
 }
 
 bool QueuePort::queue_name(char* name, int size) const {
@@ -472,24 +536,23 @@ void QueuePort::finish_sheets() {
     return;
   }
   std::unique_lock lock(shared_->mutex);
+  bool done = false;
   if (last_byte_ms_ < 0 && shared_->unsent.empty()) {
     // Never handed a byte: nothing to send, and no server to wait for. The worker, perhaps
-    // still waiting on a question, touches nothing more.
+    // still waiting on a question, touches nothing more; what it found is still said.
     shared_->abandoned = true;
     shared_->work.notify_one();
-    lock.unlock();
-    shared_->worker.detach();
-    return;
-  }
-  shared_->finishing = true;
-  shared_->work.notify_one();
-  const bool done = wait_for_worker(lock);
-  if (!done) {
-    // A server that will not answer: what is still unsent is kept as files now, and the
-    // worker, left to its connection, touches nothing more.
-    shared_->abandoned = true;
-    keep_unsent(*shared_);
-    keep_unplayed(*shared_);
+  } else {
+    shared_->finishing = true;
+    shared_->work.notify_one();
+    done = wait_for_worker(lock);
+    if (!done) {
+      // A server that will not answer: what is still unsent is kept as files now, and the
+      // worker, left to its connection, touches nothing more.
+      shared_->abandoned = true;
+      keep_unsent(*shared_);
+      keep_unplayed(*shared_);
+    }
   }
   std::vector<std::string> kept = std::move(shared_->kept);
   lock.unlock();

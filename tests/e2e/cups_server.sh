@@ -11,6 +11,8 @@
 #   cups_start / cups_stop            the server alone (its queues are kept between runs)
 #   cups_stop_all                     the server and every listener
 #   cups_require_server               skips the script (exit 77) where cupsd is not installed
+#   cups_require_tools WHY TOOL...    stops the script where a tool is missing (WHY: its packages);
+#                                     sets SINK to the build's tcp_sink
 #   cups_stop_all_at_exit             the server, the listeners and the program go at the end
 
 CUPSD=$(command -v cupsd || echo /usr/sbin/cupsd)
@@ -32,17 +34,23 @@ cups_require_server() {
   cups_have_socket_backend || { echo "e2e: the socket backend is needed (Debian's cups)" >&2; exit 1; }
 }
 
+# The tools a script reads the server's jobs with, and the listener its queues print to.
+cups_require_tools() {
+  local why=$1 tool
+  shift
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "e2e: $tool is needed ($why)" >&2; exit 1; }
+  done
+  SINK=${RIBBONET_BUILD_DIR:-$(dirname "$E2E_EXE")}/tests/tcp_sink
+  [ -x "$SINK" ] || { echo "e2e: no tcp_sink at $SINK" >&2; exit 1; }
+}
+
 # What a script of the queue ports needs besides the server: the TOOLS named, and the test's
 # printer (tcp_sink, in SINK); BUILD, NOT_READY and TYPING set; the default destination the
 # test server's own, not one the user's environment names.
 cups_script_tools() {
-  local tool
-  for tool in "$@"; do
-    command -v "$tool" >/dev/null || { echo "e2e: $tool is needed (cups-client, poppler-utils)" >&2; exit 1; }
-  done
+  cups_require_tools "cups-client, poppler-utils" "$@"
   BUILD=${RIBBONET_BUILD_DIR:-$(dirname "$E2E_EXE")}
-  SINK=$BUILD/tests/tcp_sink
-  [ -x "$SINK" ] || { echo "e2e: no tcp_sink at $SINK" >&2; exit 1; }
   unset LPDEST PRINTER
   NOT_READY="PRINTER NOT READY"
   TYPING="THE RIBBONETTE TYPING SCREEN"

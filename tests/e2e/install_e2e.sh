@@ -133,7 +133,8 @@ command_lines() {
   e2e_check "RIBBONET.EXE --version" [ "$(cat "$E2E_DIR/version_exe.out")" = "RIBBONET.EXE $VERSION" ]
   for option in -h --help; do
     run_cli help 0 "$bin/ribbonette" "$option"
-    e2e_check "$option: usage" grep -qF "Usage: ribbonette [-h | --help | --version | --ports]" "$E2E_DIR/help.out"
+    e2e_check "$option: usage" grep -qF "Usage: ribbonette [-h | --help | --version | --ports | --alignment [PORT]]" \
+      "$E2E_DIR/help.out"
     e2e_check "$option: where the print file is looked for" grep -qF \
       "in ../share/ribbonette from its folder" "$E2E_DIR/help.out"
   done
@@ -141,6 +142,8 @@ command_lines() {
   e2e_check "two options: said plainly" grep -qF \
     "ribbonette: one option at a time, please; 2 were given (try --help)" "$E2E_DIR/two.err"
   e2e_check "two options: no usage on stdout" [ ! -s "$E2E_DIR/two.out" ]
+  run_cli no_port 2 "$bin/ribbonette" --alignment LPT4
+  e2e_check "--alignment: an unknown port named" grep -qF "no port 'LPT4'" "$E2E_DIR/no_port.err"
   run_cli unknown 2 "$bin/ribbonette" --print
   e2e_check "unknown option named: $(cat "$E2E_DIR/unknown.err")" [ "$(cat "$E2E_DIR/unknown.err")" = \
     "ribbonette: unknown option '--print' (try --help)" ]

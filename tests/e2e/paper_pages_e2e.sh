@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The paper preview's PDF pages: the paper named by --paper, else the locale's, else Letter; a
-# sheet longer than its paper going on with the lines left over on a page of their own; a
+# sheet longer than its paper drawn just small enough to fit it, and said so; a
 # stream of many sheets written whole; and the errors of --paper.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -48,19 +48,23 @@ else
   echo "note: no locale sources to build en_GB and en_US from (Debian's locales); the locale's paper is not checked"
 fi
 
-# Half-Letter paper holds 33 lines: line 40 of a sheet is the 7th of the page after it, and
-# the next sheet starts a page of its own.
+# Half-Letter paper holds 33 lines: a sheet typed down to line 40 is drawn at 33/40 of its
+# size, line 40 ending on the paper's bottom edge; the next sheet is a page of its own at full
+# size; stderr says so.
 {
   printf 'top\r\n'
   for _ in $(seq 38); do printf '\r\n'; done
   printf '  forty\r\n\fnext\r\n'
 } >"$D/long.prn"
-"$PAPER" --pdf "$D/half.pdf" --paper 8.5x5.5in "$D/long.prn" >/dev/null
-e2e_check "half Letter: three pages" [ "$(pdf_pages "$D/half.pdf")" = 3 ]
+"$PAPER" --pdf "$D/half.pdf" --paper 8.5x5.5in "$D/long.prn" >/dev/null 2>"$D/half.err"
+e2e_check "half Letter: two pages" [ "$(pdf_pages "$D/half.pdf")" = 2 ]
 e2e_check "half Letter: top on page 1" [ "$(pdf_word_place "$D/half.pdf" 1 top)" = "0 0" ]
-e2e_check "half Letter: line 40 on page 2: $(pdf_word_place "$D/half.pdf" 2 forty)" \
-  [ "$(pdf_word_place "$D/half.pdf" 2 forty)" = "6 2" ]
-e2e_check "half Letter: the next sheet on page 3" [ "$(pdf_word_place "$D/half.pdf" 3 next)" = "0 0" ]
+forty=$(pdftotext -bbox -f 1 -l 1 "$D/half.pdf" - | awk -F'"' '/>forty</ { print $2, $8 }')
+e2e_check "half Letter: line 40, column 3 at 33/40 of their places: $forty" \
+  awk -v at="$forty" 'BEGIN { split(at, p, " "); exit !(p[1] > 11.8 && p[1] < 12 &&
+    p[2] > 380 && p[2] <= 396) }'
+e2e_check "half Letter: the next sheet on page 2" [ "$(pdf_word_place "$D/half.pdf" 2 next)" = "0 0" ]
+e2e_check "half Letter: said on stderr" grep -q "drawn smaller, down to 82%" "$D/half.err"
 
 # Many sheets, each written as it is finished, all in the document.
 for n in $(seq 300); do printf 'sheet%d\r\n\f' "$n"; done >"$D/many.prn"

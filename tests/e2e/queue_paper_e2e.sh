@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The page as the printer has it, against a print server of the test's own: a queue whose
 # default paper is A4 gets A4 pages and one left at Letter gets Letter; through the generic
-# PostScript driver a sheet typed from column 1 on lines 1, 64 and 66 arrives with all its ink
-# inside the driver's printable area and every line there, and through one whose printable
-# area is upside down at the paper's corner; ?offset= moves the typing by exactly
+# PostScript driver a sheet typed from column 1 on lines 1, 64 and 66 arrives on one page with
+# all its ink inside the driver's printable area (64 lines high: the sheet made just small
+# enough, and the program says so at the end), and through one whose printable area is upside
+# down at the paper's corner; ?offset= moves the typing by exactly
 # that much, and a bad one is refused with its reason. Skipped (exit 77) only where cupsd is
 # missing.
 set -euo pipefail
@@ -13,13 +14,7 @@ source "$(dirname "$0")/cups_server.sh"
 
 cups_require_server
 e2e_init "$1"
-for tool in lpadmin pdftotext pdfinfo gs; do
-  command -v "$tool" >/dev/null ||
-    { echo "e2e: $tool is needed (cups-client, poppler-utils, ghostscript)" >&2; exit 1; }
-done
-BUILD=${RIBBONET_BUILD_DIR:-$(dirname "$E2E_EXE")}
-SINK=$BUILD/tests/tcp_sink
-[ -x "$SINK" ] || { echo "e2e: no tcp_sink at $SINK" >&2; exit 1; }
+cups_require_tools "cups-client, poppler-utils, ghostscript" lpadmin pdftotext pdfinfo gs
 unset LPDEST PRINTER LC_ALL LC_PAPER
 NOT_READY="PRINTER NOT READY"
 TYPING="THE RIBBONETTE TYPING SCREEN"
@@ -126,26 +121,22 @@ printable_area() {
   e2e_keys "$name" Enter
   e2e_type "$name" "Endline66"
   sheet_rendered "$name" "$queue" || return
-  e2e_check "$name: two pages" [ -s "$E2E_DIR/ps-2.pgm" ] && [ ! -e "$E2E_DIR/ps-3.pgm" ]
+  e2e_check "$name: made smaller, and said so" \
+    grep -q "printed smaller, down to 96%" <(e2e_screen "$name" | tr -d '\n')
+  e2e_check "$name: one page" [ -s "$E2E_DIR/ps-1.pgm" ] && [ ! -e "$E2E_DIR/ps-2.pgm" ]
   # The printable area from the paper's top left corner.
   local left top right bottom
   read -r left bottom right top <<<"$area"
   top=$((792 - top))
   bottom=$((792 - bottom))
-  local page ink box lines
-  # The first 64 lines fit from the area's top: lines 1 and 64 on the first page, 66 on the
-  # second, each a sixth of an inch below the one before.
-  for page in "1 0 63" "2 1"; do
-    ink=$(ink_of_page "$E2E_DIR/ps-${page%% *}.pgm" "$top")
-    box=$(head -1 <<<"$ink")
-    lines=$(tail -1 <<<"$ink")
-    read -r l t r b <<<"$box"
-    [ -n "$l" ] && [ "$l" -ge "$left" ] && [ "$t" -ge "$top" ] && [ "$r" -le "$right" ] &&
-      [ "$b" -le "$bottom" ] ||
-      e2e_fail "$name: page ${page%% *}: ink at $box, the printable area is $left $top $right $bottom"
-    [ "$lines" = "${page#* }" ] ||
-      e2e_fail "$name: page ${page%% *}: ink on lines '$lines', not '${page#* }'"
-  done
+  local ink box
+  # 66 lines at 768/792 of their height: line 66 ends on the area's bottom edge.
+  ink=$(ink_of_page "$E2E_DIR/ps-1.pgm" "$top")
+  box=$(head -1 <<<"$ink")
+  read -r l t r b <<<"$box"
+  [ -n "$l" ] && [ "$l" -ge "$left" ] && [ "$t" -ge "$top" ] && [ "$r" -le "$right" ] &&
+    [ "$b" -le "$bottom" ] && [ "$b" -ge $((bottom - 12)) ] ||
+    e2e_fail "$name: ink at $box, the printable area is $left $top $right $bottom"
   # Column 1 is the tenth of an inch from the area's left edge.
   [ "$l" -lt $((left + 7)) ] || e2e_fail "$name: nothing in column 1: the ink starts at $l"
 }

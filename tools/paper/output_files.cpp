@@ -2,6 +2,8 @@
 // its longest sheet.
 #include "tools/paper/output_files.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -78,7 +80,7 @@ class PdfOutput final : public SheetOutput {
       }
       writer_ = std::make_unique<SheetPdfWriter>(layout_, to_file, file_);
     }
-    writer_->add_sheet(sheet);
+    smallest_ = std::min(smallest_, writer_->add_sheet(sheet).scale);
     return true;
   }
 
@@ -96,6 +98,10 @@ class PdfOutput final : public SheetOutput {
       return false;
     }
     std::printf("%s\n", path_.c_str());
+    if (smallest_ < 1)
+      std::fprintf(stderr,
+                   "%s: sheets that did not fit the paper were drawn smaller, down to %.0f%%\n",
+                   path_.c_str(), std::floor(smallest_ * 100));
     return true;
   }
 
@@ -108,6 +114,7 @@ class PdfOutput final : public SheetOutput {
   PageLayout layout_;
   std::FILE* file_ = nullptr;
   std::unique_ptr<SheetPdfWriter> writer_;
+  double smallest_ = 1;  // the smallest a sheet was drawn to fit the paper
 };
 
 }  // namespace
