@@ -40,7 +40,7 @@ set(floors
   "app/main.cpp: app base console printer typing settings instructions platform platform/linux/system platform/linux platform/linux/ports"
   "instructions/print_file: instructions"
   # Beside the program: the printer model, the queue ports' module and the paper preview.
-  "paper: platform/scan_codes.h platform/cp437.h platform/code_page.h platform/linux/system/locale_paper.h"
+  "paper: platform/scan_codes.h platform/cp437.h platform/code_page.h"
   "queue: paper platform platform/linux/system platform/linux/ports"
   "tools/paper: paper platform platform/linux/system"
 )

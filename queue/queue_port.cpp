@@ -22,6 +22,7 @@
 #include "platform/end_request.h"
 #include "platform/linux/ports/quiet_thread.h"
 #include "platform/linux/system/free_memory.h"
+#include "platform/linux/system/locale_paper.h"
 #include "platform/linux/system/program_name.h"
 #include "platform/scan_codes.h"
 #include "queue/held_sheet_files.h"
@@ -122,7 +123,9 @@ void keep_unplayed(QueueShared& shared) {
 // moved by the target's offset.
 paper::PageLayout first_layout(const QueueAddress& address) {
   paper::PageLayout layout;
-  layout.paper = paper::locale_paper();
+  double width_mm = 0, height_mm = 0;
+  platform::locale_paper_mm(width_mm, height_mm);
+  layout.paper = paper::locale_paper(width_mm, height_mm);
   layout.from_edge = address.from_edge;
   layout.shift_x = address.shift_x;
   layout.shift_y = address.shift_y;

@@ -1,6 +1,7 @@
-// The page a sheet is drawn on: lengths and paper sizes as users write them, how many lines a
-// printable area holds, and the PDF pages themselves (their size, the lines that go on a page
-// of their own, and every line drawn as one run of glyphs at the exact pitch).
+// The page a sheet is drawn on: lengths and paper sizes as users write them, the locale's
+// paper, how many lines a printable area holds, and the PDF pages themselves (their size, the
+// lines that go on a page of their own, and every line drawn as one run of glyphs at the exact
+// pitch).
 #include "paper/page_layout.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +62,25 @@ TEST(PageLayout, PaperIsANameOrTwoLengthsWithOneUnit) {
     if (!c.valid) continue;
     EXPECT_NEAR(size.width, c.width, 1e-3);
     EXPECT_NEAR(size.height, c.height, 1e-2);
+  }
+}
+
+// A locale gives its paper in whole millimetres: 216 by 279 is Letter and 216 by 356 Legal, to
+// the point; any other size is taken as it is, and a locale that gives none means Letter.
+TEST(PageLayout, TheLocalesPaper) {
+  struct Case {
+    double width_mm, height_mm;
+    double width, height;  // points
+  };
+  const Case cases[] = {
+      {216, 279, 612, 792},         {216, 356, 612, 1008}, {210, 297, 595.276, 841.89},
+      {148, 210, 419.528, 595.276}, {0, 0, 612, 792},      {210, 0, 612, 792},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width_mm << "x" << c.height_mm);
+    const paper::PaperSize size = paper::locale_paper(c.width_mm, c.height_mm);
+    EXPECT_NEAR(size.width, c.width, 1e-3);
+    EXPECT_NEAR(size.height, c.height, 1e-3);
   }
 }
 
