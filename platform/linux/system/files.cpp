@@ -13,14 +13,14 @@ namespace platform {
 int ReadOnlyFiles::open(const char* name) {
   int file = 0;
   while (file < OPEN_FILES && files_[file].is_open()) ++file;
-  if (file == OPEN_FILES) return -1;
+  if (file == OPEN_FILES) return NO_FILE;
   // O_NONBLOCK: a FIFO without a writer opens at once instead of waiting for one. Only a
   // plain file is read: a FIFO, a terminal or a device counts as no file, and so does a
   // directory (which opens, but cannot be read).
   FileHandle opened(::open(name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  if (!opened.is_open()) return -1;
+  if (!opened.is_open()) return NO_FILE;
   struct stat status;
-  if (::fstat(opened.get(), &status) != 0 || !S_ISREG(status.st_mode)) return -1;
+  if (::fstat(opened.get(), &status) != 0 || !S_ISREG(status.st_mode)) return NO_FILE;
   files_[file] = std::move(opened);
   return file;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/linux/system/file_handle.h"
+#include "platform/machine.h"
 
 namespace platform {
 
@@ -14,8 +15,8 @@ inline constexpr int OPEN_FILES = 4;  // files open at once; the program reads o
 // Every file still open is closed when the table goes.
 class ReadOnlyFiles {
  public:
-  // Opens the named file for reading only: its number, 0..OPEN_FILES-1, or -1 when it cannot
-  // be opened, is no plain file, or the table is full.
+  // Opens the named file for reading only: its number, 0..OPEN_FILES-1, or NO_FILE when it
+  // cannot be opened, is no plain file, or the table is full.
   int open(const char* name);
   // Reads up to `count` bytes into `bytes`, going on after an interrupted read: how many were
   // read, 0 at the end of the file, on an error, or for a number that is not open.
