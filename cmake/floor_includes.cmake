@@ -27,20 +27,20 @@ set(floors
   "tests/support: platform platform/linux/system"
   # The program's floors. They reach the machine only where a line names it: the console for
   # the screen, the keys and the speaker, the printer for the ports, settings for keeping the
-  # printer choices, instructions for reading the print file, app for the end of the process; scan_codes.h is the names of keys and control bytes,
-  # for every floor.
+  # printer choices, instructions for reading the print file, app for the end of the process;
+  # scan_codes.h is the names of keys and control bytes, for every floor.
   "base:"
   "console: base platform/machine.h platform/scan_codes.h"
   "printer: base console platform/machine.h platform/scan_codes.h"
   "typing: base console printer platform/scan_codes.h"
   "settings: base console printer typing platform/machine.h platform/scan_codes.h"
-  "instructions: base console printer typing platform/linux/system/files.h platform/linux/system/file_handle.h platform/linux/system/own_executable.h platform/scan_codes.h"
+  "instructions: base console printer typing platform/machine.h platform/scan_codes.h"
   "app: base console printer typing settings instructions platform/machine.h platform/scan_codes.h"
   # The real program's entry: its options, the ports files, the key loop on the Linux machine.
   "app/main.cpp: app base console printer typing settings instructions platform platform/linux/system platform/linux platform/linux/ports"
   "instructions/print_file: instructions"
   # Beside the program: the printer model, the queue ports' module and the paper preview.
-  "paper: platform/scan_codes.h platform/cp437.h platform/code_page.h platform/linux/system/locale_paper.h"
+  "paper: platform/scan_codes.h platform/cp437.h platform/code_page.h"
   "queue: paper platform platform/linux/system platform/linux/ports"
   "tools/paper: paper platform platform/linux/system"
 )

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "instructions/print_instructions.h"
-#include "platform/linux/system/own_executable.h"
+#include "platform/machine.h"
 
 namespace ribbonet {
 
@@ -33,15 +33,15 @@ void clear_print_file_folders() {
   folder_count = 0;
 }
 
-bool open_print_file(platform::ReadOnlyFile& file) {
-  if (platform::open_read_only(file, PRINT_FILE_NAME)) return true;
+bool open_print_file(PrintFileReader& file) {
+  if (file.open(PRINT_FILE_NAME)) return true;
   for (int i = 0; i < folder_count; ++i) {
     const char* folder = folders[i];
     std::size_t length = std::strlen(folder);
     std::memcpy(candidate, folder, length);
     if (folder[length - 1] != '/') candidate[length++] = '/';
     std::strcpy(candidate + length, PRINT_FILE_NAME);
-    if (platform::open_read_only(file, candidate)) return true;
+    if (file.open(candidate)) return true;
   }
   return false;
 }

@@ -2,7 +2,7 @@
 // was told of at start, in the order given (beside its own file, then where it was installed).
 #pragma once
 
-#include "platform/linux/system/files.h"
+#include "instructions/print_file_reader.h"
 
 namespace ribbonet {
 
@@ -12,6 +12,6 @@ inline constexpr int PRINT_FILE_FOLDERS = 4;  // folders looked in after the cur
 bool add_print_file_folder(const char* folder);
 void clear_print_file_folders();
 // Opens the first print file found that can be read; false when there is none.
-bool open_print_file(platform::ReadOnlyFile& file);
+bool open_print_file(PrintFileReader& file);
 
 }  // namespace ribbonet

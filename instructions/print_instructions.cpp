@@ -7,7 +7,6 @@
 #include "console/message_line.h"
 #include "console/screen_items.h"
 #include "instructions/print_file_places.h"
-#include "platform/linux/system/files.h"
 #include "platform/scan_codes.h"
 #include "printer/print_char.h"
 #include "printer/printer_not_ready.h"
@@ -62,10 +61,10 @@ void interrupt_if_escape_typed() {
   if (drain_keys_for(ascii::ESC)) printer_not_ready(PrintStop::Interrupted, PrintSource::Manual);
 }
 
-void print_file_contents(platform::ReadOnlyFile& file) {
+void print_file_contents(PrintFileReader& file) {
   int printed_lines = 0;
   for (;;) {
-    int byte = platform::read_byte(file);
+    int byte = file.next_byte();
     if (byte < 0 || byte == END_OF_TEXT) {
       print_char(ascii::ENTER, PrintSource::Manual);
       if (print_char(ascii::LINE_FEED, PrintSource::Manual) == PrintOutcome::Sent)
@@ -89,12 +88,12 @@ void print_file_contents(platform::ReadOnlyFile& file) {
 
 void print_instructions() {
   draw_print_screen();
-  platform::ReadOnlyFile file;
+  PrintFileReader file;
   bool opened = open_print_file(file);
   begin_print_run();
   if (opened) {
     print_file_contents(file);
-    platform::close_file(file);
+    file.close();
   } else {
     show_print_file_missing();
   }

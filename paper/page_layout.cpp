@@ -6,7 +6,6 @@
 #include <string>
 
 #include "paper/paper_model.h"
-#include "platform/linux/system/locale_paper.h"
 
 namespace paper {
 
@@ -119,9 +118,8 @@ bool parse_paper(std::string_view text, PaperSize& paper) {
   return true;
 }
 
-PaperSize locale_paper() {
-  double width = 0, height = 0;
-  if (!platform::locale_paper_mm(width, height)) return LETTER;
+PaperSize locale_paper(double width, double height) {
+  if (width <= 0 || height <= 0) return LETTER;
   // Locales give whole millimetres: 216 by 279 is Letter, 216 by 356 Legal.
   const PaperSize inch_papers[] = {LETTER, {8.5 * POINTS_PER_INCH, 14 * POINTS_PER_INCH}};
   for (const PaperSize& paper : inch_papers)

@@ -61,7 +61,8 @@ PageLayout edge_layout(PaperSize paper);
 bool parse_length(std::string_view text, double& points);
 // "a4", "letter", or "WxH" with one unit after both ("210x297mm", "8.5x14in"); both positive.
 bool parse_paper(std::string_view text, PaperSize& paper);
-// The locale's paper (LC_PAPER), else Letter.
-PaperSize locale_paper();
+// The paper a locale names, from the width and height in millimetres it gives (LC_PAPER, read
+// by the caller); Letter when it gives none (0).
+PaperSize locale_paper(double width_mm, double height_mm);
 
 }  // namespace paper

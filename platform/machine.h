@@ -1,10 +1,14 @@
-// The small PC the program runs on: video memory, keyboard, speaker, printer ports and the
-// process end. The Linux machine plays it for real use, the scripted machine for tests.
+// The small PC the program runs on: video memory, keyboard, speaker, printer ports, the files
+// it reads and the process end. The Linux machine plays it for real use, the scripted machine for
+// tests.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace platform {
+
+inline constexpr std::size_t PATH_BYTES = 4096;  // room for any path the system gives
 
 inline constexpr int SCREEN_ROWS = 25;
 inline constexpr int SCREEN_COLUMNS = 80;
@@ -59,6 +63,10 @@ struct KeptSettings {
 };
 enum class SettingsSaved : std::uint8_t { Saved, NotSaved };
 
+// A file the machine has opened for reading, as the PC's file services number them; NO_FILE
+// for none.
+inline constexpr int NO_FILE = -1;
+
 class Machine {
  public:
   virtual ~Machine() = default;
@@ -99,6 +107,14 @@ class Machine {
   virtual bool refusal_reason(PortKind /*kind*/, int /*number*/, char* /*text*/, int /*size*/) {
     return false;
   }
+  // The file services, as the program reads its print file: opens the file at `path` (a bare
+  // name is looked for in the current folder) for reading only, without waiting; NO_FILE when
+  // it cannot be opened or is no plain file. A machine without files opens none.
+  virtual int open_file(const char* /*path*/) { return NO_FILE; }
+  // Reads up to `count` bytes of an open file into `bytes`: how many were read, 0 at the end of
+  // the file, on a read error, or for a file that is not open.
+  virtual int read_file(int /*file*/, std::uint8_t* /*bytes*/, int /*count*/) { return 0; }
+  virtual void close_file(int /*file*/) {}
   // Ends the process with the exit code; the screen is given back first.
   [[noreturn]] virtual void end_process(int exit_code) = 0;
 

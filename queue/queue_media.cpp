@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/linux/system/locale_paper.h"
 #include "queue/queue_address.h"
 #include "queue/queue_ipp.h"
 
@@ -234,6 +235,12 @@ void add_job_media(ipp_t* request, const JobMedia& media) {
   ippDelete(col);
 }
 
+paper::PaperSize locale_paper_size() {
+  double width_mm = 0, height_mm = 0;
+  platform::locale_paper_mm(width_mm, height_mm);
+  return paper::locale_paper(width_mm, height_mm);
+}
+
 bool queue_paper(const QueueAddress& address, QueuePaper& paper) {
   paper = QueuePaper{};
   const bool named = media_by_name(address.media, paper.media);
@@ -249,7 +256,7 @@ bool queue_paper(const QueueAddress& address, QueuePaper& paper) {
   if (paper.media.name.empty()) {
     // The locale's paper (else Letter), named to the printer as well: the sheet drawn for it
     // and the paper printed on agree.
-    const paper::PaperSize size = paper::locale_paper();
+    const paper::PaperSize size = locale_paper_size();
     from_pwg(pwgMediaForSize(hundredths_mm(size.width), hundredths_mm(size.height)), paper.media);
     paper.media.size = size;
   }

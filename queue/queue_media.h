@@ -20,6 +20,9 @@ struct JobMedia {
   paper::PaperSize size;
 };
 
+// The locale's paper (LC_PAPER), else Letter.
+paper::PaperSize locale_paper_size();
+
 // A paper by any of its names: PWG (iso_a4_210x297mm, custom_..._4x6in), PPD (A4, Letter,
 // Env10, Custom.4x6in), IPP's older ones (na-letter) or a size with its unit (4x6in, 110x220mm).
 // False for a name no paper has.

@@ -160,7 +160,7 @@ paper::PageLayout queue_layout(const QueueAddress& address, const QueuePaper& pa
 
 paper::PageLayout first_layout(const QueueAddress& address) {
   QueuePaper paper;
-  if (!media_by_name(address.media, paper.media)) paper.media.size = paper::locale_paper();
+  if (!media_by_name(address.media, paper.media)) paper.media.size = locale_paper_size();
   return queue_layout(address, paper);
 }
 

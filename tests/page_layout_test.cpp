@@ -1,5 +1,5 @@
 // The page a sheet is drawn on: lengths and paper sizes as users write them, where the first
-// column and line go, how a sheet is fitted to the printable area, and the PDF pages themselves
+// column and line go, the locale's paper, how a sheet is fitted to the printable area, and the PDF pages themselves
 // (always the paper's size, every line drawn as one run of glyphs at the exact pitch).
 #include "paper/page_layout.h"
 
@@ -66,6 +66,25 @@ TEST(PageLayout, PaperIsANameOrTwoLengthsWithOneUnit) {
   }
 }
 
+// A locale gives its paper in whole millimetres: 216 by 279 is Letter and 216 by 356 Legal, to
+// the point; any other size is taken as it is, and a locale that gives none means Letter.
+TEST(PageLayout, TheLocalesPaper) {
+  struct Case {
+    double width_mm, height_mm;
+    double width, height;  // points
+  };
+  const Case cases[] = {
+      {216, 279, 612, 792},         {216, 356, 612, 1008}, {210, 297, 595.276, 841.89},
+      {148, 210, 419.528, 595.276}, {0, 0, 612, 792},      {210, 0, 612, 792},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width_mm << "x" << c.height_mm);
+    const paper::PaperSize size = paper::locale_paper(c.width_mm, c.height_mm);
+    EXPECT_NEAR(size.width, c.width, 1e-3);
+    EXPECT_NEAR(size.height, c.height, 1e-3);
+  }
+}
+
 TEST(PageLayout, TheFirstColumnAndLineStartAtThePrintableAreaMovedByTheShift) {
   struct Case {
     const char* what;
@@ -88,8 +107,8 @@ TEST(PageLayout, TheFirstColumnAndLineStartAtThePrintableAreaMovedByTheShift) {
   }
 }
 
-// A printable area that makes no sense is none at all: the lines start at the paper's corner
-// and the typing starts at the paper's corner; one that does is kept as it is.
+// A printable area that makes no sense is none at all: the typing starts at the paper's
+// corner; one that does is kept as it is.
 TEST(PageLayout, APrintableAreaThatMakesNoSenseIsTheWholePaper) {
   struct Case {
     const char* what;

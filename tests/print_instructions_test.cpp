@@ -88,6 +88,26 @@ TEST_F(PrintInstructions, EndOfTextEndsThePrintWithCrLf) {
             "ab\r\n\tcd\f\r\n\r\n");
 }
 
+// A file of several pieces of the machine's reads, every byte but the line feed and 127 in it,
+// goes out whole and unchanged, run after run, more runs than the machine keeps files open.
+TEST_F(PrintInstructions, ALongFilePrintsWholeEveryRun) {
+  std::string contents;
+  for (int i = 0; contents.size() < 3 * 4096 + 100; ++i)
+    if (i % 256 != '\n' && i % 256 != 127) contents += static_cast<char>(i % 256);
+  write_print_file(contents);
+  Session s;
+  print_from_page_5(s);
+  std::string expected;
+  for (int run = 0; run < 6; ++run) {
+    SCOPED_TRACE(run);
+    // Each F3 waits for the run before it to end: a key typed while the bytes go out halts them.
+    if (run > 0) s.key(F3);
+    expected += contents + "\r\n";
+    ASSERT_EQ(s.printed(), expected);
+    ASSERT_TRUE(on_page_5(s));
+  }
+}
+
 TEST_F(PrintInstructions, FileEndWithoutEndOfText) {
   for (std::string contents : {"xyz", ""}) {
     write_print_file(contents);

@@ -11,6 +11,7 @@
 
 #include "platform/end_request.h"
 #include "platform/linux/ports/printer_ports.h"
+#include "platform/linux/system/files.h"
 #include "platform/linux/system/own_executable.h"
 #include "platform/linux/system/program_name.h"
 #include "platform/linux/system/settings_keeper.h"
@@ -126,6 +127,12 @@ class LinuxMachine final : public Machine {
         {found ? program_file : nullptr, user_file(), packaged_program_file()}, marker,
         marker_bytes, settings);
   }
+
+  int open_file(const char* path) override { return files_.open(path); }
+  int read_file(int file, std::uint8_t* bytes, int count) override {
+    return files_.read(file, bytes, count);
+  }
+  void close_file(int file) override { files_.close(file); }
 
   [[noreturn]] void end_process(int exit_code) override {
     if (terminal_.is_up() && screen_.fits()) screen_.present(video);
@@ -262,6 +269,7 @@ class LinuxMachine final : public Machine {
   ScreenOutput screen_;
   PrinterPorts ports_;
   SettingsKeeper settings_;
+  ReadOnlyFiles files_;  // the print file while F3 prints it
   bool user_file_looked_up_ = false;
   char user_file_[PATH_BYTES] = {};  // the user's settings file; empty when there is none
 };

@@ -1,6 +1,7 @@
 // The scripted machine, for tests: keys come from a script, the screen is plain memory to read
 // back, tones are counted, each port records the bytes it accepted or refuses when told, and
-// the settings are kept in the files the test lays out, as the Linux machine keeps them.
+// the settings and the print file are kept in the files the test lays out, as the Linux
+// machine keeps and reads them.
 #pragma once
 
 #include <condition_variable>
@@ -10,6 +11,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/linux/system/files.h"
 #include "platform/linux/system/settings_keeper.h"
 #include "platform/machine.h"
 
@@ -49,6 +51,11 @@ class ScriptedMachine final : public Machine {
   void load_settings(KeptSettings& settings, bool (*sound)(const KeptSettings&)) override;
   SettingsSaved save_settings(const char* marker, int marker_bytes, KeptSettings settings) override;
   bool refusal_reason(PortKind kind, int number, char* text, int size) override;
+  int open_file(const char* path) override { return files_.open(path); }
+  int read_file(int file, std::uint8_t* bytes, int count) override {
+    return files_.read(file, bytes, count);
+  }
+  void close_file(int file) override { files_.close(file); }
   [[noreturn]] void end_process(int exit_code) override;
 
   // Test side.
@@ -109,6 +116,7 @@ class ScriptedMachine final : public Machine {
   Port ports_[PORT_COUNT];
   Port nowhere_;  // a port number the machine does not have
   SettingsKeeper settings_;
+  ReadOnlyFiles files_;
 };
 
 }  // namespace platform

@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "platform/linux/system/locale_paper.h"
+
 namespace paper {
 
 namespace {
@@ -81,7 +83,9 @@ const char* help_text() {
 
 bool parse_options(int argc, char** argv, Options& options, std::string& error) {
   options = Options{};
-  options.paper = locale_paper();
+  double width_mm = 0, height_mm = 0;
+  platform::locale_paper_mm(width_mm, height_mm);
+  options.paper = locale_paper(width_mm, height_mm);
   bool have_file = false, paper_given = false;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];

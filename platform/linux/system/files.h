@@ -1,29 +1,30 @@
-// Reading a file of the current directory byte by byte, through a buffer of our own, so a
-// long file costs one read of the system per buffer and nothing is allocated.
+// The files a machine has opened for the program to read, each by the number it gave out, as
+// the PC's file services number them: opened without waiting, plain files only, read in pieces
+// and closed; nothing is allocated.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/linux/system/file_handle.h"
+#include "platform/machine.h"
 
 namespace platform {
 
-inline constexpr int READ_BUFFER_BYTES = 4096;
+inline constexpr int OPEN_FILES = 4;  // files open at once; the program reads one at a time
 
-// Closed when it goes out of scope, however the reading ends.
-struct ReadOnlyFile {
-  FileHandle descriptor;                   // none while no file is open
-  int filled = 0;                          // bytes now in the buffer
-  int next = 0;                            // index of the next byte to hand out
-  bool exhausted = false;                  // the end of the file (or a read error) was met
-  std::uint8_t buffer[READ_BUFFER_BYTES];  // the bytes of the last read
+// Every file still open is closed when the table goes.
+class ReadOnlyFiles {
+ public:
+  // Opens the named file for reading only: its number, 0..OPEN_FILES-1, or NO_FILE when it
+  // cannot be opened, is no plain file, or the table is full.
+  int open(const char* name);
+  // Reads up to `count` bytes into `bytes`, going on after an interrupted read: how many were
+  // read, 0 at the end of the file, on an error, or for a number that is not open.
+  int read(int file, std::uint8_t* bytes, int count);
+  void close(int file);
+
+ private:
+  FileHandle files_[OPEN_FILES];  // none where a number is free
 };
-
-// Opens the named file for reading only, without waiting; false when it cannot be opened or
-// is no plain file.
-bool open_read_only(ReadOnlyFile& file, const char* name);
-// The next byte, 0..255, or -1 once the file has no more.
-int read_byte(ReadOnlyFile& file);
-void close_file(ReadOnlyFile& file);
 
 }  // namespace platform

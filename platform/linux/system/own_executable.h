@@ -5,10 +5,11 @@
 #include <cstddef>
 
 #include "platform/linux/system/file_handle.h"
+#include "platform/machine.h"
 
 namespace platform {
 
-inline constexpr std::size_t PATH_BYTES = 4096;  // room for any path the system gives
+// PATH_BYTES (platform/machine.h) is room for any path the system gives.
 
 // The absolute path of the file the program was loaded from, symbolic links resolved, into
 // `path` (NUL-terminated); false, with `path` empty, when the kernel does not say or the path
