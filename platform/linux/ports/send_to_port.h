@@ -12,7 +12,9 @@ int port_slot_named(const char* name);
 
 // Reads the ports' targets, sends the bytes through the port, and ends its queue sheets. A
 // byte the printer refuses is offered again while it stays refused for at most `wait_ms`;
-// then the reason is said on `err` and nothing more is sent. 0 when every byte was taken.
+// then nothing more is sent, and `err` is told how many bytes went (the ports say why on
+// stderr as they end; the reason is added to that line only when they did not). 0 when every
+// byte was taken.
 int send_to_port(int slot, std::string_view bytes, int wait_ms, std::FILE* err);
 
 }  // namespace platform
