@@ -10,7 +10,10 @@
 #include <memory>
 #include <string>
 
+#include "platform/linux/system/file_handle.h"
 #include "platform/linux/system/locale_paper.h"
+#include "platform/linux/system/user_home.h"
+#include "platform/machine.h"
 #include "queue/queue_address.h"
 #include "queue/queue_ipp.h"
 
@@ -48,18 +51,25 @@ std::string queue_name(const QueueAddress& address, const Queue& queue) {
 // The options the user's lpoptions give the queue: the system's file, then the user's own,
 // each line "Dest NAME OPTIONS" or "Default NAME OPTIONS" (NAME/INSTANCE lines are other
 // instances), later lines adding to and overriding earlier ones; read here rather than asked of
-// the server, which a busy server would answer late or not at all.
+// the server, which a busy server would answer late or not at all. The user's file is that of
+// their own home (user_home), as the settings are.
 int lpoptions_for(const std::string& name, cups_option_t** options) {
   std::string files[2];
   const char* root = std::getenv("CUPS_SERVERROOT");
   files[0] = std::string(root != nullptr && root[0] == '/' ? root : "/etc/cups") + "/lpoptions";
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] == '/') files[1] = std::string(home) + "/.cups/lpoptions";
+  char home[platform::PATH_BYTES];
+  bool from_home = false;
+  if (platform::user_home(home, sizeof home, from_home))
+    files[1] = std::string(home) + "/.cups/lpoptions";
   int count = 0;
   for (const std::string& path : files) {
     if (path.empty()) continue;
-    cups_file_t* file = cupsFileOpen(path.c_str(), "r");
+    // A file that is missing, or not the user's or root's alone to write, gives no options.
+    platform::FileHandle handle(platform::open_believed_file(path.c_str()));
+    if (!handle.is_open()) continue;
+    cups_file_t* file = cupsFileOpenFd(handle.get(), "r");
     if (file == nullptr) continue;
+    handle.release();  // the file closes it
     char line[8192];
     while (cupsFileGets(file, line, sizeof line) != nullptr) {
       std::string_view text = line;

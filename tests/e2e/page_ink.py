@@ -4,7 +4,8 @@
   page_ink.py pcl FILE LEFT    a LaserJet PCL job (its raster read back as the printer would
                                lay it: the raster's first column at LEFT points, the printable
                                area's left edge where the driver puts it; its rows from the
-                               cursor's place in decipoints from the top)
+                               cursor's place from the top, in decipoints or in the job's own
+                               dots)
   page_ink.py pgm FILE...      pages rendered at 72 dpi as raw PGM (Ghostscript's pgmraw)
 
 One line a page: "WIDTH HEIGHT LEFT TOP RIGHT BOTTOM" (the paper and the box of its ink, all
@@ -42,6 +43,7 @@ def unpack_bits(data):
 
 def pcl_pages(data, left):
     pages, paper, res, mode, y0, row, box = [], None, 300, 0, 0.0, 0, None
+    unit = 300  # the cursor's dots to the inch (&u), for *p moves
     i = 0
     while i < len(data):
         b = data[i]
@@ -86,6 +88,10 @@ def pcl_pages(data, left):
                 paper = PCL_PAPERS.get(int(value))
             elif group == b"&a" and letter in "Vv":
                 y0, row = value / 10, 0
+            elif group == b"*p" and letter in "Yy":
+                y0, row = value * 72 / unit, 0
+            elif group == b"&u" and letter in "Dd":
+                unit = int(value)
             if letter.isupper():
                 break
         i = j

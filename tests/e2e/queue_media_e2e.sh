@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Page printers through real drivers, against a print server of the test's own: queues of the
-# generic PostScript and LaserJet PCL drivers set to A4, Letter, Legal and Env10 by PageSize,
+# generic PostScript and LaserJet PCL drivers (and an hpcups LaserJet on A4) set to A4, Letter, Legal and Env10 by PageSize,
 # by a media default named the PWG way and the PPD way, and by the user's lpoptions, each
 # reached as cups:QUEUE and as ipp://. `ribbonette --alignment` sends its full sheet (column 1
 # line 1 to column 80 line 66) through each; the driver's page is rendered (Ghostscript) or its
@@ -17,6 +17,8 @@ source "$(dirname "$0")/cups_server.sh"
 cups_require_server
 e2e_init "$1"
 cups_require_tools "cups-client, ghostscript, python3, cups-ipp-utils" lpadmin gs python3 ipptool
+[ -f /usr/share/cups/drv/hpcups.drv ] ||
+  { echo "e2e: the hpcups driver is needed (printer-driver-hpcups)" >&2; exit 1; }
 INK="python3 $(dirname "$0")/page_ink.py"
 unset LPDEST PRINTER LC_ALL LC_PAPER LANG
 # The user's lpoptions live in a home of the test's own.
@@ -28,6 +30,8 @@ cups_start_all "$E2E_DIR" "$SINK" || exit 1
 
 PS=drv:///sample.drv/generic.ppd
 PCL=drv:///sample.drv/laserjet.ppd
+# hpcups (Debian's printer-driver-hpcups), whose PCL raster page_ink.py reads as well.
+HP=drv:///hpcups.drv/hp-laserjet_1320.ppd
 # queue  driver  set by            value               PPD name  width height
 CASES="ps-a4       PS  PageSize      A4                 A4     595 842
 ps-letter          PS  PageSize      Letter             Letter 612 792
@@ -39,7 +43,8 @@ ps-a4-user         PS  lpoptions     media=A4           A4     595 842
 pcl-a4             PCL PageSize      A4                 A4     595 842
 pcl-env10          PCL PageSize      Env10              Env10  297 684
 pcl-letter-pwg     PCL media-default na_letter_8.5x11in Letter 612 792
-pcl-legal-user     PCL lpoptions     PageSize=Legal     Legal  612 1008"
+pcl-legal-user     PCL lpoptions     PageSize=Legal     Legal  612 1008
+hp-a4              HP  PageSize      A4                 A4     595 842"
 
 job() { echo "$E2E_DIR/sink-$1/job-$2"; }
 job_there() { [ -s "$(job "$1" "$2")" ] && [ ! -e "$(job "$1" "$2").part" ]; }
@@ -53,7 +58,7 @@ ipp_target() { echo "ipp://$CUPS_SERVER/printers/$1"; }
 page_ink() {
   local queue=$1 number=$2 driver=$3 file
   file=$(job "$queue" "$number")
-  if [ "$driver" = PCL ]; then
+  if [ "$driver" != PS ]; then
     local area
     read -r area _ <<<"$(ppd_area "$queue" "$4")"
     $INK pcl "$file" "$area" | head -1
@@ -226,11 +231,32 @@ envelope() {
     e2e_fail "$name: the address at $ink"
 }
 
+# The user's lpoptions are those of the running user's own home: a HOME of another user's (root
+# run with that user's environment) is passed over, and a FIFO or a folder in the file's place
+# is no file; the A4 queue's own paper stays, and nothing waits.
+home_lpoptions() {
+  local home number=0 them=$E2E_DIR/theirs
+  mkdir -p "$them/.cups" "$E2E_DIR/fifo/.cups" "$E2E_DIR/folder/.cups/lpoptions"
+  echo "Dest home-a4 media=Legal" >"$them/.cups/lpoptions"
+  mkfifo "$E2E_DIR/fifo/.cups/lpoptions"
+  local homes="fifo folder"
+  if [ "$(id -u)" = 0 ] && chown -R 4242:4242 "$them"; then homes="theirs $homes"; fi
+  for home in $homes; do
+    number=$((number + 1))
+    HOME=$E2E_DIR/$home timeout 20 env RIBBONET_LPT1=cups:home-a4 "$E2E_EXE" --alignment \
+      >/dev/null 2>"$E2E_DIR/home-$home.err" || e2e_fail "$home: the sheet was not sent"
+    wait_job home-a4 "$number" || { e2e_fail "$home: no job"; continue; }
+    local ink
+    ink=$(page_ink home-a4 "$number" PS)
+    e2e_check "$home: the queue's A4, not $ink" [ "$(cut -d" " -f1,2 <<<"$ink")" = "595 842" ]
+  done
+}
+
 # The queues, made here: the cases run in subshells, and their printers' listeners must be
 # known to this shell to be stopped at the end.
 while read -r queue driver how value ppd _; do
   cups_add_queue "$queue"
-  model=$([ "$driver" = PS ] && echo "$PS" || echo "$PCL")
+  case $driver in PS) model=$PS ;; PCL) model=$PCL ;; HP) model=$HP ;; esac
   case $how in
     PageSize) lpadmin -p "$queue" -m "$model" -o "PageSize=$value" 2>/dev/null ;;
     media-default) lpadmin -p "$queue" -m "$model" -o PageSize=Env10 \
@@ -240,10 +266,11 @@ while read -r queue driver how value ppd _; do
       echo "Dest $queue $value" >>"$HOME/.cups/lpoptions" ;;
   esac
 done <<<"$CASES"
-for queue in moved-a4 moved-letter envelope; do cups_add_queue "$queue"; done
+for queue in moved-a4 moved-letter envelope home-a4; do cups_add_queue "$queue"; done
+lpadmin -p home-a4 -m "$PS" -o PageSize=A4 2>/dev/null
 lpadmin -p moved-a4 -m "$PS" -o PageSize=A4 2>/dev/null
 lpadmin -p moved-letter -m "$PS" -o PageSize=Letter 2>/dev/null
 lpadmin -p envelope -m "$PS" -o PageSize=Env10 2>/dev/null
 
-e2e_run_cases paper_table offsets off_paper envelope
+e2e_run_cases paper_table offsets off_paper envelope home_lpoptions
 e2e_finish

@@ -21,11 +21,12 @@ program_packages=(cmake make g++ libncurses-dev libcups2-dev libcairo2-dev fonts
 # attr and libcap2-bin (the settings save under faults), cups, cups-client and poppler-utils
 # (a print server of the tests' own and its PDF jobs read back), cups-ipp-utils (the paper a
 # job carried, asked of that server), ghostscript (a driver's pages
-# rendered to see where the ink lies), zlib1g-dev (a page's drawing read back), locales (a
+# rendered to see where the ink lies), printer-driver-hpcups (a real laser driver's A4 page
+# read back), zlib1g-dev (a page's drawing read back), locales (a
 # Latin-1 locale made for the terminal's letters).
 test_packages=(libgtest-dev libbenchmark-dev tmux libxml2-utils clang libclang-rt-dev python3
   procps groff-base dpkg-dev lintian strace attr libcap2-bin cups cups-client cups-ipp-utils poppler-utils
-  ghostscript zlib1g-dev locales)
+  ghostscript printer-driver-hpcups zlib1g-dev locales)
 
 me="${SETUP_NAME:-packages.sh}"
 

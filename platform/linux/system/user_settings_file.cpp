@@ -18,6 +18,7 @@
 #include "platform/linux/system/file_attributes.h"
 #include "platform/linux/system/file_handle.h"
 #include "platform/linux/system/own_executable.h"
+#include "platform/linux/system/user_home.h"
 
 namespace platform {
 
@@ -56,13 +57,9 @@ bool own_folder(const char* path) {
 // written into: the home the password database gives the user stands for it, and an
 // XDG_CONFIG_HOME is then taken only when the folder is the user's own.
 bool config_home(char* folder, std::size_t size) {
-  const passwd* entry = ::getpwuid(::getuid());
-  const char* own_home = entry != nullptr && is_absolute(entry->pw_dir) ? entry->pw_dir : nullptr;
-  const char* home = ::secure_getenv("HOME");
-  bool home_is_own =
-      is_absolute(home) &&
-      (own_folder(home) || (own_home != nullptr && std::strcmp(home, own_home) == 0));
-  if (!home_is_own) home = own_home;
+  char home[4096];
+  bool home_is_own = false;
+  const bool have_home = user_home(home, sizeof home, home_is_own);
   const char* configured = ::secure_getenv("XDG_CONFIG_HOME");
   struct stat status;
   bool configured_is_own =
@@ -71,7 +68,7 @@ bool config_home(char* folder, std::size_t size) {
   int made = -1;
   if (configured_is_own)
     made = std::snprintf(folder, size, "%s", configured);
-  else if (home != nullptr)
+  else if (have_home)
     made = std::snprintf(folder, size, "%s/.config", home);
   return made > 0 && static_cast<std::size_t>(made) < size;
 }
