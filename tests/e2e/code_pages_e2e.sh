@@ -2,7 +2,8 @@
 # Each port's code page, typed in UTF-8 in a real terminal: the letters reach the paper as the
 # page's bytes and the typing screen shows them as typed; a letter the page lacks beeps and
 # prints nothing; F7 carries the typed line into the new port's page; a queue port draws its
-# sheets through its page; ribbonet-paper --codepage reads a paper file through one; an unknown
+# sheets through its page on the paper named with it; ribbonet-paper --codepage reads a paper
+# file through one and fits a long line to its page; an unknown
 # page stops the program at the start, naming the file and the line.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -129,30 +130,54 @@ paper_preview() {
   "$PAPER_TOOL" --codepage 866 --pdf "$E2E_DIR/preview.pdf" "$E2E_DIR/preview.prn" >/dev/null
   text=$(pdftotext "$E2E_DIR/preview.pdf" - 2>/dev/null | head -1)
   e2e_check "preview 866 PDF: '$text'" [ "$text" = "╒ Ж" ]
+  # A line of 101 columns, € at both ends, stays on an A4 page: the sheet drawn smaller to fit,
+  # as a queue port draws it, and said.
+  { printf '\xd5'; printf 'x%.0s' $(seq 99); printf '\xd5\r\n'; } >"$E2E_DIR/long.prn"
+  "$PAPER_TOOL" --codepage 858 --pdf "$E2E_DIR/long.pdf" --paper a4 "$E2E_DIR/long.prn" \
+    >/dev/null 2>"$E2E_DIR/long.err"
+  local box
+  box=$(pdftotext -bbox "$E2E_DIR/long.pdf" - 2>/dev/null | grep -o '<word [^>]*>[^<]*' | head -1)
+  e2e_check "preview long line: the page is A4" \
+    grep -q "595x842" <(pdfinfo "$E2E_DIR/long.pdf" | awk '/^Page size:/ { printf "%.0fx%.0f", $3, $5 }')
+  e2e_check "preview long line: every letter on the page: $box" awk -F'"' -v box="$box" \
+    'BEGIN { split(box, f, "\""); exit !(f[2] >= 0 && f[6] <= 595.3 && box ~ />€x+€$/) }'
+  e2e_check "preview long line: said smaller" grep -q "drawn smaller, down to 81%" "$E2E_DIR/long.err"
   "$PAPER_TOOL" --codepage 12 "$E2E_DIR/preview.prn" >/dev/null 2>&1 || code=$?
   e2e_check "preview: an unknown page is a wrong command line (exit ${code:-0})" [ "${code:-0}" = 2 ]
 }
 
-# A queue port at 866 sends a PDF whose text reads back the Cyrillic typed.
+# A queue port at 866 sends a PDF whose text reads back the Cyrillic typed; with the paper
+# named as well, the page is that paper's: Cyrillic on A4, and € through 858 on an Env10
+# envelope.
 queue_page() {
   if ! cups_have_server; then
     echo "queue_page: no cupsd here; the queue case is left out" >&2
     return
   fi
-  local sink=$BUILD/tests/tcp_sink name=queue
+  local sink=$BUILD/tests/tcp_sink name number=0 settings text size
   cups_stop_all_at_exit
   cups_start_all "$E2E_DIR" "$sink" || { e2e_fail "queue: no cupsd"; return; }
   cups_add_queue office
-  e2e_start "$name" 80 25 CUPS_SERVER="$CUPS_SERVER" RIBBONET_LPT1="cups:office?codepage=866"
-  e2e_wait_for "$name" "$TYPING" || { e2e_fail "$name: no typing screen"; cups_stop_all; return; }
-  e2e_type "$name" "Съешь же ещё этих булок"
-  e2e_keys "$name" Enter F8
-  local job=$E2E_DIR/sink-office/job-1
-  e2e_wait_until -t 10 job_there "$job" || e2e_fail "$name: no job"
-  e2e_leave "$name" || true
-  local text
-  text=$(pdftotext "$job" - 2>/dev/null | tr -s ' \n' ' ') || text=
-  e2e_check "$name: the PDF reads '$text'" grep -q "Съешь же ещё этих булок" <<<"$text"
+  while read -r settings size text; do
+    number=$((number + 1))
+    name=queue$number
+    e2e_start "$name" 80 25 CUPS_SERVER="$CUPS_SERVER" RIBBONET_LPT1="cups:office?$settings"
+    e2e_wait_for "$name" "$TYPING" || { e2e_fail "$name: no typing screen"; break; }
+    e2e_type "$name" "$text"
+    e2e_keys "$name" Enter F8
+    local job=$E2E_DIR/sink-office/job-$number
+    e2e_wait_until -t 10 job_there "$job" || e2e_fail "$name $settings: no job"
+    e2e_leave "$name" || true
+    local read page
+    read=$(pdftotext "$job" - 2>/dev/null | tr -s ' \n' ' ') || read=
+    e2e_check "$settings: the PDF reads '$read'" grep -qF "$text" <<<"$read"
+    page=$(pdfinfo "$job" 2>/dev/null | awk '/^Page size:/ { printf "%.0fx%.0f", $3, $5 }')
+    [ "$size" = - ] || e2e_check "$settings: a $size page, not '$page'" [ "$page" = "$size" ]
+  done <<'CASES'
+codepage=866 - Съешь же ещё этих булок
+codepage=866&media=a4 595x842 Съешь же ещё этих булок
+codepage=858&media=env10 297x684 MR.SMITH 5€
+CASES
   cups_stop_all
 }
 
