@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Page printers through real drivers, against a print server of the test's own: queues of the
-# generic PostScript and LaserJet PCL drivers (and an hpcups LaserJet on A4) set to A4, Letter, Legal and Env10 by PageSize,
-# by a media default named the PWG way and the PPD way, and by the user's lpoptions, each
-# reached as cups:QUEUE and as ipp://. `ribbonette --alignment` sends its full sheet (column 1
-# line 1 to column 80 line 66) through each; the driver's page is rendered (Ghostscript) or its
-# PCL raster read back (page_ink.py), and the ink located: the page is the paper's size, the
-# job carries that paper, the marks lie at column 1 line 1 and column 80 line 66 inside the
-# printable area, and stderr says when the sheet had to be made smaller to fit. ?offset= moves
-# the ink exactly; an offset off the paper is refused with its reason (and --ports shows it);
-# an address typed on an Env10 envelope lands where a typewriter puts it. Skipped (exit 77) only
-# where cupsd is missing.
+# generic PostScript and LaserJet PCL drivers (and an hpcups LaserJet on A4) set to A4, Letter,
+# Legal and Env10 by PageSize, by a media default named the PWG way and the PPD way, and by the
+# user's lpoptions, each reached as cups:QUEUE and as ipp://. `ribbonette --alignment` sends its
+# full sheet (column 1 line 1 to column 80 line 66) through each; the driver's page is rendered
+# (Ghostscript) or its PCL raster read back (page_ink.py), and the ink located: the page is the
+# paper's size, the job carries that paper, the marks lie at column 1 line 1 and column 80 line
+# 66 inside the printable area, and stderr says when the sheet had to be made smaller to fit.
+# ?offset= moves the ink exactly; an offset off the paper is refused with its reason, said once
+# (and --ports shows it); an address typed on an Env10 envelope lands where a typewriter puts
+# it; each step of the paper's choice wins over the next; the lpoptions are those of the user's
+# own home. Skipped (exit 77) only where cupsd is missing.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/cups_server.sh"
@@ -252,6 +253,44 @@ home_lpoptions() {
   done
 }
 
+# Each step of the paper's choice wins over the next where both are set, through cups: and
+# ipp:// alike: the target's ?media= over the user's lpoptions, those over the queue's default,
+# that over the locale's paper (LC_PAPER), that over Letter. order-env's default is Env10, and
+# the user's lpoptions give it Legal; order-raw has no driver and no default.
+paper_order() {
+  local locales=$E2E_DIR/locales home=$E2E_DIR/order-home
+  mkdir -p "$locales" "$home/.cups"
+  localedef -i en_GB -f UTF-8 "$locales/en_GB.UTF-8" 2>/dev/null ||
+    { e2e_fail "order: no en_GB locale could be made (locales)"; return; }
+  echo "Dest order-env media=Legal" >"$home/.cups/lpoptions"
+  local queue settings paper size round target
+  declare -A jobs=()
+  while read -r queue settings paper size; do
+    for round in cups ipp; do
+      target=$([ "$round" = cups ] && echo "cups:$queue" || ipp_target "$queue")
+      [ "$settings" = - ] || target="$target?$settings"
+      jobs[$queue]=$((${jobs[$queue]:-0} + 1))
+      if [ "$paper" = - ]; then
+        HOME=$home RIBBONET_LPT1=$target "$E2E_EXE" --alignment >/dev/null 2>&1 || true
+      else
+        HOME=$home LOCPATH=$locales LC_PAPER=$paper RIBBONET_LPT1=$target "$E2E_EXE" \
+          --alignment >/dev/null 2>&1 || true
+      fi
+      wait_job "$queue" "${jobs[$queue]}" || { e2e_fail "order: $target: no job"; continue; }
+      local ink
+      ink=$(page_ink "$queue" "${jobs[$queue]}" PS)
+      e2e_check "order: $target (LC_PAPER $paper): $size, not $ink" \
+        [ "$(cut -d" " -f1,2 <<<"$ink")" = "$size" ]
+    done
+  done <<'ORDER'
+order-env media=a4 en_GB.UTF-8 595 842
+order-env - en_GB.UTF-8 612 1008
+order-def - en_GB.UTF-8 297 684
+order-raw - en_GB.UTF-8 595 842
+order-raw - - 612 792
+ORDER
+}
+
 # The queues, made here: the cases run in subshells, and their printers' listeners must be
 # known to this shell to be stopped at the end.
 while read -r queue driver how value ppd _; do
@@ -266,11 +305,15 @@ while read -r queue driver how value ppd _; do
       echo "Dest $queue $value" >>"$HOME/.cups/lpoptions" ;;
   esac
 done <<<"$CASES"
-for queue in moved-a4 moved-letter envelope home-a4; do cups_add_queue "$queue"; done
+for queue in moved-a4 moved-letter envelope home-a4 order-env order-def order-raw; do
+  cups_add_queue "$queue"
+done
+lpadmin -p order-env -m "$PS" -o PageSize=Env10 2>/dev/null
+lpadmin -p order-def -m "$PS" -o PageSize=Env10 2>/dev/null
 lpadmin -p home-a4 -m "$PS" -o PageSize=A4 2>/dev/null
 lpadmin -p moved-a4 -m "$PS" -o PageSize=A4 2>/dev/null
 lpadmin -p moved-letter -m "$PS" -o PageSize=Letter 2>/dev/null
 lpadmin -p envelope -m "$PS" -o PageSize=Env10 2>/dev/null
 
-e2e_run_cases paper_table offsets off_paper envelope home_lpoptions
+e2e_run_cases paper_table offsets off_paper envelope home_lpoptions paper_order
 e2e_finish
