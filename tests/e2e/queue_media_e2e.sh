@@ -189,19 +189,27 @@ offsets() {
 }
 
 # Offsets that put the first line or column off the paper: refused when the target is read,
-# with the reason, and nothing is printed; --ports shows the refusal.
+# with the reason (said once), and nothing is printed; --ports shows the refusal.
 off_paper() {
   local offset why
   while read -r offset why; do
     alignment off "cups:moved-letter?offset=$offset"
     e2e_check "offset=$offset: refused" [ "$(cat "$E2E_DIR/off.status")" = 1 ]
     e2e_check "offset=$offset: $why" grep -q "the offset is off the paper.*$why" "$E2E_DIR/off.err"
+    e2e_check "offset=$offset: the reason said once" [ "$(grep -c "$why" "$E2E_DIR/off.err")" = 1 ]
+    e2e_check "offset=$offset: what was sent" \
+      grep -q "LPT1 (.*): not ready; 0 of [0-9]* bytes sent$" "$E2E_DIR/off.err"
   done <<'OFFSETS'
 0in,-2in above the paper's top edge
 100in,0in past the paper's right edge
 0in,20in below the paper's bottom edge
 -1in,0in left of the paper's left edge
 OFFSETS
+  # A device that is not there: its reason once as well, after the wait.
+  alignment gone "$E2E_DIR/no/such/folder/lp"
+  e2e_check "gone: refused" [ "$(cat "$E2E_DIR/gone.status")" = 1 ]
+  e2e_check "gone: the reason said once: $(cat "$E2E_DIR/gone.err")" \
+    [ "$(grep -c "no such device or folder" "$E2E_DIR/gone.err")" = 1 ]
   RIBBONET_LPT1="cups:moved-letter?offset=0in,20in" "$E2E_EXE" --ports >"$E2E_DIR/ports.out" \
     2>"$E2E_DIR/ports.err"
   e2e_check "--ports: LPT1 not ready" grep -q "^LPT1 .*not ready: the target cannot be used" \
