@@ -22,13 +22,12 @@ bool is_absolute(const char* path) {
   return path != nullptr && path[0] == '/';
 }
 
-// A folder that is there and the running user's.
+}  // namespace
+
 bool own_folder(const char* path) {
   struct stat status;
   return ::stat(path, &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::getuid();
 }
-
-}  // namespace
 
 bool user_home(char* folder, std::size_t size, bool& from_home) {
   from_home = false;

@@ -6,6 +6,9 @@
 
 namespace platform {
 
+// True for a folder that is there and the running user's.
+bool own_folder(const char* path);
+
 // The running user's home into `folder`: HOME when it is absolute and the user's own (their
 // folder, or the one the password database names), else the home the password database names
 // (root run with another user's environment reads and writes in its own home). `from_home` is

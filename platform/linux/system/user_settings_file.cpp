@@ -4,7 +4,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -43,12 +42,6 @@ int open_without_interrupts(const char* name, int flags, mode_t mode = 0) {
   do handle = ::open(name, flags | O_CLOEXEC, mode);
   while (handle < 0 && errno == EINTR);
   return handle;
-}
-
-// A folder that is there and the running user's.
-bool own_folder(const char* path) {
-  struct stat status;
-  return ::stat(path, &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::getuid();
 }
 
 // The folder the user's configuration lives in: XDG_CONFIG_HOME when it is absolute (a
