@@ -74,8 +74,8 @@ struct QueueShared {
   unsigned asked = 0;     // questions put by the key loop
   unsigned answered = 0;  // the last question the worker answered
   platform::PortTrouble ready_trouble = platform::PortTrouble::None;  // its answer: None is ready
-  std::string queue_name;  // the local queue's name, the default destination's once asked
-  unsigned answers = 0;                                               // answers given so far
+  std::string queue_name;          // the local queue's name, the default destination's once asked
+  unsigned answers = 0;            // answers given so far
   long long answer_began_ms = -1;  // when the server was asked for the last of them
   bool finishing = false, finished = false;
   bool abandoned = false;  // the end stopped waiting: the worker must touch nothing more
@@ -428,6 +428,15 @@ bool QueuePort::queue_name(char* name, int size) const {
   if (known.empty() || size < 1 || known.size() + 1 > static_cast<std::size_t>(size)) return false;
   known.copy(name, known.size());
   name[known.size()] = 0;
+  return true;
+}
+
+bool QueuePort::local_server(char* name, int size) const {
+  if (!shared_->valid || !shared_->address.local) return false;
+  const std::string server = local_server_address();
+  if (size < 1 || server.size() + 1 > static_cast<std::size_t>(size)) return false;
+  server.copy(name, server.size());
+  name[server.size()] = 0;
   return true;
 }
 
