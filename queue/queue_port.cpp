@@ -125,8 +125,6 @@ void keep_unsent(QueueShared& shared) {
     keep_document(shared, job.document, shared.address.raw, false);
 }
 
-// The end stopped waiting for the worker: besides its unsent jobs, the bytes it has made no
-// job of yet and those it has not even taken are kept; the mutex is held.
 // The name the server gave the queue, kept for the screens; the mutex is not held.
 void note_queue_name(QueueShared& shared, const std::string& name) {
   if (name.empty()) return;
@@ -134,6 +132,8 @@ void note_queue_name(QueueShared& shared, const std::string& name) {
   shared.queue_name = name;
 }
 
+// The end stopped waiting for the worker: besides its unsent jobs, the bytes it has made no
+// job of yet and those it has not even taken are kept; the mutex is held.
 void keep_unplayed(QueueShared& shared) {
   std::string bytes = shared.unplayed;
   bytes.append(shared.incoming.begin(), shared.incoming.begin() + shared.incoming_count);
