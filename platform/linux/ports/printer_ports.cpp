@@ -181,6 +181,7 @@ PrinterPorts::PrinterPorts(int busy_wait_ms, PortWaiter waiter)
     else if (may_take_default_queue(slot, targets_[slot]))
       default_queue_ = open_queue_port(DEFAULT_QUEUE_TARGET, port_name(slot));
   }
+  if (default_queue_) default_offers_.start();
   if (const char* server = std::getenv("CUPS_SERVER"))
     if (std::strlen(server) < sizeof print_server_) std::strcpy(print_server_, server);
   survive_lost_readers();
