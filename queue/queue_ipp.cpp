@@ -81,6 +81,12 @@ PortTrouble answer_trouble(http_t* http) {
 
 }  // namespace
 
+std::string local_server_address() {
+  const std::string server = cupsServer();
+  if (server.empty() || server[0] == '/') return server;
+  return server + ":" + std::to_string(ippPort());
+}
+
 PortTrouble connect_queue(const QueueAddress& address, Queue& queue) {
   ask_no_one_for_passwords();
   const std::string host = address.local ? cupsServer() : address.host;

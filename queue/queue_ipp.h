@@ -41,6 +41,9 @@ struct Queue {
   std::string name;  // a local queue's name
 };
 
+// Where the print library looks for the local print server with nothing else to go by: its
+// socket's path, or host:port. Reads the library's configuration files on the thread that asks.
+std::string local_server_address();
 // Connects to the queue's server (a local queue's default destination asked for its name).
 platform::PortTrouble connect_queue(const QueueAddress& address, Queue& queue);
 // A request about the queue, from the user running the program.

@@ -74,8 +74,8 @@ struct QueueShared {
   unsigned asked = 0;     // questions put by the key loop
   unsigned answered = 0;  // the last question the worker answered
   platform::PortTrouble ready_trouble = platform::PortTrouble::None;  // its answer: None is ready
-  std::string queue_name;  // the local queue's name, the default destination's once asked
-  unsigned answers = 0;                                               // answers given so far
+  std::string queue_name;          // the local queue's name, the default destination's once asked
+  unsigned answers = 0;            // answers given so far
   long long answer_began_ms = -1;  // when the server was asked for the last of them
   bool finishing = false, finished = false;
   bool abandoned = false;  // the end stopped waiting: the worker must touch nothing more
@@ -125,8 +125,6 @@ void keep_unsent(QueueShared& shared) {
     keep_document(shared, job.document, shared.address.raw, false);
 }
 
-// The end stopped waiting for the worker: besides its unsent jobs, the bytes it has made no
-// job of yet and those it has not even taken are kept; the mutex is held.
 // The name the server gave the queue, kept for the screens; the mutex is not held.
 void note_queue_name(QueueShared& shared, const std::string& name) {
   if (name.empty()) return;
@@ -134,6 +132,8 @@ void note_queue_name(QueueShared& shared, const std::string& name) {
   shared.queue_name = name;
 }
 
+// The end stopped waiting for the worker: besides its unsent jobs, the bytes it has made no
+// job of yet and those it has not even taken are kept; the mutex is held.
 void keep_unplayed(QueueShared& shared) {
   std::string bytes = shared.unplayed;
   bytes.append(shared.incoming.begin(), shared.incoming.begin() + shared.incoming_count);
@@ -428,6 +428,15 @@ bool QueuePort::queue_name(char* name, int size) const {
   if (known.empty() || size < 1 || known.size() + 1 > static_cast<std::size_t>(size)) return false;
   known.copy(name, known.size());
   name[known.size()] = 0;
+  return true;
+}
+
+bool QueuePort::local_server(char* name, int size) const {
+  if (!shared_->valid || !shared_->address.local) return false;
+  const std::string server = local_server_address();
+  if (size < 1 || server.size() + 1 > static_cast<std::size_t>(size)) return false;
+  server.copy(name, server.size());
+  name[server.size()] = 0;
   return true;
 }
 

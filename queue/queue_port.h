@@ -44,6 +44,7 @@ class QueuePort final : public platform::QueueLink {
   platform::PortTrouble check_now() override;
   platform::PortTrouble last_trouble() const override { return trouble_; }
   bool queue_name(char* name, int size) const override;
+  bool local_server(char* name, int size) const override;
   void follow_end_request(const volatile std::sig_atomic_t* signal_number) override {
     end_request_ = signal_number;
   }

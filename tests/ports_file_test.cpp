@@ -223,6 +223,7 @@ TEST_F(PortsFileTest, TheLookAtATargetSaysWhyItWouldNotPrint) {
       {dir + "/new.prn", TargetSource::Environment, PortTrouble::None},  // made at the first byte
       {dir + "/new.prn", TargetSource::Default, PortTrouble::NoSuchDevice},
       {dir + "/none/new.prn", TargetSource::UserFile, PortTrouble::NoSuchDevice},
+      {"/dev/ribbonet-no-such-printer", TargetSource::Environment, PortTrouble::NoSuchDevice},
       {dir, TargetSource::UserFile, PortTrouble::UnusableTarget},
       {fifo, TargetSource::UserFile, PortTrouble::NoReader},
       {"socket://127.0.0.1:" + std::to_string(bound), TargetSource::UserFile, PortTrouble::None},

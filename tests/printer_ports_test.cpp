@@ -273,6 +273,22 @@ TEST_F(PrinterPortsTest, DefaultDeviceThatIsMissingIsNeverCreated) {
   unlink(device);  // should the check above fail, leave no file posing as the device
 }
 
+// A device the user named that is not plugged in is a printer that is not there: nothing is
+// made in its place, not even by root, who may write in /dev.
+TEST_F(PrinterPortsTest, NamedDeviceThatIsMissingIsNeverCreated) {
+  const std::string device = "/dev/ribbonet-test-lp-" + std::to_string(getpid());
+  ASSERT_NE(access(device.c_str(), F_OK), 0);
+  setenv("RIBBONET_LPT1", device.c_str(), 1);
+  PrinterPorts ports(TEST_BUSY_WAIT_MS);
+  EXPECT_EQ(ports.offer(PortKind::Parallel, 0, 'x'), REFUSED);
+  const bool made = access(device.c_str(), F_OK) == 0;
+  unlink(device.c_str());  // should it have been made, leave no file posing as a device
+  EXPECT_FALSE(made) << device << " was made";
+  char reason[128];
+  ASSERT_TRUE(ports.refusal_reason(PortKind::Parallel, 0, reason, sizeof reason));
+  EXPECT_EQ(std::string(reason), "no printer device at " + device);
+}
+
 TEST_F(PrinterPortsTest, TargetsThatCannotTakeBytesRefuse) {
   std::filesystem::create_directory(path("folder"));
   std::string unwritable = path("locked.prn");

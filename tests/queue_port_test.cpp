@@ -285,7 +285,7 @@ TEST(QueueModule, EachDamageIsFoundBeforeLoading) {
       // Built for another interface: refused unrun (any piece of it that ran would abort).
       {RIBBONET_BUILD_DIR "/tests/other_interface/libribbonet-queue.so",
        platform::PortTrouble::ModuleMismatch,
-       "was built for interface 2, and this program takes interface 1"},
+       "was built for interface 3, and this program takes interface 2"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);

@@ -145,20 +145,29 @@ said_at_the_end() {
     <(e2e_screen reason | tr -d '\n')
 }
 
-# No server where CUPS_SERVER points: refused at once, and the end names the address.
+# No server where CUPS_SERVER points, or, with CUPS_SERVER unset (a second env drops it), where
+# the print library's client.conf in the user's home points: refused at once, and the end
+# names the address.
 no_server_reason() {
   local port
   port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-  e2e_start none 80 25 CUPS_SERVER="127.0.0.1:$port"
-  e2e_wait_for none "$TYPING" || { e2e_fail "none: no typing screen"; return; }
-  e2e_type none "abc"
-  e2e_keys none Enter
-  e2e_wait_for none "$NOT_READY" "$((BUSY_WAIT_MS / 1000))" || { e2e_fail "none: no NOT READY within the busy wait"; return; }
-  e2e_keys none Escape
-  e2e_wait_for none "Column: 10" 5 || { e2e_fail "none: ESC did not give up"; return; }
-  e2e_leave none 10 || return
-  e2e_check "none: said at the end" grep -qF "LPT1: the last byte was refused: no print server is running at 127.0.0.1:$port" \
-    <(e2e_screen none | tr -d '\n')
+  mkdir -p "$E2E_DIR/client-home/.cups"
+  echo "ServerName 127.0.0.1:$port" >"$E2E_DIR/client-home/.cups/client.conf"
+  local name environment
+  for name in none default; do
+    environment=(CUPS_SERVER="127.0.0.1:$port")
+    [ "$name" = none ] || environment=(env -u CUPS_SERVER HOME="$E2E_DIR/client-home")
+    e2e_start "$name" 80 25 "${environment[@]}"
+    e2e_wait_for "$name" "$TYPING" || { e2e_fail "$name: no typing screen"; continue; }
+    e2e_type "$name" "abc"
+    e2e_keys "$name" Enter
+    e2e_wait_for "$name" "$NOT_READY" "$((BUSY_WAIT_MS / 1000))" || { e2e_fail "$name: no NOT READY within the busy wait"; continue; }
+    e2e_keys "$name" Escape
+    e2e_wait_for "$name" "Column: 10" 5 || { e2e_fail "$name: ESC did not give up"; continue; }
+    e2e_leave "$name" 10 || continue
+    e2e_check "$name: said at the end" grep -qF "LPT1: the last byte was refused: no print server is running at 127.0.0.1:$port" \
+      <(e2e_screen "$name" | tr -d '\n')
+  done
 }
 
 # The one queue's printer takes jobs one case at a time.

@@ -246,7 +246,7 @@ other_interface() {
   E2E_EXE=$alone/RIBBONET.EXE e2e_start other 80 25 RIBBONET_LPT1="cups:a"
   e2e_wait_for other "$TYPING" || { e2e_fail "other: no typing screen"; return; }
   line other "lost"
-  e2e_refused_with_reason other "was built for interface 2, and this program takes interface 1"
+  e2e_refused_with_reason other "was built for interface 3, and this program takes interface 2"
 }
 
 no_module

@@ -52,8 +52,8 @@ int open_target(const PortTarget& target) {
   // O_NONBLOCK: no wait for a carrier on a serial line, no wait for an off-line lp printer,
   // and a FIFO without a reader fails at once. O_NOCTTY: a tty never becomes ours.
   int flags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_APPEND | O_CLOEXEC;
-  // Only a file the user named is made; a missing default device stays missing.
-  if (named_target(target)) flags |= O_CREAT;
+  // Only a file the user named is made; a missing device, named or not, stays missing.
+  if (makes_missing_file(target)) flags |= O_CREAT;
   int fd = open(target.path, flags, 0666);
   if (fd >= 0 && is_program_terminal(fd)) {
     close(fd);

@@ -24,7 +24,7 @@ namespace {
 
 // A missing file that was named is made at the first byte, when its folder lets it.
 PortTrouble missing_file(const PortTarget& target) {
-  if (!named_target(target)) return PortTrouble::NoSuchDevice;
+  if (!makes_missing_file(target)) return PortTrouble::NoSuchDevice;
   std::string folder = target.path;
   std::size_t slash = folder.rfind('/');
   folder = slash == std::string::npos ? "." : slash == 0 ? "/" : folder.substr(0, slash);

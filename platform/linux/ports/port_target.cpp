@@ -218,4 +218,12 @@ bool named_target(const PortTarget& target) {
   return false;
 }
 
+bool is_device_path(const char* path) {
+  return std::strncmp(path, "/dev/", 5) == 0;
+}
+
+bool makes_missing_file(const PortTarget& target) {
+  return named_target(target) && !is_device_path(target.path);
+}
+
 }  // namespace platform

@@ -63,6 +63,14 @@ PortTarget resolve_target(int slot);
 // The target was named by the environment or a ports file.
 bool named_target(const PortTarget& target);
 
+// The path lies under /dev, where only the system makes devices: a missing one is a printer
+// that is not there, never a file to make.
+bool is_device_path(const char* path);
+
+// A missing file behind the target is made at its first byte: it was named, and lies
+// outside /dev.
+bool makes_missing_file(const PortTarget& target);
+
 // Every port's code page can be built: false with the first that cannot, where it is named and
 // why, in `error` (the program stops before its screen).
 bool check_port_code_pages(char* error, std::size_t error_size);

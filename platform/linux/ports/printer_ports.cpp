@@ -181,6 +181,7 @@ PrinterPorts::PrinterPorts(int busy_wait_ms, PortWaiter waiter)
     else if (may_take_default_queue(slot, targets_[slot]))
       default_queue_ = open_queue_port(DEFAULT_QUEUE_TARGET, port_name(slot));
   }
+  if (default_queue_) default_offers_.start();
   if (const char* server = std::getenv("CUPS_SERVER"))
     if (std::strlen(server) < sizeof print_server_) std::strcpy(print_server_, server);
   survive_lost_readers();
@@ -284,11 +285,21 @@ void PrinterPorts::say_troubles() {
     const PortTrouble trouble = slot_trouble(slot);
     if (trouble == PortTrouble::None || troubles_said_[slot]) continue;
     troubles_said_[slot] = true;
-    // Where the server was looked for, when the environment named it.
-    const bool where = trouble == PortTrouble::NoServer && print_server_[0] != '\0';
+    // Where the server was looked for: where the environment named it, else where the print
+    // library looks by itself.
+    char server[sizeof print_server_] = "";
+    if (trouble == PortTrouble::NoServer) {
+      const QueueLink* queue = queues_[slot]                 ? queues_[slot].get()
+                               : slot == 0 && default_queue_ ? default_queue_.get()
+                                                             : nullptr;
+      if (print_server_[0] != '\0')
+        std::strcpy(server, print_server_);
+      else if (queue == nullptr || !queue->local_server(server, sizeof server))
+        server[0] = '\0';
+    }
+    const bool where = server[0] != '\0';
     std::fprintf(stderr, "%s: %s: the last byte was refused: %s%s%s\n", program_name(),
-                 port_name(slot), trouble_text(trouble), where ? " at " : "",
-                 where ? print_server_ : "");
+                 port_name(slot), trouble_text(trouble), where ? " at " : "", server);
   }
 }
 

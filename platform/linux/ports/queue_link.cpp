@@ -120,6 +120,9 @@ class LazyQueue final : public QueueLink {
   bool queue_name(char* name, int size) const override {
     return loaded_ && port_->queue_name(name, size);
   }
+  bool local_server(char* name, int size) const override {
+    return loaded_ && port_->local_server(name, size);
+  }
   // The port from the module follows the program's own request to end (queue_port_from).
   void follow_end_request(const volatile std::sig_atomic_t*) override {}
   // A port never used has nothing to finish, and its module is never loaded.

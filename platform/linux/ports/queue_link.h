@@ -28,6 +28,11 @@ class QueueLink {
   // last named it, into `name` (room for `size` bytes). False while it is not known, or when
   // it does not fit. Allocates nothing.
   virtual bool queue_name(char* /*name*/, int /*size*/) const { return false; }
+  // Where a queue of the local print server looks for that server, as the print library finds
+  // it with nothing else to go by (its socket, or host:port), into `name`. False for a queue
+  // on a server of its own address, or when it does not fit. Asked at the end only: the
+  // library may read its configuration files.
+  virtual bool local_server(char* /*name*/, int /*size*/) const { return false; }
   // The flag a signal sets to end the program, for the end to look at. The module carries its
   // own copy of the platform code, flags included: only the program's own one is ever set.
   virtual void follow_end_request(const volatile std::sig_atomic_t* signal_number) = 0;
@@ -41,7 +46,7 @@ inline constexpr const char* QUEUE_MODULE_ENTRY = "ribbonet_open_queue_port";
 // crosses them), which the module carries as a constant under QUEUE_MODULE_INTERFACE_NAME.
 // Raised with every change to either side: a module built for another number is refused, and
 // nothing of it is run.
-inline constexpr std::uint32_t QUEUE_MODULE_INTERFACE = 1;
+inline constexpr std::uint32_t QUEUE_MODULE_INTERFACE = 2;
 inline constexpr const char* QUEUE_MODULE_INTERFACE_NAME = "ribbonet_queue_interface";
 
 // True for the targets that name a queue (ipp://, ipps://, cups:), whether well formed or not.

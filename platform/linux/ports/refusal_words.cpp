@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/linux/ports/default_queue.h"
+#include "platform/linux/ports/port_target.h"
 #include "platform/linux/ports/queue_link.h"
 
 namespace platform {
@@ -24,10 +25,6 @@ bool is_fifo(const char* path) {
   return stat(path, &info) == 0 && S_ISFIFO(info.st_mode);
 }
 
-bool is_device(const char* path) {
-  return std::strncmp(path, "/dev/", 5) == 0;
-}
-
 // The local print server's queues are named "cups:NAME"; "cups:" alone is its default queue.
 bool is_local_queue(const char* path) {
   return std::strncmp(path, "cups:", 5) == 0;
@@ -38,7 +35,7 @@ Words device_words(PortTrouble trouble, const char* path) {
     case PortTrouble::NoSuchDevice:
       // A FIFO that nothing reads refuses its opening as a missing device does.
       if (is_fifo(path)) return {"nothing reads from %s", path};
-      return {is_device(path) ? "no printer device at %s" : "there is no folder for %s", path};
+      return {is_device_path(path) ? "no printer device at %s" : "there is no folder for %s", path};
     case PortTrouble::PermissionDenied:
       return {"you may not write to %s", path};
     case PortTrouble::OutOfPaper:
