@@ -125,11 +125,16 @@ void keep_unsent(QueueShared& shared) {
     keep_document(shared, job.document, shared.address.raw, false);
 }
 
-// The name the server gave the queue, kept for the screens; the mutex is not held.
-void note_queue_name(QueueShared& shared, const std::string& name) {
-  if (name.empty()) return;
-  std::lock_guard lock(shared.mutex);
-  shared.queue_name = name;
+// Whether the queue is there and taking jobs, asked of its server; the name the server gave
+// the queue is kept for the screens. The mutex is not held.
+platform::PortTrouble ask_queue_ready(QueueShared& shared) {
+  std::string name;
+  const platform::PortTrouble trouble = queue_ready(shared.address, &name);
+  if (!name.empty()) {
+    std::lock_guard lock(shared.mutex);
+    shared.queue_name = name;
+  }
+  return trouble;
 }
 
 // The end stopped waiting for the worker: besides its unsent jobs, the bytes it has made no
@@ -328,9 +333,7 @@ class QueueWorker {
   platform::PortTrouble check() {
     if (s_->holding) send_unsent();
     if (s_->holding) return s_->held_because.load();
-    std::string name;
-    const platform::PortTrouble trouble = queue_ready(s_->address, &name);
-    note_queue_name(*s_, name);
+    const platform::PortTrouble trouble = ask_queue_ready(*s_);
     if (trouble != platform::PortTrouble::None || s_->address.raw) return trouble;
     if (!paper_known_) ask_paper();
     return off_paper_.empty() ? trouble : platform::PortTrouble::UnusableTarget;
@@ -407,9 +410,7 @@ QueuePort::~QueuePort() {
 
 platform::PortTrouble QueuePort::check_now() {
   if (!shared_->valid) return platform::PortTrouble::UnusableTarget;
-  std::string name;
-  const platform::PortTrouble trouble = queue_ready(shared_->address, &name);
-  note_queue_name(*shared_, name);
+  const platform::PortTrouble trouble = ask_queue_ready(*shared_);
   if (trouble != platform::PortTrouble::None || shared_->address.raw) return trouble;
   // An offset off the queue's paper: refused, and why is said at the end.
   paper::PageLayout layout;

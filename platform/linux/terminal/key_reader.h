@@ -27,7 +27,6 @@ class KeyReader {
   // Milliseconds until an incomplete sequence times out, or -1 when none waits.
   int ms_until_timeout(long long now_ms) const;
   void drop_keys() { key_count_ = 0; }
-  std::size_t key_count() const { return key_count_; }
 
  private:
   // Passes over the rest of a sequence too long for the buffer; false while it goes on past
